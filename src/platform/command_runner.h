@@ -1,0 +1,44 @@
+// Running a command line through the host's command interpreter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ferrow {
+
+class CommandRunner {
+ public:
+  virtual ~CommandRunner() = default;
+  // Runs the command line through /bin/sh -c and waits for its end. Gives its
+  // exit status (128 + the signal number when a signal ended it). Raises 5
+  // when it cannot be started, 7 when memory is short.
+  virtual int Run(const std::string& commandLine) = 0;
+};
+
+class ShellCommandRunner : public CommandRunner {
+ public:
+  int Run(const std::string& commandLine) override;
+};
+
+// Records the command lines and gives a fixed status; for tests.
+class RecordingCommandRunner : public CommandRunner {
+ public:
+  explicit RecordingCommandRunner(int status = 0) : status_(status) {}
+  int Run(const std::string& commandLine) override {
+    commands.push_back(commandLine);
+    return status_;
+  }
+  std::vector<std::string> commands;
+
+ private:
+  int status_;
+};
+
+// The runner the finish stage uses; ShellCommandRunner unless a test sets one.
+CommandRunner& TheCommandRunner();
+void SetCommandRunner(CommandRunner* runner);
+
+// Quotes a text for the shell so that it stays one word.
+std::string ShellQuote(const std::string& text);
+
+}  // namespace ferrow

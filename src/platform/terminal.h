@@ -1,0 +1,36 @@
+// The real terminal behind the console: whether there is one, drawing the
+// console model on it, the keyboard, and the plain standard streams.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ferrow {
+
+// True when the standard output is a terminal.
+bool StandardOutputIsTerminal();
+// True when both the standard input and the standard output are terminals:
+// only then does the program wait for a key.
+bool KeyWaitPossible();
+
+// When the standard output is a terminal, draws the console on it from now on,
+// incrementally, on the normal screen; otherwise nothing of the screen is
+// ever written. Safe to call once at start.
+void AttachTerminal();
+// Leaves the terminal sane: colours reset, cursor shown, input mode restored.
+// Safe to call more than once and from any way out.
+void RestoreTerminal();
+
+// When a keystroke is waiting, takes it and gives its bytes; otherwise the
+// empty text at once. Always empty when no key wait is possible.
+std::string PollKey();
+// Waits for one key when a key wait is possible; returns at once otherwise.
+void WaitForKey();
+// Empties the keyboard buffer.
+void DrainKeys();
+
+// Plain writes to the standard streams, bypassing the console model.
+void WriteStandardOutput(std::string_view bytes);
+void WriteStandardError(std::string_view bytes);
+
+}  // namespace ferrow

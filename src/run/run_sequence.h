@@ -1,0 +1,23 @@
+// The run sequence: StartRun prepares every output in a fixed order and hands
+// over to the ticket loop; FinishRun completes the outputs and runs the pack
+// command.
+#pragma once
+
+namespace ferrow {
+
+// Exit statuses of a run.
+constexpr int kExitDone = 0;
+constexpr int kExitFatal = 1;
+constexpr int kExitEmergency = 255;
+
+// The program: attaches the terminal, runs StartRun under the error dispatch
+// and gives the exit status.
+int RunProgram();
+// Steps 1 to 15 of a run; returns when the run is over (the ticket queue ran
+// empty, or there was nothing to do) with the exit status.
+int StartRun();
+// Completes the outputs, closes them, returns to the start directory and runs
+// the pack command. Raises what fails; the dispatcher stops the process then.
+void FinishRun();
+
+}  // namespace ferrow

@@ -1,0 +1,83 @@
+#include "testing/temp_tree.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/drives.h"
+#include "run/reset_records.h"
+#include "text/text_channel.h"
+
+namespace ferrow {
+
+namespace fs = std::filesystem;
+
+TempTree::TempTree() {
+  const char* base = getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/ferrow-XXXXXX";
+  char* made = mkdtemp(pattern.data());
+  if (made == nullptr) {
+    ADD_FAILURE() << "mkdtemp failed";
+    return;
+  }
+  root_ = fs::canonical(made).string();
+  previousDirectory_ = fs::current_path().string();
+  setenv("FERROW_DRIVE_C", root_.c_str(), 1);
+  Enter("");
+  ResetRunRecords();
+}
+
+TempTree::~TempTree() {
+  CloseAll();
+  std::error_code ignored;
+  fs::current_path(previousDirectory_, ignored);
+  unsetenv("FERROW_DRIVE_C");
+  const testing::TestInfo* info =
+      testing::UnitTest::GetInstance()->current_test_info();
+  if (info != nullptr && info->result()->Failed()) {
+    std::cerr << "TempTree kept: " << root_ << "\n";
+    return;
+  }
+  fs::remove_all(root_, ignored);
+}
+
+std::string TempTree::Path(std::string_view relative) const {
+  if (relative.empty()) return root_;
+  return root_ + "/" + std::string(relative);
+}
+
+void TempTree::Write(std::string_view relative, std::string_view bytes) const {
+  fs::path path = Path(relative);
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+void TempTree::MakeDirectory(std::string_view relative) const {
+  fs::create_directories(Path(relative));
+}
+
+std::string TempTree::Read(std::string_view relative) const {
+  std::ifstream in(Path(relative), std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "missing file " << Path(relative);
+    return "";
+  }
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool TempTree::Exists(std::string_view relative) const {
+  return fs::exists(Path(relative));
+}
+
+void TempTree::Enter(std::string_view relative) const {
+  fs::current_path(Path(relative));
+  if (!InitDrives()) ADD_FAILURE() << "InitDrives failed in " << Path(relative);
+}
+
+}  // namespace ferrow

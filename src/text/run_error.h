@@ -1,0 +1,59 @@
+// RunError: the numbered error that every failing operation raises, with the
+// place of the operation that raised it.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <source_location>
+#include <string>
+
+namespace ferrow {
+
+// The error numbers the system raises and tells apart.
+enum ErrorNumber : int {
+  kIllegalFunctionCall = 5,
+  kOutOfMemory = 7,
+  kBadFileNumber = 52,
+  kFileNotFound = 53,
+  kBadFileMode = 54,
+  kFileAlreadyOpen = 55,
+  kDeviceIoError = 57,
+  kFileAlreadyExists = 58,
+  kDiskFull = 61,
+  kInputPastEnd = 62,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kRenameAcrossDisks = 74,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+  // A signal asked the run to stop; it is stopped at the next step boundary.
+  kRunInterrupted = 255,
+};
+
+// The standard message of an error number, such as "File not found" for 53;
+// "Unprintable error" for a number that has none.
+std::string StandardMessage(int number);
+
+class RunError : public std::exception {
+ public:
+  explicit RunError(int number,
+                    std::source_location place = std::source_location::current());
+
+  int number() const { return number_; }
+  // The place of the failing operation as two groups of four upper-case hex
+  // digits joined by ":" (the source file, then the line).
+  std::string PlaceText() const;
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  int number_;
+  std::uint16_t segment_;
+  std::uint16_t offset_;
+  std::string message_;
+};
+
+}  // namespace ferrow

@@ -1,0 +1,25 @@
+// Text operations on byte strings; bytes are never converted.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ferrow {
+
+// Text without its trailing blanks (0x20 only; a tab or NUL stops it).
+std::string TrimRight(std::string_view text);
+// Letters a to z become A to Z; every other byte is unchanged.
+std::string UpperCase(std::string_view text);
+// The first n bytes. Raises 5 for a negative n.
+std::string LeftPart(std::string_view text, long n);
+// The last n bytes. Raises 5 for a negative n.
+std::string RightPart(std::string_view text, long n);
+// At most n bytes from the 1-based position start. Raises 5 for start < 1 or
+// a negative n.
+std::string MidPart(std::string_view text, long start, long n);
+// n copies of byte b. Raises 5 for a negative n.
+std::string RepeatByte(long n, unsigned char b);
+// The number form: sign position (blank or "-"), the digits, one blank.
+std::string NumberText(long long n);
+
+}  // namespace ferrow
