@@ -1,0 +1,73 @@
+#include "text/text_ops.h"
+
+#include <algorithm>
+
+#include "text/run_error.h"
+
+namespace ferrow {
+
+namespace {
+
+void RequireCount(long n) {
+  if (n < 0) throw RunError(kIllegalFunctionCall);
+}
+
+std::size_t Clamp(long n, std::size_t size) {
+  return std::min(static_cast<std::size_t>(n), size);
+}
+
+}  // namespace
+
+std::string TrimRight(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& byte : result) {
+    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
+  }
+  return result;
+}
+
+std::string LeftPart(std::string_view text, long n) {
+  RequireCount(n);
+  return std::string(text.substr(0, Clamp(n, text.size())));
+}
+
+std::string RightPart(std::string_view text, long n) {
+  RequireCount(n);
+  std::size_t kept = Clamp(n, text.size());
+  return std::string(text.substr(text.size() - kept));
+}
+
+std::string MidPart(std::string_view text, long start, long n) {
+  if (start < 1) throw RunError(kIllegalFunctionCall);
+  RequireCount(n);
+  std::size_t from = static_cast<std::size_t>(start - 1);
+  if (from >= text.size()) return "";
+  return std::string(text.substr(from, Clamp(n, text.size() - from)));
+}
+
+std::string RepeatByte(long n, unsigned char b) {
+  RequireCount(n);
+  return std::string(static_cast<std::size_t>(n), static_cast<char>(b));
+}
+
+std::string NumberText(long long n) {
+  // The magnitude as unsigned, so that the most negative number has one too.
+  unsigned long long magnitude = n < 0
+                                     ? 0ull - static_cast<unsigned long long>(n)
+                                     : static_cast<unsigned long long>(n);
+  std::string digits;
+  do {
+    digits.push_back(static_cast<char>('0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::reverse(digits.begin(), digits.end());
+  return (n < 0 ? "-" : " ") + digits + " ";
+}
+
+}  // namespace ferrow
