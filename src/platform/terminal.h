@@ -17,6 +17,10 @@ bool KeyWaitPossible();
 // incrementally, on the normal screen; otherwise nothing of the screen is
 // ever written. Safe to call once at start.
 void AttachTerminal();
+// Stops drawing the console: resets the colours and shows the cursor where the
+// drawing left it, so that what outside programs write next stays visible.
+// The console model goes on; nothing more of it is drawn.
+void DetachTerminal();
 // Leaves the terminal sane: colours reset, cursor shown, input mode restored.
 // Safe to call more than once and from any way out.
 void RestoreTerminal();

@@ -1,0 +1,22 @@
+// Placing a routed ticket's file: its line in the area's listing file and the
+// move into the area's directory; and setting aside a ticket that cannot be
+// placed.
+#pragma once
+
+#include <string>
+
+namespace ferrow {
+
+// Opens the target's listing file for appending as channel 2 and writes the
+// file name padded to 12, a blank and the description padded to 60, CR LF.
+// Channel 2 stays open. Raises the errors of opening and writing.
+void WriteListingLine();
+// Moves the received file from the current directory into the target's
+// directory under the ticket's spelling of its name. Raises 53 when it is
+// missing, 58 when the target exists, 74, 76.
+void MoveReceivedFile();
+// Renames the ticket to its own name with the extension .bad, replacing an
+// older file of that name, so that it is kept but not taken again.
+void SetAsideTicket(const std::string& ticketName);
+
+}  // namespace ferrow

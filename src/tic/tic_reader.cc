@@ -1,0 +1,44 @@
+#include "tic/tic_reader.h"
+
+#include <string>
+#include <string_view>
+
+#include "text/text_channel.h"
+#include "text/text_ops.h"
+#include "tic/tic_record.h"
+
+namespace ferrow {
+
+namespace {
+
+constexpr long kValueColumn = 6;
+
+bool SameWord(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+}
+
+FixedField* FieldForLine(const std::string& line, TicRecord& record) {
+  const std::string_view word =
+      std::string_view(line).substr(0, line.find_first_of(" \t"));
+  if (SameWord(word, "Area")) return &record.areaTag;
+  if (SameWord(word, "File")) return &record.fileName;
+  if (SameWord(word, "Desc")) return &record.description;
+  return nullptr;
+}
+
+}  // namespace
+
+void ReadTicket() {
+  TicRecord& record = CurrentTic();
+  record = TicRecord{};
+  while (!AtEnd(kConfigChannel)) {
+    const std::string line = ReadLine(kConfigChannel);
+    if (FixedField* field = FieldForLine(line, record)) {
+      field->Store(
+          MidPart(line, kValueColumn, static_cast<long>(field->width())));
+    }
+  }
+  CloseChannel(kConfigChannel);
+}
+
+}  // namespace ferrow
