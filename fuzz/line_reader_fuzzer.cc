@@ -1,0 +1,63 @@
+// Feeds arbitrary file contents to an input channel and checks that the line
+// reader gives lines free of CR, LF and NUL, reaches its end and stops there.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/drives.h"
+#include "text/run_error.h"
+#include "text/text_channel.h"
+
+namespace {
+
+// A scratch directory, mapped as drive C: and made current once per process.
+void EnterScratchDirectory() {
+  static bool entered = false;
+  if (entered) return;
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "ferrow-fuzz-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) abort();
+  setenv("FERROW_DRIVE_C", pattern.c_str(), 1);
+  std::filesystem::current_path(pattern);
+  if (!ferrow::InitDrives()) abort();
+  entered = true;
+}
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "line reader: %s\n", what);
+  abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  EnterScratchDirectory();
+  {
+    std::ofstream file("IN.TXT", std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data),
+               static_cast<std::streamsize>(size));
+  }
+  ferrow::OpenChannel("IN.TXT", 1, ferrow::ChannelKind::kInput);
+  std::size_t lines = 0;
+  while (!ferrow::AtEnd(1)) {
+    if (++lines > size) Fail("more lines than bytes");
+    std::string line = ferrow::ReadLine(1);
+    if (line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+      Fail("a line holds CR, LF or NUL");
+    }
+  }
+  bool raised62 = false;
+  try {
+    ferrow::ReadLine(1);
+  } catch (const ferrow::RunError& error) {
+    raised62 = error.number() == ferrow::kInputPastEnd;
+  }
+  if (!raised62) Fail("reading at the end did not raise 62");
+  ferrow::CloseChannel(1);
+  return 0;
+}

@@ -1,0 +1,87 @@
+// Feeds arbitrary names to the name rules. A name either resolves to a host
+// path below its drive's root or raises a RunError; a control byte, and a
+// wildcard in a file name, must raise 64.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/drives.h"
+#include "platform/names.h"
+#include "text/run_error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MakeScratch(const char* suffix) {
+  std::string pattern =
+      (fs::temp_directory_path() / "ferrow-fuzz-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) abort();
+  return pattern + suffix;
+}
+
+// Drive C: and D: mapped onto scratch trees with a few entries in them, so
+// that names meet existing and missing components of mixed case.
+void PrepareDrives() {
+  static bool prepared = false;
+  if (prepared) return;
+  std::string c = MakeScratch("");
+  std::string d = MakeScratch("");
+  fs::create_directories(c + "/Fido/Inbound");
+  fs::create_directories(d + "/FILES");
+  std::ofstream(c + "/Fido/Inbound/ABC.TIC") << "x";
+  std::ofstream(c + "/ferrow.cfg") << "x";
+  setenv("FERROW_DRIVE_C", c.c_str(), 1);
+  setenv("FERROW_DRIVE_D", d.c_str(), 1);
+  fs::current_path(c + "/Fido");
+  if (!ferrow::InitDrives()) abort();
+  prepared = true;
+}
+
+void Fail(const char* what, std::string_view name) {
+  std::fprintf(stderr, "name rules: %s for \"%.*s\"\n", what,
+               static_cast<int>(name.size()), name.data());
+  abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  PrepareDrives();
+  if (size == 0) return 0;
+  const ferrow::NameUse uses[] = {ferrow::NameUse::kFile,
+                                  ferrow::NameUse::kPattern,
+                                  ferrow::NameUse::kDirectory};
+  ferrow::NameUse use = uses[data[0] % 3];
+  std::string_view name(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  bool control = false;
+  for (unsigned char byte : name) control = control || byte < 0x20;
+  bool wildcard = name.find_first_of("*?") != std::string_view::npos;
+  bool mustFail = control || (use == ferrow::NameUse::kFile && wildcard);
+
+  try {
+    ferrow::ResolvedName resolved = ferrow::ResolveName(name, use);
+    if (mustFail) Fail("no error", name);
+    std::optional<std::string> root = ferrow::DriveRoot(resolved.drive);
+    if (!root) Fail("resolved onto an unmapped drive", name);
+    if (resolved.hostPath.compare(0, root->size(), *root) != 0) {
+      Fail("host path outside the drive's root", name);
+    }
+    if (resolved.exists && !resolved.directoryExists) {
+      Fail("an existing entry in a missing directory", name);
+    }
+  } catch (const ferrow::RunError& error) {
+    if (control && error.number() != ferrow::kBadFileName) {
+      Fail("a control byte did not raise 64", name);
+    }
+  }
+  return 0;
+}
