@@ -1,0 +1,152 @@
+// End-to-end runs that stop: fatal stops, refused settings, the emergency
+// stop, and the error log's header rules.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/ferrow_run.h"
+#include "testing/temp_tree.h"
+
+namespace ferrow {
+namespace {
+
+const std::string kStars(80, '*');
+const std::string kErrorLogHeader = "Ferrow v1.00 Error Log\r\n\r\n"
+                                    "Date      Time         Description\r\n" +
+                                    kStars + "\r\n";
+std::string ErrorEntry(const std::string& message) {
+  return "\r\n03-07-26  14:05:09     " + message + "\r\n\r\n" + kStars + "\r\n";
+}
+const char kUnexpected[] = "An unexpected FATAL error has occurred.";
+
+TEST(FatalStop, MissingInboundDirectoryIsRecordedAndExitsOne) {
+  TempTree tree;
+  WriteStandardSetup(tree, "INBOUND=C:\\NOWHERE\r\n");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
+            kErrorLogHeader + ErrorEntry(kUnexpected));
+  EXPECT_EQ(r.err, std::string(kUnexpected) + "\nCannot continue.\n");
+  EXPECT_EQ(r.out, "") << "no screen output without a terminal";
+  // The outputs opened before the stop keep what was written, no closing.
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), "03-07-26  14:05:09\r\n");
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
+            "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n");
+}
+
+TEST(FatalStop, ReportInMissingDirectoryLeavesErrorLogUntouched) {
+  TempTree tree;
+  WriteStandardSetup(tree, "REPORT=C:\\NOLOGS\\TICKS.LOG\r\n");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
+  EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
+  EXPECT_EQ(r.err, std::string(kUnexpected) + "\nCannot continue.\n");
+}
+
+TEST(FatalStop, MissingConfigurationFiles) {
+  struct Case {
+    const char* name;
+    const char* missing;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"settings", "FERROW/ferrow.cfg", "File not found: ferrow.cfg"},
+      {"area table", "FERROW/ferrow.bbs", "File not found: ferrow.bbs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree);
+    std::remove(tree.Path(c.missing).c_str());
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(c.message) + "\nCannot continue.\n");
+    EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
+    EXPECT_FALSE(tree.Exists("FERROW/TICKS.LOG"));
+    EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
+  }
+}
+
+TEST(FatalStop, SettingsThatCannotWorkAreRefusedBeforeAnyOutput) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"blank BBSID", "BBSID=\r\n", "BBSID is not set in ferrow.cfg."},
+      {"BBSID of blanks", "BBSID=    \r\n", "BBSID is not set in ferrow.cfg."},
+      {"blank INBOUND", "INBOUND=\r\n", "INBOUND is not set in ferrow.cfg."},
+      {"blank REPORT", "REPORT=\r\n", "REPORT is not set in ferrow.cfg."},
+      {"BBSID checked first", "BBSID=\r\nREPORT=\r\n",
+       "BBSID is not set in ferrow.cfg."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.settings);
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(c.message) + "\nCannot continue.\n");
+    EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
+    EXPECT_FALSE(tree.Exists("FERROW/TICKS.LOG"));
+    EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
+    EXPECT_FALSE(tree.Exists("FERROW/runlater.txt"));
+  }
+}
+
+TEST(ErrorLog, HeaderIsWrittenOnlyWhileTheLogHasNoContent) {
+  const std::string other = "Something else\r\n";
+  const std::string starsOnly = kStars + "\r\n**********x\r\n";
+  struct Case {
+    const char* name;
+    bool present;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"missing", false, "", kErrorLogHeader},
+      {"empty", true, "", kErrorLogHeader},
+      {"only asterisk lines", true, starsOnly, starsOnly + kErrorLogHeader},
+      {"other content", true, kErrorLogHeader + ErrorEntry("x"),
+       kErrorLogHeader + ErrorEntry("x")},
+      {"a short line", true, other, other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree);
+    if (c.present) tree.Write("FERROW/ferrow.err", c.before);
+    const FerrowResult r = RunFerrow(tree);  // no tickets: nothing to do
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(tree.Read("FERROW/ferrow.err"), c.after);
+  }
+}
+
+TEST(EmergencyStop, FailureInTheFinishStageWritesItsTextAndExits255) {
+  TempTree tree;
+  // The scan list goes to a device that takes no bytes, so closing it in the
+  // finish stage fails with a full disk.
+  WriteStandardSetup(tree, "SCANLIST=D:\\full\r\n");
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "A file");
+  tree.Write("IN/FOO.ZIP", "foo");
+  FerrowOptions options;
+  options.environment = "FERROW_DRIVE_D=/dev";
+  const FerrowResult r = RunFerrow(tree, options);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_TRUE(r.out.starts_with(
+      "\nDisk full in line 0 of module FERROW   at address "))
+      << r.out;
+  ASSERT_EQ(r.out.size(), std::string("\nDisk full in line 0 of module FERROW "
+                                      "  at address XXXX:XXXX\n")
+                              .size())
+      << r.out;
+  EXPECT_EQ(r.out.find("Hit any key"), std::string::npos);
+  // Nothing is lost: the message stays, complete and unpacked.
+  EXPECT_TRUE(tree.Exists("QWK/MYBBS.msg"));
+  EXPECT_TRUE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+}
+
+}  // namespace
+}  // namespace ferrow
