@@ -1,0 +1,112 @@
+#include "outputs/bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "run/run_state.h"
+#include "settings/settings.h"
+#include "testing/temp_tree.h"
+#include "text/text_channel.h"
+#include "tic/tic_record.h"
+
+namespace ferrow {
+namespace {
+
+std::string Repeat(std::size_t n, char b) { return std::string(n, b); }
+
+class Bulletin : public testing::Test {
+ protected:
+  void SetUp() override {
+    static FixedClock clock(ClockReading{2024, 3, 7, 14, 5, 9, 0});
+    SetClock(&clock);
+  }
+
+  static void Ticket(const char* fileName, const char* description) {
+    CurrentTic().fileName.Store(fileName);
+    CurrentTic().description.Store(description);
+    WriteBulletinLine();
+  }
+
+  TempTree tree_;
+};
+
+TEST_F(Bulletin, ThreeTicketsGiveTwelveLines) {
+  tree_.MakeDirectory("in");
+  tree_.Enter("in");
+  TheSettings().BULL.Store("newfiles.bbs");
+  // The footer counts the tickets found at start, not the lines written.
+  TheRunState().ticCount = 5;
+
+  OpenBulletin();
+  EXPECT_TRUE(TheRunState().bulletinOpen);
+  Ticket("FOO.ZIP", "Useful tools");
+  Ticket("NODELIST.Z24", "Weekly nodelist   ");
+  Ticket("a.txt", "");
+  WriteBulletinFooter();
+  CloseChannel(kBulletinChannel);
+
+  const std::string rule = "@09@" + Repeat(80, '\xCD') + "@0F@";
+  const std::string lines[] = {
+      "@CLS@",
+      Repeat(27, ' ') + "@09@\xC9" + Repeat(22, '\xCD') + "\xBB",
+      Repeat(27, ' ') + "\xBA@0E@ Ferrow Tic Prossesor @09@\xBA",
+      Repeat(27, ' ') + "\xC8" + Repeat(22, '\xCD') + "\xBC",
+      "@0E@ File Name         Description",
+      rule,
+      "@0B@FOO.ZIP     " + Repeat(7, ' ') + "@0D@Useful tools",
+      "@0B@NODELIST.Z24" + Repeat(7, ' ') + "@0D@Weekly nodelist",
+      "@0B@a.txt       " + Repeat(7, ' ') + "@0D@",
+      "",
+      rule,
+      "Recieved:  5 files, on 03-07-24",
+  };
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  const std::string file = tree_.Read("in/newfiles.bbs");
+  EXPECT_EQ(file, expected);
+  std::size_t lineEnds = 0;
+  for (std::size_t at = file.find("\r\n"); at != std::string::npos;
+       at = file.find("\r\n", at + 2)) {
+    ++lineEnds;
+  }
+  EXPECT_EQ(lineEnds, 12u);
+}
+
+TEST_F(Bulletin, OpeningEmptiesAnEarlierBulletin) {
+  tree_.Write("newfiles.bbs", "last run's list\r\n");
+  TheSettings().BULL.Store("newfiles.bbs");
+  OpenBulletin();
+  CloseChannel(kBulletinChannel);
+
+  const std::string file = tree_.Read("newfiles.bbs");
+  EXPECT_EQ(file.rfind("@CLS@\r\n", 0), 0u);
+  EXPECT_EQ(file.find("last run"), std::string::npos);
+}
+
+TEST_F(Bulletin, BlankFirstCharacterMeansNoBulletin) {
+  struct Case {
+    const char* name;
+    const char* bull;
+  } const cases[] = {
+      {"never given", ""},
+      {"name after a blank", " newfiles.bbs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree_.Write("newfiles.bbs", "kept\r\n");
+    TheSettings().BULL.Store(c.bull);
+    TheRunState().bulletinOpen = true;
+
+    OpenBulletin();
+    EXPECT_FALSE(TheRunState().bulletinOpen);
+    EXPECT_FALSE(ChannelOpen(kBulletinChannel));
+    Ticket("FOO.ZIP", "Useful tools");
+    WriteBulletinFooter();
+    EXPECT_EQ(tree_.Read("newfiles.bbs"), "kept\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace ferrow

@@ -1,0 +1,26 @@
+// The command batch fermsg.bat on channel 5: the lines the BBS runs after a
+// run to upload the message and add the received files to its file areas.
+#pragma once
+
+#include <string_view>
+
+namespace ferrow {
+
+// Creates (or empties) fermsg.bat in the current directory as channel 5 for
+// output. Raises the open errors of OpenChannel (55, 70, 75, ...).
+void CreateCommandBatch();
+// Writes "@echo off", the first two characters of WCDIR, "cd\wildcat" and
+// "WCMAIL ", UPLOADER trimmed, " /UPLOAD", each line ended by CR LF.
+// Raises 52 (channel 5 not open), 61, 57.
+void WriteBatchOpening();
+// Writes the WCFILE line that adds an area's listed files: "WCFILE /A:ADD
+// /D:", the listing name upper-cased, " /P:1,12,14,78 /F:", the file area
+// trimmed, " /N:", UPLOADER trimmed, " /G /K /T /E", CR LF. Raises 52, 61, 57.
+void WriteFileCommand(std::string_view listingNameUpper,
+                      std::string_view fileAreaTrimmed);
+// Writes "CLS", the start drive and "CD " with the start directory padded with
+// blanks to at least 24 characters, each line ended by CR LF. Raises 52, 61,
+// 57.
+void WriteBatchClosing();
+
+}  // namespace ferrow
