@@ -1,0 +1,327 @@
+// End-to-end runs over an inbound directory: routing, placement, the listing
+// files, the activity log, the scan list and the batch's file commands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/ferrow_run.h"
+#include "testing/temp_tree.h"
+
+namespace ferrow {
+namespace {
+
+std::string Pad(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+const std::string kLogStart = "03-07-26  14:05:09\r\n";
+const std::string kLogRule = std::string(80, '\xC4') + "\r\n";
+const std::string kBatchOpening =
+    "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n";
+const std::string kBatchClosing = "CLS\r\nC:\r\nCD " + Pad("C:\\FERROW", 24) +
+                                  "\r\n";
+
+std::string LogLine(const std::string& tag, const std::string& file,
+                    const std::string& description) {
+  return Pad(tag, 8) + "  " + Pad(file, 12) + ": " + Pad(description, 55) +
+         "\r\n";
+}
+std::string ListingLine(const std::string& file,
+                        const std::string& description) {
+  return Pad(file, 12) + " " + Pad(description, 60) + "\r\n";
+}
+std::string FileCommand(const std::string& listing, const std::string& area) {
+  return "WCFILE /A:ADD /D:" + listing + " /P:1,12,14,78 /F:" + area +
+         " /N:Sysop /G /K /T /E\r\n";
+}
+std::string NoteLine(const std::string& file, const std::string& note) {
+  return std::string(10, ' ') + Pad(file, 12) + note + "\r\n";
+}
+
+TEST(TicketRun, OneTicketIsRoutedListedLoggedAndMoved) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "A file");
+  tree.Write("IN/FOO.ZIP", "foo");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo");
+  EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
+  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), ListingLine("FOO.ZIP", "A file"));
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+            kLogStart + LogLine("UTILS", "FOO.ZIP", "A file") + kLogRule);
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
+            kBatchOpening + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+                kBatchClosing);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(TicketRun, ListingsAndFileCommandsFollowTheAreasInOrder) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "A.TIC", "UTILS", "U1.ZIP", "first util");
+  WriteTicket(tree, "B.TIC", "GAMES", "G1.ZIP", "a game");
+  WriteTicket(tree, "C.TIC", "UTILS", "U2.ZIP", "second util");
+  WriteTicket(tree, "D.TIC", "UTILS", "U3.ZIP", "third util");
+  for (const char* f : {"U1.ZIP", "G1.ZIP", "U2.ZIP", "U3.ZIP"}) {
+    tree.Write(std::string("IN/") + f, f);
+  }
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("U1.ZIP", "first util") +
+                ListingLine("U2.ZIP", "second util") +
+                ListingLine("U3.ZIP", "third util"));
+  EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"), ListingLine("G1.ZIP", "a game"));
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
+            kBatchOpening + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+                FileCommand("C:\\FILES\\GAMES\\GAMES.BBS", "14") +
+                kBatchClosing);
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+            "C:\\FILES\\UTIL\\U1.ZIP      \r\n"
+            "C:\\FILES\\GAMES\\G1.ZIP      \r\n"
+            "C:\\FILES\\UTIL\\U2.ZIP      \r\n"
+            "C:\\FILES\\UTIL\\U3.ZIP      \r\n");
+  for (const char* f : {"UTIL/U1.ZIP", "GAMES/G1.ZIP", "UTIL/U2.ZIP",
+                        "UTIL/U3.ZIP"}) {
+    EXPECT_TRUE(tree.Exists(std::string("FILES/") + f)) << f;
+  }
+}
+
+TEST(TicketRun, ListingLinesAppendToEarlierRunsAndOverAnEndOfTextMark) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  tree.Write("FILES/UTIL/UTILS.bbs", ListingLine("OLD.ZIP", "old") + "\x1A");
+  WriteTicket(tree, "A.TIC", "UTILS", "NEW.ZIP", "new");
+  tree.Write("IN/NEW.ZIP", "n");
+  EXPECT_EQ(RunFerrow(tree).status, 0);
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("OLD.ZIP", "old") + ListingLine("NEW.ZIP", "new"));
+}
+
+TEST(TicketRun, TagsMatchTheFirstSlotWithoutRegardToCase) {
+  TempTree tree;
+  // Slot 4 carries the same tag as slot 1 and never receives a file.
+  WriteStandardSetup(tree, "",
+                     "Area 4=utils\r\nPath 4=C:\\FILES\\GAMES\\\r\n"
+                     "File Area 4=99\r\n");
+  WriteTicket(tree, "A.TIC", "utils", "FOO.ZIP", "lower-case tag");
+  WriteTicket(tree, "B.TIC", "Utils", "BAR.ZIP", "mixed-case tag");
+  tree.Write("IN/FOO.ZIP", "f");
+  tree.Write("IN/BAR.ZIP", "b");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+  EXPECT_TRUE(tree.Exists("FILES/UTIL/BAR.ZIP"));
+  // The listing is named by the slot's own tag, whatever case the ticket has.
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("FOO.ZIP", "lower-case tag") +
+                ListingLine("BAR.ZIP", "mixed-case tag"));
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
+            kBatchOpening + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+                kBatchClosing);
+  // The activity log keeps the ticket's own spelling of the tag.
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+            kLogStart + LogLine("utils", "FOO.ZIP", "lower-case tag") +
+                LogLine("Utils", "BAR.ZIP", "mixed-case tag") + kLogRule);
+}
+
+TEST(TicketRun, PathWithoutFinalBackslashPutsFilesBesideTheDirectory) {
+  TempTree tree;
+  WriteStandardSetup(tree, "", "Area 3=NEW\r\nPath 3=C:\\FILES\\UTIL\r\n");
+  WriteTicket(tree, "A.TIC", "NEW", "FOO.ZIP", "beside");
+  tree.Write("IN/FOO.ZIP", "f");
+  EXPECT_EQ(RunFerrow(tree).status, 0);
+  EXPECT_TRUE(tree.Exists("FILES/UTILFOO.ZIP"));
+  EXPECT_EQ(tree.Read("FILES/UTILNEW.bbs"), ListingLine("FOO.ZIP", "beside"));
+}
+
+TEST(TicketRun, ReceivedFileFoundInAnyCaseAndMovedUnderTheTicketsSpelling) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "a.tic", "UTILS", "foo.zip", "lower case");
+  tree.Write("IN/FOO.ZIP", "f");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tree.Read("FILES/UTIL/foo.zip"), "f");
+  EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
+  EXPECT_FALSE(tree.Exists("IN/a.tic"));
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "C:\\FILES\\UTIL\\foo.zip     \r\n");
+}
+
+TEST(TicketRun, UnroutableTicketsAreKeptAsBadAndTheirFilesStay) {
+  struct Case {
+    const char* name;
+    std::string area;
+    std::string file;
+    std::string note;  // the activity log's extra line after column 22
+  };
+  const Case cases[] = {
+      {"unknown area", "NOSUCH", "FOO.ZIP", ": Unknown area NOSUCH"},
+      {"blank area", "", "FOO.ZIP", ": Unknown area "},
+      {"directory part", "UTILS", "..\\FOO.ZIP", ": Bad file name"},
+      {"slash", "UTILS", "../FOO.ZIP", ": Bad file name"},
+      {"drive", "UTILS", "C:FOO.ZIP", ": Bad file name"},
+      {"wildcard", "UTILS", "*.ZIP", ": Bad file name"},
+      {"refused byte", "UTILS", "A+B.ZIP", ": Bad file name"},
+      {"dot dot", "UTILS", "..", ": Bad file name"},
+      {"blank file", "UTILS", "", ": Bad file name"},
+      {"unknown area checked first", "NOSUCH", "..", ": Unknown area NOSUCH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree);
+    WriteTicket(tree, "A.TIC", c.area, c.file, "desc");
+    tree.Write("IN/FOO.ZIP", "f");
+    tree.Write("IN/A.bad", "an older bad ticket");
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+    EXPECT_EQ(tree.Read("IN/A.bad"), "Area " + c.area + "\r\nFile " + c.file +
+                                         "\r\nDesc desc\r\n");
+    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");
+    EXPECT_FALSE(tree.Exists("FOO.ZIP"));
+    EXPECT_FALSE(tree.Exists("FILES/FOO.ZIP"));
+    EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+              kLogStart + LogLine(c.area, c.file, "desc") +
+                  NoteLine(c.file, c.note) + kLogRule);
+    EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening + kBatchClosing);
+    EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
+  }
+}
+
+TEST(TicketRun, TicketWaitsUntilItsFileArrives) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "A.TIC", "UTILS", "LATE.ZIP", "late file");
+  WriteTicket(tree, "B.TIC", "UTILS", "ONTIME.ZIP", "on time");
+  tree.Write("IN/ONTIME.ZIP", "o");
+  FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+  EXPECT_TRUE(tree.Exists("FILES/UTIL/ONTIME.ZIP"));
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+            kLogStart + LogLine("UTILS", "LATE.ZIP", "late file") +
+                NoteLine("LATE.ZIP", ": Not found in C:\\IN") +
+                LogLine("UTILS", "ONTIME.ZIP", "on time") + kLogRule);
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), ListingLine("ONTIME.ZIP", "on time"));
+
+  tree.Write("IN/LATE.ZIP", "l");
+  r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/LATE.ZIP"), "l");
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("ONTIME.ZIP", "on time") +
+                ListingLine("LATE.ZIP", "late file"));
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "C:\\FILES\\UTIL\\LATE.ZIP    \r\n");
+}
+
+TEST(TicketRun, ExistingTargetKeepsTheTicketAsBadAndStops) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "again");
+  tree.Write("IN/FOO.ZIP", "new");
+  tree.Write("FILES/UTIL/foo.zip", "old");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "The File Name FOO.ZIP      Already Exists\nCannot continue.\n");
+  EXPECT_TRUE(tree.Exists("IN/A.bad"));
+  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+  EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "new");
+  EXPECT_EQ(tree.Read("FILES/UTIL/foo.zip"), "old");
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+            kLogStart + LogLine("UTILS", "FOO.ZIP", "again"));
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening);
+  EXPECT_FALSE(tree.Exists("FILES/UTIL/UTILS.bbs"));
+}
+
+TEST(TicketRun, MissingAreaDirectoryStopsWithTheTicketUnchanged) {
+  TempTree tree;
+  WriteStandardSetup(tree, "", "Area 3=LOST\r\nPath 3=C:\\NOWHERE\\\r\n");
+  WriteTicket(tree, "A.TIC", "LOST", "FOO.ZIP", "lost");
+  tree.Write("IN/FOO.ZIP", "f");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "An unexpected FATAL error has occurred.\nCannot continue.\n");
+  EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+  EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
+}
+
+TEST(TicketRun, AreaOnAnotherDriveStopsWithTheTicketUnchanged) {
+  TempTree tree;
+  tree.MakeDirectory("OTHER");
+  WriteStandardSetup(tree, "", "Area 3=FAR\r\nPath 3=D:\\\r\n");
+  WriteTicket(tree, "A.TIC", "FAR", "FOO.ZIP", "far");
+  tree.Write("IN/FOO.ZIP", "f");
+  FerrowOptions options;
+  options.environment = "FERROW_DRIVE_D=" + tree.Path("OTHER");
+  const FerrowResult r = RunFerrow(tree, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "An unexpected FATAL error has occurred.\nCannot continue.\n");
+  EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+  EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
+  EXPECT_FALSE(tree.Exists("OTHER/FOO.ZIP"));
+}
+
+TEST(TicketRun, NothingToDoLeavesTheStartOfEveryOutput) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  // Neither a directory nor a hidden file counts as a ticket.
+  tree.MakeDirectory("IN/DIR.TIC");
+  tree.Write("IN/.HIDDEN.TIC", "Area UTILS\r\nFile FOO.ZIP\r\n");
+  tree.Write("IN/FOO.ZIP", "f");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), kLogStart);
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening);
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
+  EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), "");
+  EXPECT_TRUE(tree.Exists("IN/.HIDDEN.TIC"));
+  EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
+  EXPECT_EQ(r.err, "") << "no packer runs";
+}
+
+TEST(TicketRun, ElevenTicketsAreAllHandledInNameOrder) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  std::string log = kLogStart;
+  std::string listing;
+  for (int i = 1; i <= 11; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "T%02d.ZIP", i);
+    char ticket[16];
+    std::snprintf(ticket, sizeof ticket, "T%02d.TIC", i);
+    WriteTicket(tree, ticket, "GAMES", name, "game");
+    tree.Write(std::string("IN/") + name, name);
+    log += LogLine("GAMES", name, "game");
+    listing += ListingLine(name, "game");
+  }
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), log + kLogRule);
+  EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"), listing);
+}
+
+TEST(TicketRun, TicketWithoutSomeLinesTakesNothingFromTheTicketBefore) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "first");
+  tree.Write("IN/B.TIC", "Area GAMES\r\n");  // no File and no Desc line
+  tree.Write("IN/FOO.ZIP", "f");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(tree.Exists("IN/B.bad"));
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+            kLogStart + LogLine("UTILS", "FOO.ZIP", "first") +
+                LogLine("GAMES", "", "") + NoteLine("", ": Bad file name") +
+                kLogRule);
+}
+
+}  // namespace
+}  // namespace ferrow
