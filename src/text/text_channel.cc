@@ -144,7 +144,9 @@ HostFileMode ModeOf(ChannelKind kind) {
 }  // namespace
 
 void OpenChannel(std::string_view name, int channel, ChannelKind kind) {
-  if (!InRange(channel) || name.empty()) throw RunError(kBadFileNumber);
+  // Blanks only fill a name, so a name of blanks is an empty one.
+  bool emptyName = name.find_first_not_of(' ') == std::string_view::npos;
+  if (!InRange(channel) || emptyName) throw RunError(kBadFileNumber);
   if (Channels()[channel]) throw RunError(kFileAlreadyOpen);
   // Tested before opening, because opening for output empties the file.
   RequireFree(HostPathOf(name), kind);

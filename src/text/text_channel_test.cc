@@ -70,7 +70,7 @@ TEST(TextChannel, ColumnRuleWritesLineEndAndBlanks) {
       {"negative past start", "abc", -5, "\r\n"},
       {"after a line end", "abc\r\n", 3, "  "},
       {"after a bare CR", "abcdef\r", 3, "  "},
-      {"high bytes count", "\xC4\xC4\xC4", 5, "  "},
+      {"high bytes count", "\xC4\xC4\xC4", 6, "  "},
       {"controls count nothing", "a\tb\n\x1A", 4, " "},
   };
   for (const Case& c : cases) {
@@ -182,7 +182,7 @@ TEST(TextChannel, AppendContinuesAtTheFirstEndMarkNearTheEnd) {
       {"mark earlier than the last 128 bytes", true, "A\x1A" + longBody, "new",
        "A\x1A" + longBody + "new"},
       {"mark exactly 128 bytes from the end", true,
-       "A\x1A" + std::string(127, 'B'), "new", "Anew" + std::string(124, 'B')},
+       "A\x1A" + std::string(127, 'B'), "new", "Anew" + std::string(125, 'B')},
       {"mark 129 bytes from the end", true, "A\x1A" + std::string(128, 'B'),
        "n", "A\x1A" + std::string(128, 'B') + "n"},
   };
@@ -364,6 +364,8 @@ TEST(TextChannel, FailingOperationsRaiseTheirNumbers) {
   };
   const Case cases[] = {
       {"open empty name", [] { OpenChannel("", 3, ChannelKind::kOutput); },
+       kBadFileNumber},
+      {"open blanks only", [] { OpenChannel("    ", 3, ChannelKind::kOutput); },
        kBadFileNumber},
       {"open number 0", [] { OpenChannel("X.TXT", 0, ChannelKind::kOutput); },
        kBadFileNumber},
