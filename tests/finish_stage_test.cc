@@ -1,0 +1,224 @@
+// End-to-end runs checked for what the finish stage completes: the upload
+// message and its reply packet, the bulletin and the batch's closing lines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "testing/ferrow_run.h"
+#include "testing/temp_tree.h"
+
+namespace ferrow {
+namespace {
+
+std::string Pad(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+struct Entry {
+  std::string file, area, comment;
+};
+
+struct MessageTexts {
+  std::string bbsid = "MYBBS";
+  std::string uploader = "Sysop";
+  std::string reply = "ALL";
+  std::string subject = "New Files Recieved";
+  std::string header = "The following files have been recieved:";
+  std::string closer = "Now available for download";
+  std::string tagline = "Ferrow v1.00, the Tic processer for Wildcat!";
+};
+
+std::string MessageText(const MessageTexts& t, const std::vector<Entry>& entries) {
+  std::string text = " " + t.header + "\xE3\xE3";
+  for (const Entry& e : entries) {
+    text += " " + Pad(e.file, 12) + std::string(8, ' ') + "In Area: " + e.area +
+            "   " + e.comment + "\xE3";
+  }
+  text += "\xE3" + t.closer + "\xE3 \xFE " + t.tagline + " \xFE\xE3---\xE3";
+  return text;
+}
+
+// The whole message file: the BBS block, the header block and the text
+// padded with blanks to whole 128-byte blocks.
+std::string ExpectedMessage(const MessageTexts& t,
+                            const std::vector<Entry>& entries) {
+  std::string text = MessageText(t, entries);
+  text.resize((text.size() + 127) / 128 * 128, ' ');
+  const std::string blocks = std::to_string(1 + text.size() / 128);
+  std::string upper = t.bbsid;
+  for (char& c : upper) c = static_cast<char>(std::toupper(c));
+  std::string header = " " + Pad("1", 3) + "    " + "03-07-26" + "14:05" +
+                       Pad(t.reply, 25) + Pad(t.uploader.substr(0, 25), 25) +
+                       Pad(t.subject, 45) + Pad(blocks, 6) + "\xE1" +
+                       std::string(5, ' ');
+  EXPECT_EQ(header.size(), 128u);
+  return Pad(upper, 128) + header + text;
+}
+
+const std::vector<Entry> kThree = {{"FOO.ZIP", "12", "Utilities"},
+                                   {"GAME.ZIP", "14", "Games"},
+                                   {"BAR.ZIP", "12", "Utilities"}};
+
+void WriteThreeTickets(const TempTree& tree) {
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "Foo utility");
+  WriteTicket(tree, "B.TIC", "GAMES", "GAME.ZIP", "A game");
+  WriteTicket(tree, "C.TIC", "UTILS", "BAR.ZIP", "Bar utility");
+  for (const char* f : {"FOO.ZIP", "GAME.ZIP", "BAR.ZIP"}) {
+    tree.Write(std::string("IN/") + f, f);
+  }
+}
+
+std::string Unzip(const TempTree& tree, const std::string& packet,
+                  const std::string& member) {
+  const std::string out = tree.Path(".unzipped");
+  const std::string command = "unzip -p '" + tree.Path(packet) + "' '" +
+                              member + "' > '" + out + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return tree.Read(".unzipped");
+}
+
+TEST(UploadMessage, ThreeTicketsArePackedIntoTheReplyPacket) {
+  TempTree tree;
+  WriteStandardSetup(tree, "PACKER=zip -j -q\r\n");
+  WriteThreeTickets(tree);
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "deleted once packed";
+  const std::string message = Unzip(tree, "QWK/MYBBS.rep", "MYBBS.msg");
+  EXPECT_EQ(message, ExpectedMessage({}, kThree));
+  EXPECT_EQ(message.size() % 128, 0u);
+  EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos);
+}
+
+TEST(UploadMessage, FailingPackerLeavesTheMessageInPlace) {
+  TempTree tree;
+  tree.Write("failpack.sh", "exit 1\n");
+  WriteStandardSetup(tree, "PACKER=sh " + tree.Path("failpack.sh") + "\r\n");
+  WriteThreeTickets(tree);
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), ExpectedMessage({}, kThree));
+  EXPECT_NE(r.err.find("exited with status 1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("MYBBS.msg is kept"), std::string::npos) << r.err;
+}
+
+TEST(UploadMessage, SettingsShapeTheHeader) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    MessageTexts texts;
+    std::string messageFile;
+  };
+  MessageTexts lowerId;
+  lowerId.bbsid = "mybbs";
+  MessageTexts longUploader;
+  longUploader.uploader = "Sysop of the Sample Board 12";  // 28 characters
+  MessageTexts longSubject;
+  longSubject.subject = "New files on the Sample Board!";  // 30 characters
+  const Case cases[] = {
+      {"lower-case BBSID", "BBSID=mybbs\r\n", lowerId, "QWK/mybbs.msg"},
+      {"28-character uploader", "UPLOADER=" + longUploader.uploader + "\r\n",
+       longUploader, "QWK/MYBBS.msg"},
+      {"30-character subject", "SUBJECT=" + longSubject.subject + "\r\n",
+       longSubject, "QWK/MYBBS.msg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.settings);
+    WriteThreeTickets(tree);
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(tree.Read(c.messageFile), ExpectedMessage(c.texts, kThree));
+  }
+}
+
+TEST(UploadMessage, TextEndingOnABlockBoundaryGetsNoPadding) {
+  MessageTexts texts;
+  const std::vector<Entry> one = {{"FOO.ZIP", "12", "Utilities"}};
+  texts.header = "";
+  const std::size_t rest = MessageText(texts, one).size();
+  texts.header = std::string((128 - rest % 128) % 128, 'H');
+  ASSERT_GE(texts.header.size(), 1u);
+  ASSERT_LE(texts.header.size(), 60u);
+  ASSERT_EQ(MessageText(texts, one).size() % 128, 0u);
+  TempTree tree;
+  WriteStandardSetup(tree, "HEADER=" + texts.header + "\r\n");
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "Foo utility");
+  tree.Write("IN/FOO.ZIP", "f");
+  EXPECT_EQ(RunFerrow(tree).status, 0);
+  const std::string message = tree.Read("QWK/MYBBS.msg");
+  EXPECT_EQ(message, ExpectedMessage(texts, one));
+  EXPECT_EQ(message.size(), 256 + MessageText(texts, one).size());
+}
+
+TEST(CommandBatch, LongStartDirectoryIsKeptWhole) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  const std::string start = "FERROW/A RATHER LONG DIRECTORY NAME";
+  tree.Write(start + "/ferrow.cfg", tree.Read("FERROW/ferrow.cfg"));
+  tree.Write(start + "/ferrow.bbs", tree.Read("FERROW/ferrow.bbs"));
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "Foo utility");
+  tree.Write("IN/FOO.ZIP", "f");
+  FerrowOptions options;
+  options.startDirectory = start;
+  const FerrowResult r = RunFerrow(tree, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string batch = tree.Read(start + "/fermsg.bat");
+  const std::string closing =
+      "CLS\r\nC:\r\nCD C:\\FERROW\\A RATHER LONG DIRECTORY NAME\r\n";
+  ASSERT_GE(batch.size(), closing.size());
+  EXPECT_EQ(batch.substr(batch.size() - closing.size()), closing);
+  EXPECT_TRUE(tree.Exists(start + "/TICKS.LOG")) << "the run came back";
+}
+
+std::string BulletinRule() {
+  return "@09@" + std::string(80, '\xCD') + "@0F@\r\n";
+}
+
+TEST(Bulletin, ThreeTicketsGiveTwelveLines) {
+  TempTree tree;
+  WriteStandardSetup(tree, "BULL=NEWFILES.BBS\r\n");
+  WriteThreeTickets(tree);
+  EXPECT_EQ(RunFerrow(tree).status, 0);
+  const std::string frame(22, '\xCD');
+  const std::string indent(27, ' ');
+  const std::string expected =
+      "@CLS@\r\n" + indent + "@09@\xC9" + frame + "\xBB\r\n" + indent +
+      "\xBA@0E@ Ferrow Tic Prossesor @09@\xBA\r\n" + indent + "\xC8" + frame +
+      "\xBC\r\n" + "@0E@ File Name         Description\r\n" + BulletinRule() +
+      "@0B@FOO.ZIP     " + std::string(7, ' ') + "@0D@Foo utility\r\n" +
+      "@0B@GAME.ZIP    " + std::string(7, ' ') + "@0D@A game\r\n" +
+      "@0B@BAR.ZIP     " + std::string(7, ' ') + "@0D@Bar utility\r\n" +
+      "\r\n" + BulletinRule() + "Recieved:  3 files, on 03-07-26\r\n";
+  // The bulletin is named relative to the inbound directory.
+  EXPECT_EQ(tree.Read("IN/NEWFILES.BBS"), expected);
+}
+
+TEST(Bulletin, NameStartingWithABlankMeansNoBulletin) {
+  TempTree tree;
+  WriteStandardSetup(tree, "BULL= NEWFILES.BBS\r\n");
+  tree.Write("IN/NEWFILES.BBS", "left alone");
+  WriteThreeTickets(tree);
+  EXPECT_EQ(RunFerrow(tree).status, 0);
+  EXPECT_EQ(tree.Read("IN/NEWFILES.BBS"), "left alone");
+}
+
+TEST(FinishStage, NoTicketsMeansNoPackerAndAnEmptyMessage) {
+  TempTree tree;
+  WriteStandardSetup(tree, "PACKER=zip -j -q\r\nBULL=NEWFILES.BBS\r\n");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), "");
+  EXPECT_FALSE(tree.Exists("QWK/MYBBS.rep"));
+  EXPECT_FALSE(tree.Exists("IN/NEWFILES.BBS"));
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
+            "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n");
+}
+
+}  // namespace
+}  // namespace ferrow
