@@ -1,0 +1,123 @@
+#include "platform/drives.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace ferrow {
+
+namespace {
+
+struct Drive {
+  std::optional<std::string> root;
+  std::string directory;  // below the root, no leading or trailing slash
+};
+
+struct DriveTable {
+  std::array<Drive, 26> drives;
+  char current = 'C';
+};
+
+DriveTable& Table() {
+  static DriveTable table;
+  return table;
+}
+
+int IndexOf(char letter) {
+  unsigned char upper = static_cast<unsigned char>(
+      std::toupper(static_cast<unsigned char>(letter)));
+  if (upper < 'A' || upper > 'Z') return -1;
+  return upper - 'A';
+}
+
+// The canonical form of a configured root: the real path when it exists, so
+// that it compares with the working directory, else the path as given without
+// a trailing slash.
+std::string CanonicalRoot(const std::string& given) {
+  char real[PATH_MAX];
+  std::string path = given;
+  if (realpath(given.c_str(), real) != nullptr) path = real;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The part of path below root, or nothing when path is not under root.
+std::optional<std::string> Below(const std::string& path,
+                                 const std::string& root) {
+  if (root == "/") {
+    if (path.empty() || path[0] != '/') return std::nullopt;
+    return path.substr(1);
+  }
+  if (path == root) return std::string();
+  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+      path[root.size()] == '/') {
+    return path.substr(root.size() + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool InitDrives() {
+  DriveTable& table = Table();
+  table = DriveTable{};
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string variable = std::string("FERROW_DRIVE_") + letter;
+    const char* value = getenv(variable.c_str());
+    if (value != nullptr && *value != '\0') {
+      table.drives[letter - 'A'].root = CanonicalRoot(value);
+    } else if (letter == 'C') {
+      table.drives[letter - 'A'].root = "/";
+    }
+  }
+
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return false;
+  const std::string workingDirectory = cwd;
+
+  // The longest matching root wins; among equal roots the first letter.
+  int best = -1;
+  std::size_t bestLength = 0;
+  std::string bestBelow;
+  for (int i = 0; i < 26; ++i) {
+    const Drive& drive = table.drives[i];
+    if (!drive.root) continue;
+    std::optional<std::string> below = Below(workingDirectory, *drive.root);
+    if (!below) continue;
+    if (best < 0 || drive.root->size() > bestLength) {
+      best = i;
+      bestLength = drive.root->size();
+      bestBelow = *below;
+    }
+  }
+  if (best < 0) return false;
+  table.current = static_cast<char>('A' + best);
+  table.drives[best].directory = bestBelow;
+  return true;
+}
+
+char CurrentDrive() { return Table().current; }
+
+std::optional<std::string> DriveRoot(char letter) {
+  int index = IndexOf(letter);
+  if (index < 0) return std::nullopt;
+  return Table().drives[index].root;
+}
+
+std::string DriveDirectory(char letter) {
+  int index = IndexOf(letter);
+  if (index < 0) return std::string();
+  return Table().drives[index].directory;
+}
+
+void SetDriveDirectory(char letter, const std::string& below) {
+  int index = IndexOf(letter);
+  if (index < 0) return;
+  Table().drives[index].directory = below;
+}
+
+}  // namespace ferrow

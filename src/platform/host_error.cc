@@ -1,0 +1,61 @@
+#include "platform/host_error.h"
+
+#include <cerrno>
+
+#include "text/run_error.h"
+
+namespace ferrow {
+
+int ErrorNumberFor(int hostError) {
+  switch (hostError) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EEXIST:
+    case ENOTEMPTY:
+      return kFileAlreadyExists;
+    case EXDEV:
+      return kRenameAcrossDisks;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return kPathFileAccessError;
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+      return kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kBadFileName;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return kDiskNotReady;
+    case EBADMSG:
+    case EUCLEAN:
+      return kDiskMediaError;
+    case ENOMEM:
+      return kOutOfMemory;
+    case EIO:
+    default:
+      return kDeviceIoError;
+  }
+}
+
+void RaiseHostError(std::source_location place) {
+  RaiseHostError(errno, place);
+}
+
+void RaiseHostError(int hostError, std::source_location place) {
+  throw RunError(ErrorNumberFor(hostError), place);
+}
+
+}  // namespace ferrow

@@ -1,0 +1,68 @@
+#include "platform/host_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "text/run_error.h"
+
+namespace ferrow {
+namespace {
+
+TEST(ErrorNumberFor, MapsEachHostErrorToItsNumber) {
+  struct Case {
+    const char* name;
+    int hostError;
+    int expected;
+  };
+  const Case cases[] = {
+      {"missing file", ENOENT, 53},
+      {"missing directory on the way", ENOTDIR, 76},
+      {"name taken", EEXIST, 58},
+      {"another mount", EXDEV, 74},
+      {"access refused", EACCES, 75},
+      {"operation not permitted", EPERM, 75},
+      {"a directory", EISDIR, 75},
+      {"read-only file system", EROFS, 70},
+      {"file busy", ETXTBSY, 70},
+      {"disk full", ENOSPC, 61},
+      {"quota exceeded", EDQUOT, 61},
+      {"file too large", EFBIG, 61},
+      {"no handle for the process", EMFILE, 67},
+      {"no handle for the system", ENFILE, 67},
+      {"name too long", ENAMETOOLONG, 64},
+      {"device not configured", ENXIO, 71},
+      {"no medium", ENOMEDIUM, 71},
+      {"unreadable medium", EBADMSG, 72},
+      {"memory short", ENOMEM, 7},
+      {"input/output error", EIO, 57},
+      {"anything else", EPROTO, 57},
+      {"no error code", 0, 57},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ErrorNumberFor(c.hostError), c.expected);
+  }
+}
+
+TEST(RaiseHostError, ThrowsTheNumberOfTheCurrentErrno) {
+  errno = ENOSPC;
+  try {
+    RaiseHostError();
+    FAIL() << "RaiseHostError returned";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), 61);
+  }
+}
+
+TEST(RaiseHostError, ThrowsTheNumberOfAGivenCode) {
+  try {
+    RaiseHostError(EROFS);
+    FAIL() << "RaiseHostError returned";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), 70);
+  }
+}
+
+}  // namespace
+}  // namespace ferrow

@@ -1,0 +1,132 @@
+#include "platform/host_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "testing/temp_tree.h"
+#include "text/run_error.h"
+
+namespace ferrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The number a call raises, or 0 when it raises nothing.
+int RaisedNumber(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RunError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+TEST(HostFile, OutputCreatesOrEmptiesTheFile) {
+  TempTree tree;
+  tree.Write("OLD.TXT", "old contents");
+  auto created = HostFile::Open("new.txt", HostFileMode::kOutput);
+  created->Write("ab");
+  created->Write(std::string("c\0d\x1a\r\n", 6));
+  created->Close();
+  EXPECT_EQ(tree.Read("new.txt"), std::string("abc\0d\x1a\r\n", 8));
+
+  auto emptied = HostFile::Open("old.txt", HostFileMode::kOutput);
+  emptied->Close();
+  EXPECT_EQ(tree.Read("OLD.TXT"), "");
+  // The existing file was reused, not a second one made in another case.
+  EXPECT_FALSE(tree.Exists("old.txt"));
+}
+
+TEST(HostFile, AppendContinuesAtTheEndAndCanReadWhatIsThere) {
+  TempTree tree;
+  tree.Write("LOG.TXT", "abc\x1a");
+  auto file = HostFile::Open("log.txt", HostFileMode::kAppend);
+  EXPECT_EQ(file->Size(), 4u);
+  EXPECT_EQ(file->ReadAt(0, 16), "abc\x1a");
+  file->Write("de");
+  EXPECT_EQ(file->Size(), 6u);
+  file->SeekWrite(3);
+  file->Write("X");
+  file->WriteAt(0, "Z");
+  file->Write("Y");
+  file->Close();
+  EXPECT_EQ(tree.Read("LOG.TXT"), "ZbcXYe");
+}
+
+TEST(HostFile, AppendCreatesAMissingFile) {
+  TempTree tree;
+  auto file = HostFile::Open("Fresh.Log", HostFileMode::kAppend);
+  EXPECT_EQ(file->Size(), 0u);
+  file->Write("x");
+  file->Close();
+  EXPECT_EQ(tree.Read("Fresh.Log"), "x");
+}
+
+TEST(HostFile, InputReadsAtOffsets) {
+  TempTree tree;
+  tree.MakeDirectory("In");
+  tree.Write("In/Data.Bin", "0123456789");
+  auto file = HostFile::Open("C:\\IN\\DATA.BIN", HostFileMode::kInput);
+  EXPECT_EQ(file->hostPath(), tree.Path("In/Data.Bin"));
+  EXPECT_EQ(file->Size(), 10u);
+  EXPECT_EQ(file->ReadAt(3, 4), "3456");
+  EXPECT_EQ(file->ReadAt(8, 10), "89");
+  EXPECT_EQ(file->ReadAt(12, 4), "");
+  EXPECT_EQ(RaisedNumber([&] { file->Write("x"); }), 57);
+  file->Close();
+  EXPECT_EQ(tree.Read("In/Data.Bin"), "0123456789");
+}
+
+TEST(HostFile, WritesStraightThrough) {
+  TempTree tree;
+  auto file = HostFile::Open("OUT.TXT", HostFileMode::kOutput);
+  file->Write("seen before close");
+  EXPECT_EQ(tree.Read("OUT.TXT"), "seen before close");
+  file->Close();
+}
+
+TEST(HostFile, OpenFailures) {
+  TempTree tree;
+  tree.Write("Here.txt", "x");
+  tree.Write("Locked.txt", "x");
+  fs::permissions(tree.Path("Locked.txt"), fs::perms::owner_read |
+                                               fs::perms::group_read |
+                                               fs::perms::others_read);
+  tree.MakeDirectory("Dir");
+  struct Case {
+    const char* name;
+    std::string file;
+    HostFileMode mode;
+    int expected;
+  };
+  const Case cases[] = {
+      {"empty name", "", HostFileMode::kInput, 52},
+      {"blanks only", "    ", HostFileMode::kOutput, 52},
+      {"input of a missing file", "gone.txt", HostFileMode::kInput, 53},
+      {"missing directory, output", "NOPE\\x.txt", HostFileMode::kOutput, 76},
+      {"missing directory, input", "NOPE\\x.txt", HostFileMode::kInput, 76},
+      {"a file on the way", "here.txt\\x.txt", HostFileMode::kAppend, 76},
+      {"a directory for input", "DIR", HostFileMode::kInput, 75},
+      {"a directory for output", "dir", HostFileMode::kOutput, 75},
+      {"a directory for append", "Dir  ", HostFileMode::kAppend, 75},
+      {"the root", "C:\\", HostFileMode::kOutput, 75},
+      {"read-only file for output", "LOCKED.TXT", HostFileMode::kOutput, 75},
+      {"read-only file for append", "locked.txt", HostFileMode::kAppend, 75},
+      {"read-only file for input", "locked.txt", HostFileMode::kInput, 0},
+      {"wildcard", "h*.txt", HostFileMode::kInput, 64},
+      {"refused byte", "a<b", HostFileMode::kOutput, 64},
+      {"drive not mapped", "Q:x.txt", HostFileMode::kOutput, 68},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RaisedNumber([&] { HostFile::Open(c.file, c.mode); }),
+              c.expected);
+  }
+  EXPECT_EQ(tree.Read("Locked.txt"), "x");
+}
+
+}  // namespace
+}  // namespace ferrow
