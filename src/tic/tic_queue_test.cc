@@ -1,0 +1,64 @@
+#include "tic/tic_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/temp_tree.h"
+
+namespace ferrow {
+namespace {
+
+std::vector<std::string> Drain(TicQueue& queue, const TempTree& tree,
+                               bool removeEach) {
+  std::vector<std::string> names;
+  for (std::string name = queue.Next(); !name.empty(); name = queue.Next()) {
+    names.push_back(name);
+    if (removeEach) std::remove(tree.Path(name).c_str());
+  }
+  return names;
+}
+
+TEST(CountTics, CountsOnlyPlainVisibleTicketsInAnyCase) {
+  TempTree tree;
+  tree.Write("A.TIC", "");
+  tree.Write("b.tic", "");
+  tree.Write("C.Tic", "");
+  tree.Write(".hidden.tic", "");
+  tree.Write("D.TIC.BAK", "");
+  tree.MakeDirectory("DIR.TIC");
+  EXPECT_EQ(CountTics("*.tic       "), 3);
+}
+
+TEST(TicQueue, TakesEveryTicketOnceInNameOrder) {
+  TempTree tree;
+  for (const char* n : {"B.TIC", "A.TIC", "c.tic"}) tree.Write(n, "");
+  TicQueue queue("*.tic");
+  EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
+            (std::vector<std::string>{"A.TIC", "B.TIC", "c.tic"}));
+}
+
+TEST(TicQueue, TicketArrivingDuringTheRunIsTakenToo) {
+  TempTree tree;
+  tree.Write("B.TIC", "");
+  TicQueue queue("*.tic");
+  EXPECT_EQ(queue.Next(), "B.TIC");
+  // Arrives after the listing, and sorts before the ticket already taken.
+  tree.Write("A.TIC", "");
+  EXPECT_EQ(queue.Next(), "A.TIC");
+  EXPECT_EQ(queue.Next(), "");
+}
+
+TEST(TicQueue, TicketRemovedSinceTheListingIsPassedOver) {
+  TempTree tree;
+  tree.Write("A.TIC", "");
+  tree.Write("B.TIC", "");
+  TicQueue queue("*.tic");
+  EXPECT_EQ(queue.Next(), "A.TIC");
+  std::remove(tree.Path("B.TIC").c_str());
+  EXPECT_EQ(queue.Next(), "");
+}
+
+}  // namespace
+}  // namespace ferrow
