@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ferrow {
 
@@ -16,5 +17,9 @@ std::string FirstMatch(std::string_view pattern);
 std::string NextMatch();
 // True when a bare file name matches a pattern's last part (same rules).
 bool MatchesPattern(std::string_view name, std::string_view pattern);
+// The plain, non-hidden files of a host directory that match a pattern's last
+// part, in ascending byte order; empty when the directory cannot be read.
+std::vector<std::string> MatchingFiles(const std::string& hostDirectory,
+                                       std::string_view pattern);
 
 }  // namespace ferrow

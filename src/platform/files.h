@@ -21,11 +21,11 @@ void ChangeDirectory(std::string_view path);
 // The current drive and directory, such as C:\FIDO\INBOUND, or C:\ at a root.
 std::string CurrentDirectory();
 
-// True when name is an existing plain file (any case).
+// True when name is an existing plain file (any case). Raises 64, 68.
 bool FileExists(std::string_view name);
-// True when name is an existing directory (any case).
+// True when name is an existing directory (any case). Raises 64, 68.
 bool DirectoryExists(std::string_view name);
-// True when anything of that name exists (any case).
+// True when anything of that name exists (any case). Raises 64, 68.
 bool NameExists(std::string_view name);
 // The upper-case drive letter that the name lies on.
 char DriveOf(std::string_view name);

@@ -1,0 +1,83 @@
+#include "platform/clock.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace ferrow {
+
+namespace {
+
+Clock*& ChosenClock() {
+  static Clock* chosen = nullptr;
+  return chosen;
+}
+
+ClockReading Read() {
+  static RealClock real;
+  Clock* chosen = ChosenClock();
+  return chosen != nullptr ? chosen->Now() : real.Now();
+}
+
+std::string Format(const char* format, int a, int b, int c) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+}  // namespace
+
+ClockReading RealClock::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  ClockReading reading;
+  reading.year = local.tm_year + 1900;
+  reading.month = local.tm_mon + 1;
+  reading.day = local.tm_mday;
+  reading.hour = local.tm_hour;
+  reading.minute = local.tm_min;
+  // A leap second reads as the last second of its minute.
+  reading.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  reading.hundredths = static_cast<int>(now.tv_nsec / 10000000);
+  return reading;
+}
+
+void SetClock(Clock* clock) { ChosenClock() = clock; }
+
+std::string DateText() {
+  ClockReading now = Read();
+  return Format("%02d-%02d-%04d", now.month, now.day, now.year);
+}
+
+std::string TimeText() {
+  ClockReading now = Read();
+  int hour = now.hour, minute = now.minute, second = now.second;
+  if (now.hundredths >= 50) {
+    if (++second == 60) {
+      second = 0;
+      if (++minute == 60) {
+        minute = 0;
+        ++hour;
+      }
+    }
+  }
+  // The last half second of the day stays in the day.
+  if (hour >= 24) {
+    hour = 23;
+    minute = 59;
+    second = 59;
+  }
+  return Format("%02d:%02d:%02d", hour, minute, second);
+}
+
+std::string ShortDate() {
+  std::string date = DateText();
+  return date.substr(0, 6) + date.substr(date.size() - 2);
+}
+
+std::string ShortTime() { return TimeText().substr(0, 5); }
+
+}  // namespace ferrow

@@ -1,0 +1,96 @@
+#include "platform/command_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "text/run_error.h"
+
+namespace ferrow {
+
+namespace {
+
+CommandRunner*& ChosenRunner() {
+  static CommandRunner* chosen = nullptr;
+  return chosen;
+}
+
+[[noreturn]] void RaiseStartFailure(int hostError) {
+  throw RunError(hostError == ENOMEM ? kOutOfMemory : kIllegalFunctionCall);
+}
+
+// The child's side: runs the shell, or reports why it could not through the
+// pipe that closes by itself when exec succeeds.
+[[noreturn]] void RunShell(const std::string& commandLine, int report) {
+  execl("/bin/sh", "sh", "-c", commandLine.c_str(),
+        static_cast<char*>(nullptr));
+  int error = errno;
+  ssize_t ignored = write(report, &error, sizeof error);
+  (void)ignored;
+  _exit(127);
+}
+
+}  // namespace
+
+int ShellCommandRunner::Run(const std::string& commandLine) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) RaiseStartFailure(errno);
+  // Output the program has buffered goes out before the command's.
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) {
+    int error = errno;
+    close(report[0]);
+    close(report[1]);
+    RaiseStartFailure(error);
+  }
+  if (child == 0) {
+    close(report[0]);
+    RunShell(commandLine, report[1]);
+  }
+  close(report[1]);
+
+  int execError = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &execError, sizeof execError);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) RaiseStartFailure(errno);
+  }
+  if (got == static_cast<ssize_t>(sizeof execError)) {
+    RaiseStartFailure(execError);
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return status;
+}
+
+CommandRunner& TheCommandRunner() {
+  static ShellCommandRunner shell;
+  CommandRunner* chosen = ChosenRunner();
+  return chosen != nullptr ? *chosen : shell;
+}
+
+void SetCommandRunner(CommandRunner* runner) { ChosenRunner() = runner; }
+
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace ferrow

@@ -1,0 +1,63 @@
+#include "platform/command_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/temp_tree.h"
+
+namespace ferrow {
+namespace {
+
+TEST(ShellCommandRunner, GivesTheExitStatus) {
+  TempTree tree;
+  struct Case {
+    const char* name;
+    const char* line;
+    int expected;
+  };
+  const Case cases[] = {
+      {"success", "true", 0},
+      {"a status", "exit 3", 3},
+      {"a command that is missing", "./no-such-program-here 2>/dev/null", 127},
+      {"ended by a signal", "kill -TERM $$", 128 + 15},
+  };
+  ShellCommandRunner runner;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(runner.Run(c.line), c.expected);
+  }
+}
+
+TEST(ShellCommandRunner, RunsTheLineThroughTheShellInTheWorkingDirectory) {
+  TempTree tree;
+  ShellCommandRunner runner;
+  EXPECT_EQ(runner.Run("echo one > out.txt; echo two >> out.txt"), 0);
+  EXPECT_EQ(tree.Read("out.txt"), "one\ntwo\n");
+}
+
+TEST(ShellQuote, KeepsAnyTextOneWord) {
+  TempTree tree;
+  const std::string texts[] = {"plain", "with blank", "it's", "$HOME `x` \\ \"",
+                               "",      "a\nb",       "''"};
+  ShellCommandRunner runner;
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    ASSERT_EQ(runner.Run("printf %s " + ShellQuote(text) + " > word.txt"), 0);
+    EXPECT_EQ(tree.Read("word.txt"), text);
+  }
+  EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
+}
+
+TEST(TheCommandRunner, IsTheShellUnlessATestSetsAnother) {
+  RecordingCommandRunner recorder(4);
+  SetCommandRunner(&recorder);
+  EXPECT_EQ(TheCommandRunner().Run("PKZIP -a x"), 4);
+  EXPECT_EQ(recorder.commands, std::vector<std::string>{"PKZIP -a x"});
+  SetCommandRunner(nullptr);
+  EXPECT_NE(dynamic_cast<ShellCommandRunner*>(&TheCommandRunner()), nullptr);
+  EXPECT_EQ(TheCommandRunner().Run("exit 9"), 9);
+}
+
+}  // namespace
+}  // namespace ferrow

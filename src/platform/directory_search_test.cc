@@ -1,0 +1,160 @@
+#include "platform/directory_search.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "testing/temp_tree.h"
+#include "text/run_error.h"
+
+namespace ferrow {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// The number a call raises, or 0 when it raises nothing.
+int RaisedNumber(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RunError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+// Every name a search gives, up to the empty text.
+Names AllMatches(std::string_view pattern) {
+  Names names;
+  for (std::string name = FirstMatch(pattern); !name.empty();
+       name = NextMatch()) {
+    names.push_back(name);
+    if (names.size() > 100) break;
+  }
+  return names;
+}
+
+TEST(MatchesPattern, KeepsTheDosMeaningOfWildcards) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* pattern;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"extension in another case", "a.TIC", "*.tic", true},
+      {"a further extension", "a.tic.bak", "*.tic", false},
+      {"no extension at all", "tic", "*.tic", false},
+      {"a shorter extension", "x.ti", "*.tic", false},
+      {"star dot star takes everything", "a.b.c", "*.*", true},
+      {"star dot star takes a bare name", "tic", "*.*", true},
+      {"star alone takes bare names", "README", "*", true},
+      {"star alone refuses an extension", "a.txt", "*", false},
+      {"star dot takes bare names", "x", "*.", true},
+      {"question mark takes one", "ab.txt", "a?.txt", true},
+      {"question mark takes none at the end", "a.txt", "a?.txt", true},
+      {"question mark takes no more than one", "abc.txt", "a?.txt", false},
+      {"question mark in the middle needs one", "ac", "a?c", false},
+      {"star ends the part", "abc.txt", "a*x.txt", true},
+      {"plain name in any case", "Readme.Txt", "README.TXT", true},
+      {"plain name differs", "Readme.Txt", "README.TX", false},
+      {"question marks in the extension", "x.t", "*.t??", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MatchesPattern(c.file, c.pattern), c.expected);
+  }
+}
+
+class DirectorySearchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"b.TIC", "A.tic", "Z.TIC", "\x82x.tic",
+                             "c.tic.bak", "tic", ".hidden.tic", "a.TIX"}) {
+      tree_.Write(std::string("In/") + name, "t");
+    }
+    tree_.MakeDirectory("In/D.TIC");
+    tree_.MakeDirectory("Out");
+  }
+  TempTree tree_;
+};
+
+TEST_F(DirectorySearchTest, GivesPlainFilesInByteOrder) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"extension pattern with fill blanks",
+       "IN\\*.tic       ",
+       {"A.tic", "Z.TIC", "b.TIC", "\x82x.tic"}},
+      {"every file",
+       "in\\*.*",
+       {"A.tic", "Z.TIC", "a.TIX", "b.TIC", "c.tic.bak", "tic", "\x82x.tic"}},
+      {"a directory with a final separator",
+       "C:\\IN\\",
+       {"A.tic", "Z.TIC", "a.TIX", "b.TIC", "c.tic.bak", "tic", "\x82x.tic"}},
+      {"question mark", "in\\?.ti?", {"A.tic", "Z.TIC", "a.TIX", "b.TIC"}},
+      {"bare names", "in\\*", {"tic"}},
+      {"one name in another case", "in\\a.TIC", {"A.tic"}},
+      {"no match", "in\\*.zip", {}},
+      {"a directory never matches", "in\\d.tic", {}},
+      {"missing directory", "nope\\*.tic", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AllMatches(c.pattern), c.expected);
+  }
+}
+
+TEST_F(DirectorySearchTest, SearchesTheCurrentDirectory) {
+  tree_.Enter("In");
+  EXPECT_EQ(FirstMatch("*.tix"), "a.TIX");
+  EXPECT_EQ(NextMatch(), "");
+}
+
+TEST_F(DirectorySearchTest, NextMatchWithoutARunningSearchRaises5) {
+  EXPECT_EQ(FirstMatch("nope\\*.tic"), "");
+  EXPECT_EQ(RaisedNumber([] { NextMatch(); }), 5);
+
+  EXPECT_EQ(FirstMatch("in\\*.tix"), "a.TIX");
+  EXPECT_EQ(NextMatch(), "");
+  EXPECT_EQ(RaisedNumber([] { NextMatch(); }), 5);
+}
+
+TEST_F(DirectorySearchTest, FirstMatchStartsAfresh) {
+  EXPECT_EQ(FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(NextMatch(), "Z.TIC");
+  EXPECT_EQ(FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(FirstMatch("in\\*.tix"), "a.TIX");
+  EXPECT_EQ(NextMatch(), "");
+}
+
+TEST_F(DirectorySearchTest, OtherFileOperationsDoNotDisturbASearch) {
+  EXPECT_EQ(FirstMatch("in\\*.tic"), "A.tic");
+  RenameFile("in\\A.tic", "out\\A.tic");
+  tree_.Write("In/0.tic", "new");
+  EXPECT_EQ(NextMatch(), "Z.TIC");
+  EXPECT_EQ(NextMatch(), "b.TIC");
+}
+
+TEST_F(DirectorySearchTest, BrokenPatternsRaiseAndKeepTheSearch) {
+  EXPECT_EQ(FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(RaisedNumber([] { FirstMatch("in\\a|b"); }), 64);
+  EXPECT_EQ(RaisedNumber([] { FirstMatch("*\\*.tic"); }), 64);
+  EXPECT_EQ(RaisedNumber([] { FirstMatch("Q:*.tic"); }), 68);
+  EXPECT_EQ(NextMatch(), "Z.TIC");
+}
+
+TEST_F(DirectorySearchTest, MatchingFilesListsAHostDirectory) {
+  EXPECT_EQ(MatchingFiles(tree_.Path("In"), "*.tix"), Names{"a.TIX"});
+  EXPECT_EQ(MatchingFiles(tree_.Path("Nope"), "*.*"), Names{});
+}
+
+}  // namespace
+}  // namespace ferrow

@@ -1,0 +1,313 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/drives.h"
+#include "platform/names.h"
+#include "testing/temp_tree.h"
+#include "text/run_error.h"
+
+namespace ferrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The number a call raises, or 0 when it raises nothing.
+int RaisedNumber(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RunError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+// Maps a drive letter for the life of a test and takes it away afterwards.
+class DriveMapping {
+ public:
+  DriveMapping(char letter, const std::string& hostPath)
+      : variable_(std::string("FERROW_DRIVE_") + letter) {
+    setenv(variable_.c_str(), hostPath.c_str(), 1);
+  }
+  ~DriveMapping() { unsetenv(variable_.c_str()); }
+
+ private:
+  std::string variable_;
+};
+
+void MakeReadOnly(const std::string& path) {
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
+                            fs::perms::others_read);
+}
+
+TEST(RenameFile, MovesIntoAnotherDirectoryOfTheDrive) {
+  TempTree tree;
+  tree.Write("In/Prog.ZIP", "zip bytes");
+  tree.MakeDirectory("Files/Util");
+  RenameFile("in\\prog.zip", "C:\\FILES\\UTIL\\New.Zip");
+  EXPECT_FALSE(tree.Exists("In/Prog.ZIP"));
+  EXPECT_EQ(tree.Read("Files/Util/New.Zip"), "zip bytes");
+  EXPECT_TRUE(FileExists("files\\util\\NEW.ZIP"));
+  EXPECT_FALSE(FileExists("in\\prog.zip"));
+}
+
+TEST(RenameFile, RenamesInPlace) {
+  TempTree tree;
+  tree.Write("A.TIC", "ticket");
+  RenameFile("a.tic", "A.BAD");
+  EXPECT_FALSE(tree.Exists("A.TIC"));
+  EXPECT_EQ(tree.Read("A.BAD"), "ticket");
+}
+
+TEST(RenameFile, RefusalsLeaveEveryFileAsItWas) {
+  TempTree tree;
+  tree.Write("In/A.ZIP", "a");
+  tree.Write("Files/b.zip", "b");
+  tree.MakeDirectory("ddrive");
+  DriveMapping d('D', tree.root());
+  ASSERT_TRUE(InitDrives());
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    int expected;
+  };
+  const Case cases[] = {
+      {"target exists in another case", "in\\a.zip", "files\\B.ZIP", 58},
+      {"target exists exactly", "In\\A.ZIP", "Files\\b.zip", 58},
+      {"target is a directory", "in\\a.zip", "files", 58},
+      {"onto itself in another case", "in\\a.zip", "In\\a.zip", 58},
+      {"old file missing", "in\\gone.zip", "files\\gone.zip", 53},
+      {"old directory missing", "nope\\a.zip", "files\\a.zip", 76},
+      {"target directory missing", "in\\a.zip", "nope\\a.zip", 76},
+      {"another drive letter", "in\\a.zip", "D:\\Files\\a.zip", 74},
+      {"another drive letter, target taken", "in\\a.zip", "D:\\Files\\b.zip",
+       74},
+      {"wildcard", "in\\*.zip", "files\\x.zip", 64},
+      {"drive not mapped", "in\\a.zip", "Q:\\a.zip", 68},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RaisedNumber([&] { RenameFile(c.from, c.to); }), c.expected);
+    EXPECT_EQ(tree.Read("In/A.ZIP"), "a");
+    EXPECT_EQ(tree.Read("Files/b.zip"), "b");
+  }
+  EXPECT_FALSE(tree.Exists("Files/a.zip"));
+}
+
+// Two mounts under one drive: rename(2) refuses with EXDEV, and the file is
+// copied and only then removed.
+TEST(RenameFile, MovesAcrossMountsOfOneDrive) {
+  TempTree tree;
+  struct stat treeInfo, shmInfo;
+  if (stat("/dev/shm", &shmInfo) != 0 ||
+      stat(tree.root().c_str(), &treeInfo) != 0 ||
+      shmInfo.st_dev == treeInfo.st_dev) {
+    GTEST_SKIP() << "/dev/shm is not another file system here";
+  }
+  std::string other = "/dev/shm/ferrow-move-XXXXXX";
+  ASSERT_NE(mkdtemp(other.data()), nullptr);
+  fs::create_directory_symlink(other, tree.Path("Shm"));
+  tree.Write("In/Big.Bin", std::string(200000, 'x') + "end");
+  fs::permissions(tree.Path("In/Big.Bin"), fs::perms::owner_read |
+                                               fs::perms::owner_write |
+                                               fs::perms::group_read);
+  const auto date =
+      fs::last_write_time(tree.Path("In/Big.Bin")) - std::chrono::hours(48);
+  fs::last_write_time(tree.Path("In/Big.Bin"), date);
+  tree.Write("Shm/Taken.Bin", "taken");
+
+  EXPECT_EQ(RaisedNumber([] { RenameFile("in\\big.bin", "shm\\TAKEN.BIN"); }),
+            58);
+  RenameFile("in\\big.bin", "shm\\Big.Bin");
+
+  EXPECT_FALSE(tree.Exists("In/Big.Bin"));
+  EXPECT_EQ(tree.Read("Shm/Big.Bin"), std::string(200000, 'x') + "end");
+  EXPECT_EQ(tree.Read("Shm/Taken.Bin"), "taken");
+  EXPECT_EQ(
+      fs::status(other + "/Big.Bin").permissions(),
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::last_write_time(other + "/Big.Bin"), date);
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(other)) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2) << "a temporary copy was left behind";
+  fs::remove_all(other);
+}
+
+TEST(DeleteFile, DeletesEveryPlainMatch) {
+  TempTree tree;
+  for (const char* name :
+       {"A.TIC", "b.tic", "c.TiC", "keep.txt", ".hidden.tic", "x.tic.bak"}) {
+    tree.Write(std::string("In/") + name, "t");
+  }
+  tree.MakeDirectory("In/Dir.tic");
+  DeleteFile("IN\\*.TIC    ");
+  for (const char* gone : {"In/A.TIC", "In/b.tic", "In/c.TiC"}) {
+    EXPECT_FALSE(tree.Exists(gone)) << gone;
+  }
+  for (const char* kept :
+       {"In/keep.txt", "In/.hidden.tic", "In/x.tic.bak", "In/Dir.tic"}) {
+    EXPECT_TRUE(tree.Exists(kept)) << kept;
+  }
+}
+
+TEST(DeleteFile, DeletesOneNameInAnyCase) {
+  TempTree tree;
+  tree.Write("Qwk/MyBbs.Msg", "m");
+  tree.Write("Qwk/Other.Msg", "o");
+  DeleteFile("C:\\QWK\\MYBBS   .MSG");
+  EXPECT_FALSE(tree.Exists("Qwk/MyBbs.Msg"));
+  EXPECT_TRUE(tree.Exists("Qwk/Other.Msg"));
+}
+
+TEST(DeleteFile, RefusalsDeleteNothing) {
+  TempTree tree;
+  tree.Write("In/a.tic", "a");
+  tree.Write("In/b.tic", "b");
+  tree.Write("Ro/a.tic", "a");
+  tree.Write("Ro/b.tic", "b");
+  MakeReadOnly(tree.Path("Ro/b.tic"));
+  tree.MakeDirectory("In/Sub");
+  struct Case {
+    const char* name;
+    const char* file;
+    int expected;
+  };
+  const Case cases[] = {
+      {"no match for a pattern", "in\\*.zip", 53},
+      {"a missing file", "in\\gone.tic", 53},
+      {"a missing directory", "nope\\*.tic", 76},
+      {"a read-only match among others", "ro\\*.tic", 75},
+      {"a read-only file", "ro\\B.TIC", 75},
+      {"a directory", "in\\sub", 75},
+      {"a name with a final separator", "in\\", 75},
+      {"a refused byte", "in\\a;b", 64},
+      {"drive not mapped", "Q:\\a.tic", 68},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RaisedNumber([&] { DeleteFile(c.file); }), c.expected);
+  }
+  for (const char* kept : {"In/a.tic", "In/b.tic", "Ro/a.tic", "Ro/b.tic"}) {
+    EXPECT_TRUE(tree.Exists(kept)) << kept;
+  }
+}
+
+class CurrentDirectoryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.MakeDirectory("Fido/Inbound");
+    tree_.MakeDirectory("ddrive/Files");
+    tree_.Write("Fido/plain.txt", "x");
+    setenv("FERROW_DRIVE_D", tree_.Path("ddrive").c_str(), 1);
+    tree_.Enter("");
+  }
+  void TearDown() override { unsetenv("FERROW_DRIVE_D"); }
+  TempTree tree_;
+};
+
+TEST_F(CurrentDirectoryTest, FollowsChangeDirectoryInTheStoredCase) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"at the root", "\\", "C:\\"},
+      {"relative, in another case", "fido\\INBOUND", "C:\\Fido\\Inbound"},
+      {"up one", "..", "C:\\Fido"},
+      {"up past the root", "..\\..\\..", "C:\\"},
+      {"final separator and fill blanks", "C:\\FIDO\\INBOUND\\     ",
+       "C:\\Fido\\Inbound"},
+      {"the current directory itself", ".", "C:\\Fido\\Inbound"},
+      {"slashes", "/fido", "C:\\Fido"},
+  };
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeDirectory(c.path);
+    EXPECT_EQ(CurrentDirectory(), c.expected);
+  }
+}
+
+TEST_F(CurrentDirectoryTest, HostWorkingDirectoryFollowsTheCurrentDrive) {
+  ChangeDirectory("fido\\inbound");
+  EXPECT_EQ(fs::current_path(), tree_.Path("Fido/Inbound"));
+  ChangeDirectory("D:\\FILES");
+  EXPECT_EQ(fs::current_path(), tree_.Path("Fido/Inbound"));
+}
+
+TEST_F(CurrentDirectoryTest, AnotherDriveKeepsTheCurrentDrive) {
+  ChangeDirectory("FIDO");
+  ChangeDirectory("d:files");
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectory(), "C:\\Fido");
+  EXPECT_EQ(DriveDirectory('D'), "Files");
+  EXPECT_EQ(HostPathOf("D:x.zip"), tree_.Path("ddrive/Files/x.zip"));
+  EXPECT_EQ(HostPathOf("x.zip"), tree_.Path("Fido/x.zip"));
+}
+
+TEST_F(CurrentDirectoryTest, RefusalsChangeNothing) {
+  ChangeDirectory("fido");
+  struct Case {
+    const char* name;
+    const char* path;
+    int expected;
+  };
+  const Case cases[] = {
+      {"missing", "nope", 76},     {"missing on the way", "nope\\deeper", 76},
+      {"a file", "plain.txt", 75}, {"wildcard", "in*", 64},
+      {"refused byte", "a=b", 64}, {"drive not mapped", "Q:\\", 68},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RaisedNumber([&] { ChangeDirectory(c.path); }), c.expected);
+    EXPECT_EQ(CurrentDirectory(), "C:\\Fido");
+  }
+}
+
+TEST(ExistenceTests, TellFilesDirectoriesAndNames) {
+  TempTree tree;
+  tree.Write("In/File.Zip", "z");
+  tree.MakeDirectory("In/Sub");
+  struct Case {
+    const char* name;
+    const char* input;
+    bool file, directory, anything;
+  };
+  const Case cases[] = {
+      {"a file in another case", "IN\\FILE.ZIP", true, false, true},
+      {"a directory", "in\\SUB", false, true, true},
+      {"missing", "in\\none", false, false, false},
+      {"in a missing directory", "nope\\file.zip", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileExists(c.input), c.file);
+    EXPECT_EQ(DirectoryExists(c.input), c.directory);
+    EXPECT_EQ(NameExists(c.input), c.anything);
+  }
+  EXPECT_EQ(RaisedNumber([] { FileExists("a|b"); }), 64);
+  EXPECT_EQ(RaisedNumber([] { NameExists("Q:x"); }), 68);
+}
+
+TEST(DriveOf, GivesTheNamesDriveOrTheCurrentOne) {
+  TempTree tree;
+  EXPECT_EQ(DriveOf("d:\\x"), 'D');
+  EXPECT_EQ(DriveOf("E:y"), 'E');
+  EXPECT_EQ(DriveOf("\\x"), 'C');
+  EXPECT_EQ(DriveOf("x"), 'C');
+}
+
+}  // namespace
+}  // namespace ferrow
