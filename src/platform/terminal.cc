@@ -1,0 +1,184 @@
+#include "platform/terminal.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "platform/console.h"
+#include "platform/terminal_renderer.h"
+
+namespace ferrow {
+
+namespace {
+
+// Set when the renderer has written to the terminal since the last restore.
+std::atomic<bool> restoreDue{false};
+// The renderer, made on the first attach and never destroyed, so that a
+// restore from an exit handler still finds it.
+TerminalRenderer* renderer = nullptr;
+bool attached = false;
+
+// The input mode before PollKey changed it.
+termios savedMode{};
+volatile sig_atomic_t modeChanged = 0;
+
+// Writes all bytes to a descriptor. The screen and the standard streams raise
+// nothing: a write that fails for good is given up.
+void WriteAll(int descriptor, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(descriptor, bytes, size);
+    if (written > 0) {
+      bytes += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{descriptor, POLLOUT, 0};
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return;
+    } else {
+      return;
+    }
+  }
+}
+
+void RegisterRestoreAtExit() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  atexit(RestoreTerminal);
+}
+
+// Appends the decimal digits of a small positive number without allocating.
+char* AppendDigits(char* out, int n) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && count < 12);
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+// Resets the colours, shows the cursor and puts it where the model's cursor
+// stands (below what was drawn). Allocates nothing, so that it works from a
+// signal handler too.
+void RestoreScreen() {
+  if (renderer == nullptr || !restoreDue.exchange(false)) return;
+  int row = TheConsole().row();
+  int column = TheConsole().column();
+  if (column > kScreenColumns) {
+    ++row;
+    column = 1;
+  }
+  char sequence[48];
+  char* out = sequence;
+  for (char c : std::string_view("\x1b[0m\x1b[?25h\x1b[")) *out++ = c;
+  out = AppendDigits(out, row);
+  *out++ = ';';
+  out = AppendDigits(out, column);
+  *out++ = 'H';
+  WriteAll(STDOUT_FILENO, sequence, static_cast<std::size_t>(out - sequence));
+  renderer->MarkStale();
+}
+
+// Puts the keyboard into non-canonical mode without echo, so that a key is
+// readable at once and not shown; RestoreTerminal undoes it.
+void EnterKeyMode() {
+  if (modeChanged) return;
+  termios mode{};
+  if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
+  savedMode = mode;
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  mode.c_cc[VMIN] = 0;
+  mode.c_cc[VTIME] = 0;
+  RegisterRestoreAtExit();
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &mode) == 0) modeChanged = 1;
+}
+
+}  // namespace
+
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool KeyWaitPossible() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+void AttachTerminal() {
+  if (attached || !StandardOutputIsTerminal()) return;
+  if (renderer == nullptr) {
+    renderer = new TerminalRenderer(TheConsole(), [](std::string_view bytes) {
+      restoreDue.store(true);
+      WriteStandardOutput(bytes);
+    });
+  }
+  RegisterRestoreAtExit();
+  attached = true;
+  // The terminal starts cleared, as the blank model is.
+  renderer->Start();
+  TheConsole().SetListener(renderer);
+}
+
+void DetachTerminal() {
+  if (!attached) return;
+  renderer->Flush();
+  TheConsole().SetListener(nullptr);
+  attached = false;
+  RestoreScreen();
+}
+
+void RestoreTerminal() {
+  if (modeChanged) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+    modeChanged = 0;
+  }
+  RestoreScreen();
+}
+
+std::string PollKey() {
+  if (!KeyWaitPossible()) return "";
+  EnterKeyMode();
+  // A key without a character code arrives as one escape sequence; one read
+  // takes it whole.
+  char bytes[16];
+  ssize_t count;
+  do {
+    count = read(STDIN_FILENO, bytes, sizeof bytes);
+  } while (count < 0 && errno == EINTR);
+  if (count <= 0) return "";
+  return std::string(bytes, static_cast<std::size_t>(count));
+}
+
+void WaitForKey() {
+  if (!KeyWaitPossible()) return;
+  EnterKeyMode();
+  for (;;) {
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    // A signal ends the wait too: the run is being stopped.
+    if (poll(&ready, 1, -1) < 0) return;
+    if (!PollKey().empty()) return;
+    if ((ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return;
+  }
+}
+
+void DrainKeys() {
+  if (!KeyWaitPossible()) return;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  while (!PollKey().empty()) {
+  }
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+void WriteStandardError(std::string_view bytes) {
+  WriteAll(STDERR_FILENO, bytes.data(), bytes.size());
+}
+
+}  // namespace ferrow

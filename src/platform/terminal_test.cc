@@ -1,0 +1,200 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "testing/temp_tree.h"
+
+namespace ferrow {
+namespace {
+
+// Points a standard descriptor at another file for the life of the object.
+// Nothing may print through gtest while it stands: failures are checked after.
+class Redirect {
+ public:
+  Redirect(int standard, int replacement) : standard_(standard) {
+    std::fflush(nullptr);
+    saved_ = dup(standard);
+    dup2(replacement, standard);
+  }
+  ~Redirect() {
+    dup2(saved_, standard_);
+    close(saved_);
+  }
+  Redirect(const Redirect&) = delete;
+  Redirect& operator=(const Redirect&) = delete;
+
+ private:
+  int standard_;
+  int saved_;
+};
+
+std::string FileBytes(int descriptor) {
+  std::string bytes;
+  char buffer[4096];
+  lseek(descriptor, 0, SEEK_SET);
+  for (ssize_t n; (n = read(descriptor, buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+// What a pseudo-terminal's master side has received, until it stays quiet.
+std::string Drain(int master) {
+  std::string bytes;
+  char buffer[4096];
+  pollfd ready{master, POLLIN, 0};
+  while (poll(&ready, 1, 200) > 0 && (ready.revents & POLLIN) != 0) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+TEST(Terminal, WithoutATerminalNothingOfTheScreenIsWritten) {
+  TempTree tree;
+  const int file = open(tree.Path("out").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(file, 0);
+  TheConsole().Reset();
+  bool isTerminal = true;
+  {
+    Redirect out(STDOUT_FILENO, file);
+    isTerminal = StandardOutputIsTerminal();
+    AttachTerminal();
+    SetColour(14);
+    MoveCursor(4, 11);
+    ConsoleWrite("\xc9\xcd tickets\a");
+    ConsoleWriteNumber(12);
+    ConsoleEndLine();
+    ClearScreen();
+    RestoreTerminal();
+    DetachTerminal();
+    RestoreTerminal();
+  }
+  EXPECT_FALSE(isTerminal);
+  EXPECT_EQ(FileBytes(file), "");
+  close(file);
+  TheConsole().Reset();
+}
+
+TEST(Terminal, StandardStreamsGetEveryByte) {
+  TempTree tree;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i % 256));
+  for (int standard : {STDOUT_FILENO, STDERR_FILENO}) {
+    SCOPED_TRACE(standard == STDOUT_FILENO ? "output" : "error");
+    const std::string name = "stream" + std::to_string(standard);
+    const int file = open(tree.Path(name).c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(file, 0);
+    {
+      Redirect redirect(standard, file);
+      if (standard == STDOUT_FILENO) {
+        WriteStandardOutput(bytes);
+        WriteStandardOutput("");
+      } else {
+        WriteStandardError(bytes);
+        WriteStandardError("");
+      }
+    }
+    EXPECT_EQ(FileBytes(file), bytes);
+    close(file);
+  }
+}
+
+TEST(Terminal, KeysNeverWaitWithoutATerminal) {
+  TempTree tree;
+  tree.Write("keys", "typed ahead\n");
+  const int file = open(tree.Path("keys").c_str(), O_RDONLY);
+  ASSERT_GE(file, 0);
+  bool possible = true;
+  std::string key = "unset";
+  {
+    Redirect in(STDIN_FILENO, file);
+    possible = KeyWaitPossible();
+    key = PollKey();
+    WaitForKey();  // returns at once: a hang here is the failure
+    DrainKeys();
+  }
+  EXPECT_FALSE(possible);
+  EXPECT_EQ(key, "");
+  // The input was left alone.
+  EXPECT_EQ(lseek(file, 0, SEEK_CUR), 0);
+  close(file);
+}
+
+TEST(Terminal, OnATerminalDrawsTakesKeysAndRestores) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+  TheConsole().Reset();
+
+  bool isTerminal = false;
+  bool keyWait = false;
+  std::string nothing = "unset";
+  std::string key;
+  termios during{};
+  termios after{};
+  std::string drawn;
+  std::string again;
+  {
+    Redirect out(STDOUT_FILENO, slave);
+    Redirect in(STDIN_FILENO, slave);
+    isTerminal = StandardOutputIsTerminal();
+    keyWait = KeyWaitPossible();
+    AttachTerminal();
+    SetColour(14);
+    MoveCursor(2, 3);
+    ConsoleWrite("\xc9ok");
+    ConsoleEndLine();
+    nothing = PollKey();
+    tcgetattr(slave, &during);
+    if (write(master, "k", 1) == 1) {
+      for (int tries = 0; tries < 200 && key.empty(); ++tries) {
+        key = PollKey();
+        if (key.empty()) usleep(10000);
+      }
+    }
+    RestoreTerminal();
+    tcgetattr(slave, &after);
+    drawn = Drain(master);
+    RestoreTerminal();
+    again = Drain(master);
+    DetachTerminal();
+  }
+  close(slave);
+  close(master);
+  TheConsole().Reset();
+
+  EXPECT_TRUE(isTerminal);
+  EXPECT_TRUE(keyWait);
+  EXPECT_EQ(nothing, "");
+  EXPECT_EQ(key, "k");
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  const std::string start = "\x1b[?25l\x1b[0;37;40m\x1b[2J\x1b[H";
+  EXPECT_EQ(drawn.substr(0, start.size()), start);
+  EXPECT_NE(drawn.find("\x1b[2;3H\x1b[0;93;40m╔ok"), std::string::npos)
+      << drawn;
+  // Colours reset, cursor shown and standing below what was drawn.
+  const std::string restore = "\x1b[0m\x1b[?25h\x1b[3;1H";
+  ASSERT_GE(drawn.size(), restore.size());
+  EXPECT_EQ(drawn.substr(drawn.size() - restore.size()), restore);
+  EXPECT_EQ(again, "");
+}
+
+}  // namespace
+}  // namespace ferrow
