@@ -19,7 +19,7 @@ std::string ErrorEntry(const std::string& message) {
 }
 const char kUnexpected[] = "An unexpected FATAL error has occurred.";
 
-TEST(FatalStop, MissingInboundDirectoryIsRecordedAndExitsOne) {
+TEST(FatalStopRun, MissingInboundDirectoryIsRecordedAndExitsOne) {
   TempTree tree;
   WriteStandardSetup(tree, "INBOUND=C:\\NOWHERE\r\n");
   const FerrowResult r = RunFerrow(tree);
@@ -34,7 +34,7 @@ TEST(FatalStop, MissingInboundDirectoryIsRecordedAndExitsOne) {
             "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n");
 }
 
-TEST(FatalStop, ReportInMissingDirectoryLeavesErrorLogUntouched) {
+TEST(FatalStopRun, ReportInMissingDirectoryLeavesErrorLogUntouched) {
   TempTree tree;
   WriteStandardSetup(tree, "REPORT=C:\\NOLOGS\\TICKS.LOG\r\n");
   const FerrowResult r = RunFerrow(tree);
@@ -44,7 +44,7 @@ TEST(FatalStop, ReportInMissingDirectoryLeavesErrorLogUntouched) {
   EXPECT_EQ(r.err, std::string(kUnexpected) + "\nCannot continue.\n");
 }
 
-TEST(FatalStop, MissingConfigurationFiles) {
+TEST(FatalStopRun, MissingConfigurationFiles) {
   struct Case {
     const char* name;
     const char* missing;
@@ -68,7 +68,7 @@ TEST(FatalStop, MissingConfigurationFiles) {
   }
 }
 
-TEST(FatalStop, SettingsThatCannotWorkAreRefusedBeforeAnyOutput) {
+TEST(FatalStopRun, SettingsThatCannotWorkAreRefusedBeforeAnyOutput) {
   struct Case {
     const char* name;
     const char* settings;
@@ -96,7 +96,7 @@ TEST(FatalStop, SettingsThatCannotWorkAreRefusedBeforeAnyOutput) {
   }
 }
 
-TEST(ErrorLog, HeaderIsWrittenOnlyWhileTheLogHasNoContent) {
+TEST(ErrorLogRun, HeaderIsWrittenOnlyWhileTheLogHasNoContent) {
   const std::string other = "Something else\r\n";
   const std::string starsOnly = kStars + "\r\n**********x\r\n";
   struct Case {
@@ -124,7 +124,7 @@ TEST(ErrorLog, HeaderIsWrittenOnlyWhileTheLogHasNoContent) {
   }
 }
 
-TEST(EmergencyStop, FailureInTheFinishStageWritesItsTextAndExits255) {
+TEST(EmergencyStopRun, FailureInTheFinishStageWritesItsTextAndExits255) {
   TempTree tree;
   // The scan list goes to a device that takes no bytes, so closing it in the
   // finish stage fails with a full disk.

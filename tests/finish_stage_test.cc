@@ -2,6 +2,7 @@
 // message and its reply packet, the bulletin and the batch's closing lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ std::string Unzip(const TempTree& tree, const std::string& packet,
   return tree.Read(".unzipped");
 }
 
-TEST(UploadMessage, ThreeTicketsArePackedIntoTheReplyPacket) {
+TEST(MessageRun, ThreeTicketsArePackedIntoTheReplyPacket) {
   TempTree tree;
   WriteStandardSetup(tree, "PACKER=zip -j -q\r\n");
   WriteThreeTickets(tree);
@@ -94,7 +95,7 @@ TEST(UploadMessage, ThreeTicketsArePackedIntoTheReplyPacket) {
   EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos);
 }
 
-TEST(UploadMessage, FailingPackerLeavesTheMessageInPlace) {
+TEST(MessageRun, FailingPackerLeavesTheMessageInPlace) {
   TempTree tree;
   tree.Write("failpack.sh", "exit 1\n");
   WriteStandardSetup(tree, "PACKER=sh " + tree.Path("failpack.sh") + "\r\n");
@@ -106,7 +107,7 @@ TEST(UploadMessage, FailingPackerLeavesTheMessageInPlace) {
   EXPECT_NE(r.err.find("MYBBS.msg is kept"), std::string::npos) << r.err;
 }
 
-TEST(UploadMessage, SettingsShapeTheHeader) {
+TEST(MessageRun, SettingsShapeTheHeader) {
   struct Case {
     const char* name;
     std::string settings;
@@ -137,17 +138,21 @@ TEST(UploadMessage, SettingsShapeTheHeader) {
   }
 }
 
-TEST(UploadMessage, TextEndingOnABlockBoundaryGetsNoPadding) {
+TEST(MessageRun, TextEndingOnABlockBoundaryGetsNoPadding) {
   MessageTexts texts;
   const std::vector<Entry> one = {{"FOO.ZIP", "12", "Utilities"}};
   texts.header = "";
-  const std::size_t rest = MessageText(texts, one).size();
-  texts.header = std::string((128 - rest % 128) % 128, 'H');
-  ASSERT_GE(texts.header.size(), 1u);
-  ASSERT_LE(texts.header.size(), 60u);
+  texts.closer = "";
+  // Header and closer texts long enough to end the text on a block boundary.
+  const std::size_t needed = (128 - MessageText(texts, one).size() % 128) % 128;
+  ASSERT_GE(needed, 2u);
+  ASSERT_LE(needed, 120u);
+  texts.header = std::string(std::min<std::size_t>(60, needed - 1), 'H');
+  texts.closer = std::string(needed - texts.header.size(), 'C');
   ASSERT_EQ(MessageText(texts, one).size() % 128, 0u);
   TempTree tree;
-  WriteStandardSetup(tree, "HEADER=" + texts.header + "\r\n");
+  WriteStandardSetup(tree, "HEADER=" + texts.header + "\r\nCLOSER=" +
+                               texts.closer + "\r\n");
   WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "Foo utility");
   tree.Write("IN/FOO.ZIP", "f");
   EXPECT_EQ(RunFerrow(tree).status, 0);
@@ -156,7 +161,7 @@ TEST(UploadMessage, TextEndingOnABlockBoundaryGetsNoPadding) {
   EXPECT_EQ(message.size(), 256 + MessageText(texts, one).size());
 }
 
-TEST(CommandBatch, LongStartDirectoryIsKeptWhole) {
+TEST(BatchRun, LongStartDirectoryIsKeptWhole) {
   TempTree tree;
   WriteStandardSetup(tree);
   const std::string start = "FERROW/A RATHER LONG DIRECTORY NAME";
@@ -180,7 +185,7 @@ std::string BulletinRule() {
   return "@09@" + std::string(80, '\xCD') + "@0F@\r\n";
 }
 
-TEST(Bulletin, ThreeTicketsGiveTwelveLines) {
+TEST(BulletinRun, ThreeTicketsGiveTwelveLines) {
   TempTree tree;
   WriteStandardSetup(tree, "BULL=NEWFILES.BBS\r\n");
   WriteThreeTickets(tree);
@@ -199,7 +204,7 @@ TEST(Bulletin, ThreeTicketsGiveTwelveLines) {
   EXPECT_EQ(tree.Read("IN/NEWFILES.BBS"), expected);
 }
 
-TEST(Bulletin, NameStartingWithABlankMeansNoBulletin) {
+TEST(BulletinRun, NameStartingWithABlankMeansNoBulletin) {
   TempTree tree;
   WriteStandardSetup(tree, "BULL= NEWFILES.BBS\r\n");
   tree.Write("IN/NEWFILES.BBS", "left alone");
@@ -208,7 +213,7 @@ TEST(Bulletin, NameStartingWithABlankMeansNoBulletin) {
   EXPECT_EQ(tree.Read("IN/NEWFILES.BBS"), "left alone");
 }
 
-TEST(FinishStage, NoTicketsMeansNoPackerAndAnEmptyMessage) {
+TEST(FinishStageRun, NoTicketsMeansNoPackerAndAnEmptyMessage) {
   TempTree tree;
   WriteStandardSetup(tree, "PACKER=zip -j -q\r\nBULL=NEWFILES.BBS\r\n");
   const FerrowResult r = RunFerrow(tree);

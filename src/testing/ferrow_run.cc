@@ -36,7 +36,7 @@ FerrowResult RunFerrow(const TempTree& tree, const FerrowOptions& options) {
                         " && env FERROW_DRIVE_C=" + Quote(tree.root()) + " " +
                         options.environment + " ";
   if (!options.fakeTime.empty()) {
-    command += "faketime " + Quote(options.fakeTime) + " ";
+    command += "faketime -f " + Quote(options.fakeTime) + " ";
   }
   command += Quote(FERROW_BINARY) + " </dev/null >" + Quote(outFile) +
              " 2>" + Quote(errFile);
