@@ -52,8 +52,28 @@ class PosixHostFile : public HostFile {
   }
 
   void Write(std::string_view bytes) override {
-    WriteAt(position_, bytes);
-    position_ += bytes.size();
+    // The host's own file position serves sequential writes, so that files
+    // without positions (pipes, terminals) can be written too.
+    if (offset_ != position_) {
+      if (lseek(Descriptor(), static_cast<off_t>(position_), SEEK_SET) < 0 &&
+          errno != ESPIPE) {
+        RaiseHostError();
+      }
+      offset_ = position_;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t put =
+          write(Descriptor(), bytes.data() + done, bytes.size() - done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        RaiseHostError();
+      }
+      if (put == 0) throw RunError(kDiskFull);
+      done += static_cast<std::size_t>(put);
+      position_ += static_cast<std::size_t>(put);
+      offset_ = position_;
+    }
   }
 
   void SeekWrite(std::uint64_t offset) override { position_ = offset; }
@@ -89,7 +109,9 @@ class PosixHostFile : public HostFile {
 
   int descriptor_;
   std::string hostPath_;
+  // Where the next Write goes, and where the host's file position stands.
   std::uint64_t position_;
+  std::uint64_t offset_ = 0;
 };
 
 bool IsEmptyName(std::string_view name) {

@@ -1,11 +1,14 @@
 #include "platform/host_file.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "platform/drives.h"
 #include "testing/temp_tree.h"
 #include "text/run_error.h"
 
@@ -86,6 +89,26 @@ TEST(HostFile, WritesStraightThrough) {
   file->Write("seen before close");
   EXPECT_EQ(tree.Read("OUT.TXT"), "seen before close");
   file->Close();
+}
+
+// A pipe has no file positions: sequential writes still reach it.
+TEST(HostFile, WritesIntoAPipe) {
+  TempTree tree;
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  setenv("FERROW_DRIVE_D", "/proc/self/fd", 1);
+  ASSERT_TRUE(InitDrives());
+  auto file =
+      HostFile::Open("D:\\" + std::to_string(ends[1]), HostFileMode::kOutput);
+  file->Write("through ");
+  file->Write("the pipe");
+  file->Close();
+  unsetenv("FERROW_DRIVE_D");
+  char bytes[32] = {};
+  EXPECT_EQ(read(ends[0], bytes, sizeof bytes), 16);
+  EXPECT_EQ(std::string(bytes), "through the pipe");
+  close(ends[0]);
+  close(ends[1]);
 }
 
 TEST(HostFile, OpenFailures) {

@@ -45,6 +45,13 @@ bool Before(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+// The clock that stamps changes to directories, to its tick.
+timespec CoarseNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}
+
 bool Matches(const Listing& listing, const struct stat& info) {
   return listing.device == info.st_dev && listing.inode == info.st_ino &&
          SameTime(listing.modified, info.st_mtim);
@@ -71,9 +78,7 @@ Listing ReadListing(const std::string& hostDirectory, const struct stat& info) {
   listing.device = info.st_dev;
   listing.inode = info.st_ino;
   listing.modified = info.st_mtim;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  listing.trusted = Before(info.st_mtim, now);
+  listing.trusted = Before(info.st_mtim, CoarseNow());
   ++TheCache().listingCount;
   DIR* directory = opendir(hostDirectory.c_str());
   if (directory == nullptr) return listing;
@@ -125,8 +130,13 @@ std::optional<std::string> FindFoldedEntry(const std::string& hostDirectory,
     return std::nullopt;
   }
   auto found = cache.listings.find(hostDirectory);
-  if (found == cache.listings.end() || !found->second.trusted ||
-      !Matches(found->second, info)) {
+  bool stale = found == cache.listings.end() || !Matches(found->second, info);
+  // A listing made within the tick of the directory's last change is listed
+  // once more when that tick is over; until then it stands.
+  if (!stale && !found->second.trusted) {
+    stale = Before(found->second.modified, CoarseNow());
+  }
+  if (stale) {
     if (found == cache.listings.end() &&
         cache.listings.size() >= kMaxDirectories) {
       cache.listings.clear();
