@@ -45,7 +45,11 @@ void FinishRun() {
   WriteLogRule();
   WriteBatchClosing();
   WriteMessageClosing();
-  CloseAll();
+  // One by one, so that a channel whose last bytes cannot be written out
+  // stops the finish stage before the message is packed and deleted.
+  for (int channel = kConfigChannel; channel <= kScanListChannel; ++channel) {
+    CloseChannel(channel);
+  }
   ChangeDirectory(run.startDirectory);
   SetColour(0);
   ClearScreen();
