@@ -1,6 +1,5 @@
-// The folded-name cache: the entries of recently listed host directories keyed
-// by their ASCII-folded spelling, so that finding a name in any case lists a
-// directory only when it has changed.
+// The folded-name cache: the entries of recent host directories by folded
+// spelling, so finding a name in any case lists a directory only when changed.
 #pragma once
 
 #include <optional>
