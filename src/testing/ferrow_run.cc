@@ -33,7 +33,10 @@ FerrowResult RunFerrow(const TempTree& tree, const FerrowOptions& options) {
   const std::string outFile = tree.Path(".ferrow-stdout");
   const std::string errFile = tree.Path(".ferrow-stderr");
   std::string command = "cd " + Quote(tree.Path(options.startDirectory)) +
-                        " && env FERROW_DRIVE_C=" + Quote(tree.root()) + " " +
+                        " && env FERROW_DRIVE_C=" + Quote(tree.root()) +
+                        // faketime preloads its library ahead of the
+                        // sanitizer runtime; that order is fine here.
+                        " ASAN_OPTIONS=verify_asan_link_order=0 " +
                         options.environment + " ";
   if (!options.fakeTime.empty()) {
     command += "faketime -f " + Quote(options.fakeTime) + " ";
