@@ -54,6 +54,8 @@ TEST_F(ErrorLog, HeaderOnlyWhileTheLogHasNoContent) {
        "**********x\r\n" + kHeader},
       {"earlier header and entry", true, kHeader + kDiskFullEntry, true,
        kHeader + kDiskFullEntry},
+      {"other text", true, "Notes kept by the sysop\r\n", true,
+       "Notes kept by the sysop\r\n"},
       {"line shorter than ten", true, "*********\r\n", true, "*********\r\n"},
       {"empty line among rules", true, kRule + "\r\n" + kRule, true,
        kRule + "\r\n" + kRule},
