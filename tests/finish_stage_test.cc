@@ -9,14 +9,10 @@
 
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 
 namespace ferrow {
 namespace {
-
-std::string Pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 struct Entry {
   std::string file, area, comment;

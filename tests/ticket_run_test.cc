@@ -7,14 +7,10 @@
 
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 
 namespace ferrow {
 namespace {
-
-std::string Pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 const std::string kLogStart = "03-07-26  14:05:09\r\n";
 const std::string kLogRule = std::string(80, '\xC4') + "\r\n";

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -16,16 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-// The number a call raises, or 0 when it raises nothing.
-int RaisedNumber(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 // Every name a search gives, up to the empty text.
 Names AllMatches(std::string_view pattern) {

@@ -10,22 +10,13 @@
 
 #include "platform/drives.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The number a call raises, or 0 when it raises nothing.
-int RaisedNumber(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 TEST(HostFile, OutputCreatesOrEmptiesTheFile) {
   TempTree tree;

@@ -9,20 +9,11 @@
 
 #include "platform/drives.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 namespace {
-
-// The number a call raises, or 0 when it raises nothing.
-int RaisedNumber(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 // A tree with entries of mixed case; the run stands in Fido\Inbound.
 class ResolveNameTest : public testing::Test {

@@ -9,6 +9,7 @@
 #include "run/reset_records.h"
 #include "run/run_state.h"
 #include "screen/start_screen.h"
+#include "testing/test_text.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 
@@ -81,12 +82,6 @@ class ProgressDisplay : public testing::Test {
   Screen expected_;
 };
 
-std::string Padded(const std::string& text, std::size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
 TEST_F(ProgressDisplay, OneTicketOfAConfiguredArea) {
   TheRunState().ticCount = 1;
   ShowTicCount();
@@ -95,10 +90,10 @@ TEST_F(ProgressDisplay, OneTicketOfAConfiguredArea) {
 
   Expect(4, 11, " 1 ", 14);
   Expect(6, 3, "FOO00001.TIC", 14);
-  Expect(6, 18, "foo.zip     :  " + Padded("A fine file for everyone", 46), 14);
+  Expect(6, 18, "foo.zip     :  " + Pad("A fine file for everyone", 46), 14);
   Expect(18, 12, "foo.zip     ", 14);
   // The path is upper-cased, the file name is not.
-  Expect(18, 32, Padded("C:\\FILES\\foo.zip     ", 42), 14);
+  Expect(18, 32, Pad("C:\\FILES\\foo.zip     ", 42), 14);
   ExpectScreen();
   EXPECT_EQ(TheConsole().foreground(), 14);
 }
@@ -129,7 +124,7 @@ TEST_F(ProgressDisplay, TheEleventhTicketWritesOverRowSixInLightRed) {
   EXPECT_EQ(console.At(6, 12).foreground, 12);
   EXPECT_EQ(console.At(6, 13).foreground, 14);
   EXPECT_EQ(console.RowText(6).substr(17, 61),
-            "ELEVEN.ZIP  :  " + Padded("the eleventh", 46));
+            "ELEVEN.ZIP  :  " + Pad("the eleventh", 46));
   for (int column = 18; column <= 78; ++column) {
     EXPECT_EQ(console.At(6, column).foreground, 12) << "column " << column;
   }
@@ -161,9 +156,9 @@ TEST_F(ProgressDisplay, AnUnmatchedTicketLeavesTheTargetBlank) {
   ShowTicket("TWO.TIC", "TWO.ZIP", "no slot", nullptr);
 
   Expect(6, 3, "ONE.TIC", 14);
-  Expect(6, 18, "ONE.ZIP     :  " + Padded("matched", 46), 14);
+  Expect(6, 18, "ONE.ZIP     :  " + Pad("matched", 46), 14);
   Expect(7, 3, "TWO.TIC", 14);
-  Expect(7, 18, "TWO.ZIP     :  " + Padded("no slot", 46), 14);
+  Expect(7, 18, "TWO.ZIP     :  " + Pad("no slot", 46), 14);
   Expect(18, 12, "TWO.ZIP     ", 14);
   Expect(18, 32, std::string(42, ' '), 14);
   ExpectScreen();
@@ -173,7 +168,7 @@ TEST_F(ProgressDisplay, TheLongestTargetEndsInColumn68) {
   ShowTicket("T.TIC", "ABCDEFGH.ZIP", "", "c:\\a2345678\\b23456789\\c2\\");
   const std::string target = "C:\\A2345678\\B23456789\\C2\\ABCDEFGH.ZIP";
   ASSERT_EQ(target.size(), 37u);
-  EXPECT_EQ(TheConsole().RowText(18).substr(31, 42), Padded(target, 42));
+  EXPECT_EQ(TheConsole().RowText(18).substr(31, 42), Pad(target, 42));
   EXPECT_EQ(TheConsole().At(18, 80).byte, 186);
 }
 

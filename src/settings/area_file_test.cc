@@ -7,15 +7,11 @@
 #include "run/stop_numbers.h"
 #include "settings/area_table.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 namespace {
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 TEST(ReadAreas, EmptyFileLeavesEverySlotBlank) {
   TempTree tree;
@@ -39,7 +35,7 @@ TEST(ReadAreas, KeyRules) {
       {"tag", "Area 1=UTILS\r\n", 1, &AreaSlot::tag, "UTILS   "},
       {"tag cut to 8", "Area 2=ABCDEFGHIJ\r\n", 2, &AreaSlot::tag, "ABCDEFGH"},
       {"comment", "Comment 3=Utilities\r\n", 3, &AreaSlot::comment,
-       Padded("Utilities", 28)},
+       Pad("Utilities", 28)},
       {"path cut to 25", "Path 4=C:\\123456789012345678901234567\r\n", 4,
        &AreaSlot::path, "C:\\1234567890123456789012"},
       {"file area cut to 3", "File Area 5=1234\r\n", 5, &AreaSlot::fileArea,
@@ -48,13 +44,13 @@ TEST(ReadAreas, KeyRules) {
       {"last occurrence wins", "Area 1=OLD\r\nArea 1=NEW\r\n", 1,
        &AreaSlot::tag, "NEW     "},
       {"slots in any order", "Path 2=C:\\B\\\nArea 1=A\nArea 2=B\nPath 1=C:\\A\\\n",
-       2, &AreaSlot::path, Padded("C:\\B\\", 25)},
+       2, &AreaSlot::path, Pad("C:\\B\\", 25)},
       {"other case skipped", "area 1=UTILS\r\nAREA 1=UTILS\r\n", 1,
-       &AreaSlot::tag, Padded("", 8)},
+       &AreaSlot::tag, Pad("", 8)},
       {"blank before equals skipped", "Area 1 =UTILS\r\n", 1, &AreaSlot::tag,
-       Padded("", 8)},
+       Pad("", 8)},
       {"file area not taken as area", "File Area 1=12\r\n", 1, &AreaSlot::tag,
-       Padded("", 8)},
+       Pad("", 8)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,15 +7,11 @@
 #include "run/stop_numbers.h"
 #include "settings/settings.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 namespace {
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 Settings ReadFrom(const TempTree& tree, const std::string& bytes) {
   tree.Write("ferrow.cfg", bytes);
@@ -32,7 +28,7 @@ TEST(ReadSettings, EmptyFileGivesEveryDefault) {
   EXPECT_EQ(s.UPLOADER.Trimmed(), "SYSOP");
   EXPECT_EQ(s.CONF.Trimmed(), "1");
   EXPECT_EQ(s.HEADER.Padded(),
-            Padded("The following files have been recieved: ", 60));
+            Pad("The following files have been recieved: ", 60));
   EXPECT_EQ(s.CLOSER.Trimmed(), "Now available for download");
   EXPECT_EQ(s.TAGLINE.Trimmed(),
             "Ferrow v1.00, the Tic processer for Wildcat!");
@@ -51,32 +47,32 @@ TEST(ReadSettings, KeyRules) {
   };
   const Case cases[] = {
       {"plain value", "INBOUND=C:\\FIDO\\IN\r\n", &Settings::INBOUND,
-       Padded("C:\\FIDO\\IN", 30)},
+       Pad("C:\\FIDO\\IN", 30)},
       {"BBSID cut to 8", "BBSID=ABCDEFGHIJ\r\n", &Settings::BBSID, "ABCDEFGH"},
       {"REPLY takes 20 of 25", "REPLY=ABCDEFGHIJKLMNOPQRSTUVWXY\r\n",
        &Settings::REPLY, "ABCDEFGHIJKLMNOPQRST     "},
       {"CONF cut to 3", "CONF=12345\r\n", &Settings::CONF, "123"},
       {"last occurrence wins", "CONF=5\r\nCONF=7\r\n", &Settings::CONF, "7  "},
       {"leading blank kept without default", "INBOUND= C:\\IN\n",
-       &Settings::INBOUND, Padded(" C:\\IN", 30)},
+       &Settings::INBOUND, Pad(" C:\\IN", 30)},
       {"tab kept", "REPORT=ticks.log\t\n", &Settings::REPORT,
-       Padded("ticks.log\t", 30)},
+       Pad("ticks.log\t", 30)},
       {"empty value takes default", "SUBJECT=\r\n", &Settings::SUBJECT,
-       Padded("New Files Recieved", 30)},
+       Pad("New Files Recieved", 30)},
       {"leading blank replaced by default", "SUBJECT=  Hello\r\n",
-       &Settings::SUBJECT, Padded("New Files Recieved", 30)},
+       &Settings::SUBJECT, Pad("New Files Recieved", 30)},
       {"lower-case key skipped", "subject=Hello\r\n", &Settings::SUBJECT,
-       Padded("New Files Recieved", 30)},
+       Pad("New Files Recieved", 30)},
       {"blank before key skipped", " SUBJECT=Hello\r\n", &Settings::SUBJECT,
-       Padded("New Files Recieved", 30)},
+       Pad("New Files Recieved", 30)},
       {"blank before equals skipped", "SUBJECT =Hello\r\n", &Settings::SUBJECT,
-       Padded("New Files Recieved", 30)},
+       Pad("New Files Recieved", 30)},
       {"LF line ends read every key", "BBSID=MYBBS\nCONF=9\nQWKDIR=C:\\QWK\\\n",
-       &Settings::QWKDIR, Padded("C:\\QWK\\", 30)},
+       &Settings::QWKDIR, Pad("C:\\QWK\\", 30)},
       {"unknown lines skipped", "; comment\r\nFOO=bar\r\n\r\nWCDIR=D:\\WC\r\n",
-       &Settings::WCDIR, Padded("D:\\WC", 30)},
+       &Settings::WCDIR, Pad("D:\\WC", 30)},
       {"reading stops at Ctrl-Z", "BULL=a.bbs\r\n\x1a" "BULL=b.bbs\r\n",
-       &Settings::BULL, Padded("a.bbs", 30)},
+       &Settings::BULL, Pad("a.bbs", 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

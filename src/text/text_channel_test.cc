@@ -9,22 +9,13 @@
 #include <vector>
 
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The number a call raises, or 0 when it raises nothing.
-int RaisedNumber(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 // Every line an input channel gives for a file's bytes. Fails the test when
 // the reader gives more lines than the file has bytes, so a reader that stops

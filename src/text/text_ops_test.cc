@@ -6,20 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "testing/test_text.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 namespace {
-
-// The number a call raises, or 0 when it raises nothing.
-int RaisedNumber(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 TEST(TrimRight, RemovesTrailingBlanksOnly) {
   struct Case {

@@ -5,16 +5,12 @@
 #include <string>
 
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 #include "text/text_channel.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
 namespace {
-
-std::string Pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 TEST(ReadTicket, KeywordAndValueRules) {
   struct Case {
