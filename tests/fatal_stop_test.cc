@@ -96,6 +96,17 @@ TEST(FatalStopRun, SettingsThatCannotWorkAreRefusedBeforeAnyOutput) {
   }
 }
 
+TEST(FatalStopRun, StartDirectoryUnderNoMappedDriveIsRefused) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  FerrowOptions options;
+  options.environment = "FERROW_DRIVE_C=" + tree.Path("QWK");
+  const FerrowResult r = RunFerrow(tree, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no mapped drive"), std::string::npos) << r.err;
+  EXPECT_FALSE(tree.Exists("FERROW/TICKS.LOG"));
+}
+
 TEST(ErrorLogRun, HeaderIsWrittenOnlyWhileTheLogHasNoContent) {
   const std::string other = "Something else\r\n";
   const std::string starsOnly = kStars + "\r\n**********x\r\n";

@@ -177,6 +177,28 @@ TEST(BatchRun, LongStartDirectoryIsKeptWhole) {
   EXPECT_TRUE(tree.Exists(start + "/TICKS.LOG")) << "the run came back";
 }
 
+TEST(BatchRun, FileCommandsStandInTheOrderTheSlotsFirstReceivedAFile) {
+  TempTree tree;
+  WriteStandardSetup(tree, "",
+                     "Area 3=NEWS\r\nPath 3=C:\\FILES\\NEWS\\\r\n"
+                     "File Area 3=7\r\n");
+  tree.MakeDirectory("FILES/NEWS");
+  WriteTicket(tree, "A.TIC", "NEWS", "N1.TXT", "news");
+  WriteTicket(tree, "B.TIC", "UTILS", "U1.ZIP", "util");
+  WriteTicket(tree, "C.TIC", "NEWS", "N2.TXT", "more news");
+  for (const char* f : {"N1.TXT", "U1.ZIP", "N2.TXT"}) {
+    tree.Write(std::string("IN/") + f, f);
+  }
+  EXPECT_EQ(RunFerrow(tree).status, 0);
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
+            "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n"
+            "WCFILE /A:ADD /D:C:\\FILES\\NEWS\\NEWS.BBS /P:1,12,14,78 /F:7 "
+            "/N:Sysop /G /K /T /E\r\n"
+            "WCFILE /A:ADD /D:C:\\FILES\\UTIL\\UTILS.BBS /P:1,12,14,78 /F:12 "
+            "/N:Sysop /G /K /T /E\r\n"
+            "CLS\r\nC:\r\nCD C:\\FERROW               \r\n");
+}
+
 std::string BulletinRule() {
   return "@09@" + std::string(80, '\xCD') + "@0F@\r\n";
 }
