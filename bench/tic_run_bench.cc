@@ -33,19 +33,19 @@ void BuildTree(const fs::path& root, long n) {
   WriteFile(root / "FERROW/ferrow.cfg",
             "BBSID=BENCH\r\nINBOUND=C:\\IN\r\nQWKDIR=C:\\QWK\\\r\n"
             "REPORT=TICKS.LOG\r\nBULL=NEWFILES.BBS\r\nPACKER=true\r\n");
-  WriteFile(root / "FERROW/ferrow.bbs",
-            "Area 1=UTILS\r\nComment 1=Utilities\r\nPath 1=C:\\FILES\\UTIL\\\r\n"
-            "File Area 1=12\r\nArea 2=GAMES\r\nComment 2=Games\r\n"
-            "Path 2=C:\\FILES\\GAMES\\\r\nFile Area 2=14\r\n");
+  WriteFile(
+      root / "FERROW/ferrow.bbs",
+      "Area 1=UTILS\r\nComment 1=Utilities\r\nPath 1=C:\\FILES\\UTIL\\\r\n"
+      "File Area 1=12\r\nArea 2=GAMES\r\nComment 2=Games\r\n"
+      "Path 2=C:\\FILES\\GAMES\\\r\nFile Area 2=14\r\n");
   char name[32];
   for (long i = 0; i < n; ++i) {
     std::snprintf(name, sizeof name, "F%07ld.ZIP", i);
     const std::string file = name;
     std::snprintf(name, sizeof name, "T%07ld.TIC", i);
     WriteFile(root / "IN" / name,
-              std::string("Area ") + (i % 2 ? "GAMES" : "UTILS") +
-                  "\r\nFile " + file + "\r\nDesc Benchmark file " + file +
-                  "\r\n");
+              std::string("Area ") + (i % 2 ? "GAMES" : "UTILS") + "\r\nFile " +
+                  file + "\r\nDesc Benchmark file " + file + "\r\n");
     WriteFile(root / "IN" / file, "x");
   }
 }
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
                                 "' '" FERROW_BINARY "' >/dev/null 2>&1";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
-    const double seconds = std::chrono::duration<double>(
-                               std::chrono::steady_clock::now() - start)
-                               .count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count();
     // Children's peak resident size so far: the runs grow, so it is this one's.
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         std::distance(fs::directory_iterator(root / "FILES/UTIL"),
                       fs::directory_iterator{}) +
         std::distance(fs::directory_iterator(root / "FILES/GAMES"),
-                      fs::directory_iterator{}) - 2;  // the two listing files
+                      fs::directory_iterator{}) -
+        2;  // the two listing files
     std::printf("%10ld %10.2f %14.1f %14.1f%s\n", n, seconds, seconds * 1e6 / n,
                 usage.ru_maxrss / 1024.0,
                 status == 0 && moved == n ? "" : "  (run FAILED)");

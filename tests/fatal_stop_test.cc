@@ -11,9 +11,10 @@ namespace ferrow {
 namespace {
 
 const std::string kStars(80, '*');
-const std::string kErrorLogHeader = "Ferrow v1.00 Error Log\r\n\r\n"
-                                    "Date      Time         Description\r\n" +
-                                    kStars + "\r\n";
+const std::string kErrorLogHeader =
+    "Ferrow v1.00 Error Log\r\n\r\n"
+    "Date      Time         Description\r\n" +
+    kStars + "\r\n";
 std::string ErrorEntry(const std::string& message) {
   return "\r\n03-07-26  14:05:09     " + message + "\r\n\r\n" + kStars + "\r\n";
 }
@@ -146,8 +147,8 @@ TEST(EmergencyStopRun, FailureInTheFinishStageWritesItsTextAndExits255) {
   options.environment = "FERROW_DRIVE_D=/dev";
   const FerrowResult r = RunFerrow(tree, options);
   EXPECT_EQ(r.status, 255);
-  EXPECT_TRUE(r.out.starts_with(
-      "\nDisk full in line 0 of module FERROW   at address "))
+  EXPECT_TRUE(
+      r.out.starts_with("\nDisk full in line 0 of module FERROW   at address "))
       << r.out;
   ASSERT_EQ(r.out.size(), std::string("\nDisk full in line 0 of module FERROW "
                                       "  at address XXXX:XXXX\n")

@@ -28,7 +28,8 @@ struct MessageTexts {
   std::string tagline = "Ferrow v1.00, the Tic processer for Wildcat!";
 };
 
-std::string MessageText(const MessageTexts& t, const std::vector<Entry>& entries) {
+std::string MessageText(const MessageTexts& t,
+                        const std::vector<Entry>& entries) {
   std::string text = " " + t.header + "\xE3\xE3";
   for (const Entry& e : entries) {
     text += " " + Pad(e.file, 12) + std::string(8, ' ') + "In Area: " + e.area +
@@ -71,8 +72,8 @@ void WriteThreeTickets(const TempTree& tree) {
 std::string Unzip(const TempTree& tree, const std::string& packet,
                   const std::string& member) {
   const std::string out = tree.Path(".unzipped");
-  const std::string command = "unzip -p '" + tree.Path(packet) + "' '" +
-                              member + "' > '" + out + "'";
+  const std::string command =
+      "unzip -p '" + tree.Path(packet) + "' '" + member + "' > '" + out + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return tree.Read(".unzipped");
 }
@@ -147,8 +148,8 @@ TEST(MessageRun, TextEndingOnABlockBoundaryGetsNoPadding) {
   texts.closer = std::string(needed - texts.header.size(), 'C');
   ASSERT_EQ(MessageText(texts, one).size() % 128, 0u);
   TempTree tree;
-  WriteStandardSetup(tree, "HEADER=" + texts.header + "\r\nCLOSER=" +
-                               texts.closer + "\r\n");
+  WriteStandardSetup(
+      tree, "HEADER=" + texts.header + "\r\nCLOSER=" + texts.closer + "\r\n");
   WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "Foo utility");
   tree.Write("IN/FOO.ZIP", "f");
   EXPECT_EQ(RunFerrow(tree).status, 0);

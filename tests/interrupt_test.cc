@@ -60,15 +60,17 @@ TEST(InterruptedRun, StopSignalEndsTheRunWithNothingHalfDone) {
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const std::string kill = "kill -" + std::string(signal) + " $(cat '" +
-                             tree.Path("pid") + "')";
+    const std::string kill =
+        "kill -" + std::string(signal) + " $(cat '" + tree.Path("pid") + "')";
     ASSERT_EQ(std::system(kill.c_str()), 0);
-    while (!tree.Exists("status") && std::chrono::steady_clock::now() < deadline) {
+    while (!tree.Exists("status") &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(tree.Exists("status")) << "the run did not end";
     EXPECT_EQ(tree.Read("status"), "1\n");
-    EXPECT_EQ(tree.Read("stderr"), "The run was interrupted.\nCannot continue.\n");
+    EXPECT_EQ(tree.Read("stderr"),
+              "The run was interrupted.\nCannot continue.\n");
     EXPECT_NE(tree.Read("FERROW/ferrow.err").find("The run was interrupted."),
               std::string::npos);
     // Every ticket is handled whole or left alone: no file is lost or listed

@@ -16,8 +16,8 @@ const std::string kLogStart = "03-07-26  14:05:09\r\n";
 const std::string kLogRule = std::string(80, '\xC4') + "\r\n";
 const std::string kBatchOpening =
     "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n";
-const std::string kBatchClosing = "CLS\r\nC:\r\nCD " + Pad("C:\\FERROW", 24) +
-                                  "\r\n";
+const std::string kBatchClosing =
+    "CLS\r\nC:\r\nCD " + Pad("C:\\FERROW", 24) + "\r\n";
 
 std::string LogLine(const std::string& tag, const std::string& file,
                     const std::string& description) {
@@ -46,10 +46,12 @@ TEST(TicketRun, OneTicketIsRoutedListedLoggedAndMoved) {
   EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo");
   EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
   EXPECT_FALSE(tree.Exists("IN/A.TIC"));
-  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), ListingLine("FOO.ZIP", "A file"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("FOO.ZIP", "A file"));
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
             kLogStart + LogLine("UTILS", "FOO.ZIP", "A file") + kLogRule);
-  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+            "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
             kBatchOpening + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                 kBatchClosing);
@@ -72,7 +74,8 @@ TEST(TicketRun, ListingsAndFileCommandsFollowTheAreasInOrder) {
             ListingLine("U1.ZIP", "first util") +
                 ListingLine("U2.ZIP", "second util") +
                 ListingLine("U3.ZIP", "third util"));
-  EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"), ListingLine("G1.ZIP", "a game"));
+  EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"),
+            ListingLine("G1.ZIP", "a game"));
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
             kBatchOpening + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                 FileCommand("C:\\FILES\\GAMES\\GAMES.BBS", "14") +
@@ -82,8 +85,8 @@ TEST(TicketRun, ListingsAndFileCommandsFollowTheAreasInOrder) {
             "C:\\FILES\\GAMES\\G1.ZIP      \r\n"
             "C:\\FILES\\UTIL\\U2.ZIP      \r\n"
             "C:\\FILES\\UTIL\\U3.ZIP      \r\n");
-  for (const char* f : {"UTIL/U1.ZIP", "GAMES/G1.ZIP", "UTIL/U2.ZIP",
-                        "UTIL/U3.ZIP"}) {
+  for (const char* f :
+       {"UTIL/U1.ZIP", "GAMES/G1.ZIP", "UTIL/U2.ZIP", "UTIL/U3.ZIP"}) {
     EXPECT_TRUE(tree.Exists(std::string("FILES/") + f)) << f;
   }
 }
@@ -146,7 +149,8 @@ TEST(TicketRun, ReceivedFileFoundInAnyCaseAndMovedUnderTheTicketsSpelling) {
   EXPECT_EQ(tree.Read("FILES/UTIL/foo.zip"), "f");
   EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
   EXPECT_FALSE(tree.Exists("IN/a.tic"));
-  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "C:\\FILES\\UTIL\\foo.zip     \r\n");
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+            "C:\\FILES\\UTIL\\foo.zip     \r\n");
 }
 
 TEST(TicketRun, UnroutableTicketsAreKeptAsBadAndTheirFilesStay) {
@@ -178,8 +182,8 @@ TEST(TicketRun, UnroutableTicketsAreKeptAsBadAndTheirFilesStay) {
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(tree.Exists("IN/A.TIC"));
-    EXPECT_EQ(tree.Read("IN/A.bad"), "Area " + c.area + "\r\nFile " + c.file +
-                                         "\r\nDesc desc\r\n");
+    EXPECT_EQ(tree.Read("IN/A.bad"),
+              "Area " + c.area + "\r\nFile " + c.file + "\r\nDesc desc\r\n");
     EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");
     EXPECT_FALSE(tree.Exists("FOO.ZIP"));
     EXPECT_FALSE(tree.Exists("FILES/FOO.ZIP"));
@@ -205,7 +209,8 @@ TEST(TicketRun, TicketWaitsUntilItsFileArrives) {
             kLogStart + LogLine("UTILS", "LATE.ZIP", "late file") +
                 NoteLine("LATE.ZIP", ": Not found in C:\\IN") +
                 LogLine("UTILS", "ONTIME.ZIP", "on time") + kLogRule);
-  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), ListingLine("ONTIME.ZIP", "on time"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("ONTIME.ZIP", "on time"));
 
   tree.Write("IN/LATE.ZIP", "l");
   r = RunFerrow(tree);
@@ -215,7 +220,8 @@ TEST(TicketRun, TicketWaitsUntilItsFileArrives) {
   EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
             ListingLine("ONTIME.ZIP", "on time") +
                 ListingLine("LATE.ZIP", "late file"));
-  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "C:\\FILES\\UTIL\\LATE.ZIP    \r\n");
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+            "C:\\FILES\\UTIL\\LATE.ZIP    \r\n");
 }
 
 TEST(TicketRun, ExistingTargetKeepsTheTicketAsBadAndStops) {
@@ -226,7 +232,8 @@ TEST(TicketRun, ExistingTargetKeepsTheTicketAsBadAndStops) {
   tree.Write("FILES/UTIL/foo.zip", "old");
   const FerrowResult r = RunFerrow(tree);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "The File Name FOO.ZIP      Already Exists\nCannot continue.\n");
+  EXPECT_EQ(r.err,
+            "The File Name FOO.ZIP      Already Exists\nCannot continue.\n");
   EXPECT_TRUE(tree.Exists("IN/A.bad"));
   EXPECT_FALSE(tree.Exists("IN/A.TIC"));
   EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "new");
@@ -244,7 +251,8 @@ TEST(TicketRun, MissingAreaDirectoryStopsWithTheTicketUnchanged) {
   tree.Write("IN/FOO.ZIP", "f");
   const FerrowResult r = RunFerrow(tree);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "An unexpected FATAL error has occurred.\nCannot continue.\n");
+  EXPECT_EQ(r.err,
+            "An unexpected FATAL error has occurred.\nCannot continue.\n");
   EXPECT_TRUE(tree.Exists("IN/A.TIC"));
   EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
 }
@@ -259,7 +267,8 @@ TEST(TicketRun, AreaOnAnotherDriveStopsWithTheTicketUnchanged) {
   options.environment = "FERROW_DRIVE_D=" + tree.Path("OTHER");
   const FerrowResult r = RunFerrow(tree, options);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "An unexpected FATAL error has occurred.\nCannot continue.\n");
+  EXPECT_EQ(r.err,
+            "An unexpected FATAL error has occurred.\nCannot continue.\n");
   EXPECT_TRUE(tree.Exists("IN/A.TIC"));
   EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
   EXPECT_FALSE(tree.Exists("OTHER/FOO.ZIP"));

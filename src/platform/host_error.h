@@ -12,6 +12,7 @@ int ErrorNumberFor(int hostError);
 [[noreturn]] void RaiseHostError(
     std::source_location place = std::source_location::current());
 [[noreturn]] void RaiseHostError(
-    int hostError, std::source_location place = std::source_location::current());
+    int hostError,
+    std::source_location place = std::source_location::current());
 
 }  // namespace ferrow

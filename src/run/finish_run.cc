@@ -33,8 +33,8 @@ void PackUploadMessage() {
   const std::string why =
       status != 0 ? "the packer exited with status " + std::to_string(status)
                   : "the packer made no reply packet";
-  WriteStandardError("ferrow: " + why + "; the message " +
-                     HostPathOf(message) + " is kept.\n");
+  WriteStandardError("ferrow: " + why + "; the message " + HostPathOf(message) +
+                     " is kept.\n");
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ TEST(ReadSettings, KeyRules) {
        &Settings::QWKDIR, Pad("C:\\QWK\\", 30)},
       {"unknown lines skipped", "; comment\r\nFOO=bar\r\n\r\nWCDIR=D:\\WC\r\n",
        &Settings::WCDIR, Pad("D:\\WC", 30)},
-      {"reading stops at Ctrl-Z", "BULL=a.bbs\r\n\x1a" "BULL=b.bbs\r\n",
+      {"reading stops at Ctrl-Z",
+       "BULL=a.bbs\r\n\x1a"
+       "BULL=b.bbs\r\n",
        &Settings::BULL, Pad("a.bbs", 30)},
   };
   for (const Case& c : cases) {

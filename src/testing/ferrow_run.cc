@@ -41,8 +41,8 @@ FerrowResult RunFerrow(const TempTree& tree, const FerrowOptions& options) {
   if (!options.fakeTime.empty()) {
     command += "faketime -f " + Quote(options.fakeTime) + " ";
   }
-  command += Quote(FERROW_BINARY) + " </dev/null >" + Quote(outFile) +
-             " 2>" + Quote(errFile);
+  command += Quote(FERROW_BINARY) + " </dev/null >" + Quote(outFile) + " 2>" +
+             Quote(errFile);
   const int raw = std::system(command.c_str());
   FerrowResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -28,7 +28,8 @@ FerrowResult RunFerrow(const TempTree& tree, const FerrowOptions& options = {});
 // The settings and area table most end-to-end tests start from: drive C: is
 // the tree; the program starts in C:\FERROW; tickets arrive in C:\IN; slot 1
 // UTILS goes to C:\FILES\UTIL\ (area 12), slot 2 GAMES to the directory
-// C:\FILES\GAMES\ (area 14). extraSettings and extraAreas are appended (later keys win).
+// C:\FILES\GAMES\ (area 14). extraSettings and extraAreas are appended (later
+// keys win).
 void WriteStandardSetup(const TempTree& tree,
                         const std::string& extraSettings = "",
                         const std::string& extraAreas = "");

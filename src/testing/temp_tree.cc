@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 TempTree::TempTree() {
   const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/ferrow-XXXXXX";
+  std::string pattern =
+      std::string(base && *base ? base : "/tmp") + "/ferrow-XXXXXX";
   char* made = mkdtemp(pattern.data());
   if (made == nullptr) {
     ADD_FAILURE() << "mkdtemp failed";

@@ -40,8 +40,8 @@ std::string StandardMessage(int number);
 
 class RunError : public std::exception {
  public:
-  explicit RunError(int number,
-                    std::source_location place = std::source_location::current());
+  explicit RunError(
+      int number, std::source_location place = std::source_location::current());
 
   int number() const { return number_; }
   // The place of the failing operation as two groups of four upper-case hex

@@ -62,9 +62,7 @@ void RequireTargetPlace(const AreaSlot& slot) {
   if (target.drive != CurrentDrive()) throw RunError(kRenameAcrossDisks);
 }
 
-bool TargetTaken(const AreaSlot& slot) {
-  return NameExists(TargetName(slot));
-}
+bool TargetTaken(const AreaSlot& slot) { return NameExists(TargetName(slot)); }
 
 void AreaRouter::RouteTicket(int slot) {
   const AreaSlot& area = TheAreaTable().slots[slot - 1];

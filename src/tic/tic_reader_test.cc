@@ -45,8 +45,10 @@ TEST(ReadTicket, KeywordAndValueRules) {
        Pad("", 60)},
       {"LF-only lines", "Area UTILS\nFile FOO.ZIP\nDesc lf\n", "UTILS   ",
        Pad("FOO.ZIP", 12), Pad("lf", 60)},
-      {"trailing Ctrl-Z", "Area UTILS\r\n\x1a" "Desc hidden\r\n", "UTILS   ",
-       Pad("", 12), Pad("", 60)},
+      {"trailing Ctrl-Z",
+       "Area UTILS\r\n\x1a"
+       "Desc hidden\r\n",
+       "UTILS   ", Pad("", 12), Pad("", 60)},
       {"keyword inside a longer word", "Filename X.ZIP\r\nAreas Y\r\n",
        Pad("", 8), Pad("", 12), Pad("", 60)},
   };
