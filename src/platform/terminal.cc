@@ -101,6 +101,13 @@ void EnterKeyMode() {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &mode) == 0) modeChanged = 1;
 }
 
+// Gives the keyboard back the mode it had before EnterKeyMode.
+void LeaveKeyMode() {
+  if (!modeChanged) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+  modeChanged = 0;
+}
+
 }  // namespace
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
@@ -119,6 +126,10 @@ void AttachTerminal() {
   }
   RegisterRestoreAtExit();
   attached = true;
+  // The terminal would echo keys typed during the run (and ^C) where its
+  // cursor happens to stand: over the screen, behind the renderer's back, so
+  // that what is drawn next lands beside its place. Keys wait unseen instead.
+  if (KeyWaitPossible()) EnterKeyMode();
   // The terminal starts cleared, as the blank model is.
   renderer->Start();
   TheConsole().SetListener(renderer);
@@ -129,14 +140,13 @@ void DetachTerminal() {
   renderer->Flush();
   TheConsole().SetListener(nullptr);
   attached = false;
+  // Outside programs get the terminal as the user had it.
+  LeaveKeyMode();
   RestoreScreen();
 }
 
 void RestoreTerminal() {
-  if (modeChanged) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
-    modeChanged = 0;
-  }
+  LeaveKeyMode();
   RestoreScreen();
 }
 

@@ -15,11 +15,14 @@ bool KeyWaitPossible();
 
 // When the standard output is a terminal, draws the console on it from now on,
 // incrementally, on the normal screen; otherwise nothing of the screen is
-// ever written. Safe to call once at start.
+// ever written. When the standard input is a terminal too, keys typed from now
+// on are not echoed (they would land on the screen) but wait for PollKey.
+// Safe to call once at start.
 void AttachTerminal();
-// Stops drawing the console: resets the colours and shows the cursor where the
-// drawing left it, so that what outside programs write next stays visible.
-// The console model goes on; nothing more of it is drawn.
+// Stops drawing the console: resets the colours, shows the cursor where the
+// drawing left it and gives the keyboard its own mode back, so that outside
+// programs get the terminal as the user had it and what they write stays
+// visible. The console model goes on; nothing more of it is drawn.
 void DetachTerminal();
 // Leaves the terminal sane: colours reset, cursor shown, input mode restored.
 // Safe to call more than once and from any way out.

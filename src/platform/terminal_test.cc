@@ -196,5 +196,50 @@ TEST(Terminal, OnATerminalDrawsTakesKeysAndRestores) {
   EXPECT_EQ(again, "");
 }
 
+// Regression: keys typed during a run (^C too) were echoed by the terminal
+// where its cursor stood, over the drawn screen, where the renderer never
+// cleared them and drew its next cells beside their place.
+TEST(Terminal, KeysTypedWhileDrawingAreNotEchoedAndWaitForPollKey) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+  ASSERT_NE(before.c_lflag & ECHO, 0u);
+  TheConsole().Reset();
+
+  termios attached{};
+  termios detached{};
+  std::string shown;
+  std::string key;
+  {
+    Redirect out(STDOUT_FILENO, slave);
+    Redirect in(STDIN_FILENO, slave);
+    AttachTerminal();
+    tcgetattr(slave, &attached);
+    ConsoleWrite("drawn");
+    const bool typed = write(master, "typed", 5) == 5;
+    shown = Drain(master);
+    if (typed) key = PollKey();
+    DetachTerminal();
+    tcgetattr(slave, &detached);
+    RestoreTerminal();
+    Drain(master);
+  }
+  close(slave);
+  close(master);
+  TheConsole().Reset();
+
+  EXPECT_EQ(attached.c_lflag & ECHO, 0u);
+  EXPECT_NE(shown.find("drawn"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("typed"), std::string::npos) << shown;
+  EXPECT_EQ(key, "typed");
+  // Outside programs after the run get the mode the user had.
+  EXPECT_EQ(detached.c_lflag, before.c_lflag);
+}
+
 }  // namespace
 }  // namespace ferrow
