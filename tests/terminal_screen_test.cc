@@ -276,11 +276,12 @@ TEST_F(TerminalScreenRun, TerminalIsLeftSaneAfterEachWayOut) {
        fatalScreen,
        true,
        "exit=1"},
+      // A run stopped by a signal ends without waiting for a key.
       {"interrupted from the keyboard",
        "",
        "",
        3000,
-       {{"Tic's:   3000", "C-c"}, {"Press any key to exit.", "x"}},
+       {{"Tic's:   3000", "C-c"}},
        1,
        {"The run was interrupted.", "Cannot continue.", "",
         "Press any key to exit."},

@@ -97,7 +97,9 @@ void ErrorDispatch(const RunError& error, Resume resume) {
   }
   std::string message;
   AsReaction([&] { message = FatalMessage(error.number()); });
-  CannotContinue(message);
+  // A run stopped by a signal ends without waiting: whoever sent the signal
+  // wants the process gone, and may not be at the keyboard.
+  CannotContinue(message, error.number() != kRunInterrupted);
   EndRun(kExitFatal);
 }
 
@@ -106,7 +108,7 @@ void EndOfQueue() {
   EndRun(kExitDone);
 }
 
-void CannotContinue(std::string_view message) {
+void CannotContinue(std::string_view message, bool waitForKey) {
   PassingOver(ClearScreen);
   for (int line = 1; line <= 4; ++line) {
     PassingOver([&] { WriteErrorEntryLine(line, message); });
@@ -129,7 +131,7 @@ void CannotContinue(std::string_view message) {
     // Nobody sees the screen: the message goes to the standard error.
     WriteStandardError(std::string(message) + "\nCannot continue.\n");
   }
-  WaitForKey();
+  if (waitForKey) WaitForKey();
 }
 
 void EmergencyStop(const RunError& error) {

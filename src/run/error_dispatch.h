@@ -31,9 +31,10 @@ void ErrorDispatch(const RunError& error, Resume resume);
 // The fatal message for an error number.
 std::string FatalMessage(int number);
 // Writes the error-log entry, shows the message with "Cannot continue." and
-// "Press any key to exit.", closes the error log and waits for a key when
-// someone can press one. Each step that fails is passed over.
-void CannotContinue(std::string_view message);
+// "Press any key to exit.", closes the error log and, when waitForKey is set,
+// waits for a key if someone can press one. Each step that fails is passed
+// over.
+void CannotContinue(std::string_view message, bool waitForKey = true);
 // Writes the standard message and the place to the standard output, closes
 // every channel, waits for a key on an interactive console, then RunOver
 // with exit status 255.
