@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_tree.h"
+#include "platform/command_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -24,18 +25,6 @@ struct Run {
   double seconds = 0;
   bool ok = false;
 };
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 // A shell command's standard output, without its final line end.
 std::string Output(const std::string& command) {
@@ -50,9 +39,9 @@ std::string Output(const std::string& command) {
 }
 
 std::string FerrowCommand(const fs::path& root) {
-  return "cd " + Quote((root / "FERROW").string()) +
-         " && FERROW_DRIVE_C=" + Quote(root.string()) + " " +
-         Quote(FERROW_BINARY);
+  return "cd " + ShellQuote((root / "FERROW").string()) +
+         " && FERROW_DRIVE_C=" + ShellQuote(root.string()) + " " +
+         ShellQuote(FERROW_BINARY);
 }
 
 bool Succeeded(const fs::path& root, long n, int status) {
@@ -82,12 +71,12 @@ Run RunOnTerminal(const fs::path& root, long n) {
   const std::string script =
       "t0=$(date +%s%N); " + FerrowCommand(root) +
       "; s=$?; t1=$(date +%s%N); echo \"$s $((t1 - t0))\" >" +
-      Quote(timing.string()) + "; tmux wait-for -S ferrow-done; sleep 600";
-  const std::string tmux = "env -u TMUX tmux -L " + Quote(socket);
+      ShellQuote(timing.string()) + "; tmux wait-for -S ferrow-done; sleep 600";
+  const std::string tmux = "env -u TMUX tmux -L " + ShellQuote(socket);
   std::system((tmux +
                " -f /dev/null new-session -d -x 80 -y 25 "
                "-e TERM=xterm-256color " +
-               Quote(script))
+               ShellQuote(script))
                   .c_str());
   // A run that hangs (waiting for a key after a fatal stop) is given up.
   std::system(("timeout 600 " + tmux + " wait-for ferrow-done").c_str());

@@ -6,25 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/drive_mapping.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Maps a drive letter for the life of a test and takes it away afterwards.
-class DriveMapping {
- public:
-  DriveMapping(char letter, const std::string& hostPath)
-      : variable_(std::string("FERROW_DRIVE_") + letter) {
-    setenv(variable_.c_str(), hostPath.c_str(), 1);
-  }
-  ~DriveMapping() { unsetenv(variable_.c_str()); }
-
- private:
-  std::string variable_;
-};
 
 TEST(InitDrives, MakesTheDriveOfTheWorkingDirectoryCurrent) {
   TempTree tree;

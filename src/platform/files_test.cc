@@ -11,6 +11,7 @@
 
 #include "platform/drives.h"
 #include "platform/names.h"
+#include "testing/drive_mapping.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -19,19 +20,6 @@ namespace ferrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Maps a drive letter for the life of a test and takes it away afterwards.
-class DriveMapping {
- public:
-  DriveMapping(char letter, const std::string& hostPath)
-      : variable_(std::string("FERROW_DRIVE_") + letter) {
-    setenv(variable_.c_str(), hostPath.c_str(), 1);
-  }
-  ~DriveMapping() { unsetenv(variable_.c_str()); }
-
- private:
-  std::string variable_;
-};
 
 void MakeReadOnly(const std::string& path) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |

@@ -6,21 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/command_runner.h"
+
 namespace ferrow {
 
 namespace {
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,17 +22,17 @@ std::string Slurp(const std::string& path) {
 FerrowResult RunFerrow(const TempTree& tree, const FerrowOptions& options) {
   const std::string outFile = tree.Path(".ferrow-stdout");
   const std::string errFile = tree.Path(".ferrow-stderr");
-  std::string command = "cd " + Quote(tree.Path(options.startDirectory)) +
-                        " && env FERROW_DRIVE_C=" + Quote(tree.root()) +
+  std::string command = "cd " + ShellQuote(tree.Path(options.startDirectory)) +
+                        " && env FERROW_DRIVE_C=" + ShellQuote(tree.root()) +
                         // faketime preloads its library ahead of the
                         // sanitizer runtime; that order is fine here.
                         " ASAN_OPTIONS=verify_asan_link_order=0 " +
                         options.environment + " ";
   if (!options.fakeTime.empty()) {
-    command += "faketime -f " + Quote(options.fakeTime) + " ";
+    command += "faketime -f " + ShellQuote(options.fakeTime) + " ";
   }
-  command += Quote(FERROW_BINARY) + " </dev/null >" + Quote(outFile) + " 2>" +
-             Quote(errFile);
+  command += ShellQuote(FERROW_BINARY) + " </dev/null >" + ShellQuote(outFile) +
+             " 2>" + ShellQuote(errFile);
   const int raw = std::system(command.c_str());
   FerrowResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -8,23 +8,13 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/command_runner.h"
+
 namespace ferrow {
 
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{20};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 // Runs a shell command and gives its standard output.
 std::string Output(const std::string& command) {
@@ -157,7 +147,7 @@ TmuxSession::TmuxSession(const std::string& directory,
       "start-server \\; set-option -g remain-on-exit on \\; "
       "set-option -g status off \\; new-session -d -x 80 -y 25 "
       "-e TERM=xterm-256color -c " +
-      Quote(directory) + " " + Quote(script));
+      ShellQuote(directory) + " " + ShellQuote(script));
   socketPath_ = Display("#{socket_path}");
   if (Display("#{pane_height}x#{pane_width}") != "25x80") {
     ADD_FAILURE() << "tmux session " << socket_ << " did not start";
@@ -198,11 +188,11 @@ std::string TmuxSession::CaptureEscaped() const {
 }
 
 void TmuxSession::SendKeys(const std::string& keys) const {
-  Tmux("send-keys " + Quote(keys));
+  Tmux("send-keys " + ShellQuote(keys));
 }
 
 std::string TmuxSession::Display(const std::string& format) const {
-  return WithoutFinalNewline(Tmux("display-message -p " + Quote(format)));
+  return WithoutFinalNewline(Tmux("display-message -p " + ShellQuote(format)));
 }
 
 bool TmuxSession::Running() const { return Display("#{@exit-status}").empty(); }
@@ -219,8 +209,8 @@ int TmuxSession::WaitForExit(std::chrono::milliseconds timeout) const {
 
 std::string TmuxSession::Tmux(const std::string& arguments) const {
   // A test run inside tmux must not reach the tmux it runs in.
-  return Output("env -u TMUX tmux -L " + Quote(socket_) + " -f /dev/null " +
-                arguments + " 2>/dev/null");
+  return Output("env -u TMUX tmux -L " + ShellQuote(socket_) +
+                " -f /dev/null " + arguments + " 2>/dev/null");
 }
 
 }  // namespace ferrow
