@@ -39,9 +39,9 @@ std::string Output(const std::string& command) {
 }
 
 std::string FerrowCommand(const fs::path& root) {
-  return "cd " + ShellQuote((root / "FERROW").string()) +
-         " && FERROW_DRIVE_C=" + ShellQuote(root.string()) + " " +
-         ShellQuote(FERROW_BINARY);
+  return "cd " + ferrow::ShellQuote((root / "FERROW").string()) +
+         " && FERROW_DRIVE_C=" + ferrow::ShellQuote(root.string()) + " " +
+         ferrow::ShellQuote(FERROW_BINARY);
 }
 
 bool Succeeded(const fs::path& root, long n, int status) {
@@ -71,12 +71,13 @@ Run RunOnTerminal(const fs::path& root, long n) {
   const std::string script =
       "t0=$(date +%s%N); " + FerrowCommand(root) +
       "; s=$?; t1=$(date +%s%N); echo \"$s $((t1 - t0))\" >" +
-      ShellQuote(timing.string()) + "; tmux wait-for -S ferrow-done; sleep 600";
-  const std::string tmux = "env -u TMUX tmux -L " + ShellQuote(socket);
+      ferrow::ShellQuote(timing.string()) +
+      "; tmux wait-for -S ferrow-done; sleep 600";
+  const std::string tmux = "env -u TMUX tmux -L " + ferrow::ShellQuote(socket);
   std::system((tmux +
                " -f /dev/null new-session -d -x 80 -y 25 "
                "-e TERM=xterm-256color " +
-               ShellQuote(script))
+               ferrow::ShellQuote(script))
                   .c_str());
   // A run that hangs (waiting for a key after a fatal stop) is given up.
   std::system(("timeout 600 " + tmux + " wait-for ferrow-done").c_str());
