@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "run/run_state.h"
 #include "settings/settings.h"
+#include "text/box_bytes.h"
 #include "text/text_channel.h"
 #include "text/text_ops.h"
 #include "tic/tic_record.h"
@@ -13,14 +14,6 @@
 namespace ferrow {
 
 namespace {
-
-// Double-line box characters of the PC character set.
-constexpr unsigned char kTopLeft = 201;
-constexpr unsigned char kHorizontal = 205;
-constexpr unsigned char kTopRight = 187;
-constexpr unsigned char kVertical = 186;
-constexpr unsigned char kBottomLeft = 200;
-constexpr unsigned char kBottomRight = 188;
 
 // The title box is 24 characters wide and starts at this column.
 constexpr long kBoxColumn = 28;
@@ -39,7 +32,7 @@ void BoxLine(std::string_view text) {
 
 std::string Byte(unsigned char b) { return RepeatByte(1, b); }
 
-std::string Rule() { return "@09@" + RepeatByte(80, kHorizontal) + "@0F@"; }
+std::string Rule() { return "@09@" + RepeatByte(80, kBoxHorizontal) + "@0F@"; }
 
 }  // namespace
 
@@ -52,11 +45,12 @@ void OpenBulletin() {
   state.bulletinOpen = true;
 
   Line("@CLS@");
-  BoxLine("@09@" + Byte(kTopLeft) + RepeatByte(kBoxInside, kHorizontal) +
-          Byte(kTopRight));
-  BoxLine(Byte(kVertical) + "@0E@ Ferrow Tic Prossesor @09@" + Byte(kVertical));
-  BoxLine(Byte(kBottomLeft) + RepeatByte(kBoxInside, kHorizontal) +
-          Byte(kBottomRight));
+  BoxLine("@09@" + Byte(kBoxTopLeft) + RepeatByte(kBoxInside, kBoxHorizontal) +
+          Byte(kBoxTopRight));
+  BoxLine(Byte(kBoxVertical) + "@0E@ Ferrow Tic Prossesor @09@" +
+          Byte(kBoxVertical));
+  BoxLine(Byte(kBoxBottomLeft) + RepeatByte(kBoxInside, kBoxHorizontal) +
+          Byte(kBoxBottomRight));
   Line("@0E@ File Name         Description");
   Line(Rule());
 }

@@ -20,18 +20,7 @@ void FlushListener(ConsoleListener* listener) {
 Console::Console() = default;
 
 void Console::ClearScreen() {
-  const Cell blank{' ', foreground_, background_};
-  for (int row = 1; row <= kTextRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      Cell& cell = cells_[row - 1][column - 1];
-      if (cell == blank) continue;
-      cell = blank;
-      Changed(row, column);
-    }
-  }
-  row_ = 1;
-  column_ = 1;
-  FlushListener(listener_);
+  Fill(Cell{' ', foreground_, background_}, kTextRows);
 }
 
 void Console::SetColour(int foreground) {
@@ -121,7 +110,15 @@ std::string Console::RowText(int row) const {
 
 void Console::Reset() {
   const Cell blank{};
-  for (int row = 1; row <= kScreenRows; ++row) {
+  foreground_ = blank.foreground;
+  background_ = blank.background;
+  Fill(blank, kScreenRows);
+}
+
+// Sets the first rows to the blank cell, telling the listener of each cell
+// that changes, and puts the cursor in row 1, column 1.
+void Console::Fill(const Cell& blank, int rows) {
+  for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       Cell& cell = cells_[row - 1][column - 1];
       if (cell == blank) continue;
@@ -131,8 +128,6 @@ void Console::Reset() {
   }
   row_ = 1;
   column_ = 1;
-  foreground_ = blank.foreground;
-  background_ = blank.background;
   FlushListener(listener_);
 }
 

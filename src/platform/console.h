@@ -62,6 +62,7 @@ class Console {
   void Reset();
 
  private:
+  void Fill(const Cell& blank, int rows);
   void Put(unsigned char byte);
   void NextRow();
   void Changed(int row, int column);

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "run/run_state.h"
+#include "text/box_bytes.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
@@ -12,31 +13,18 @@ namespace {
 
 constexpr int kFrameColour = 9;
 
-// The frame's box-drawing bytes of the PC character set.
-constexpr unsigned char kTopLeft = 201;
-constexpr unsigned char kTopRight = 187;
-constexpr unsigned char kBottomLeft = 200;
-constexpr unsigned char kBottomRight = 188;
-constexpr unsigned char kHorizontal = 205;
-constexpr unsigned char kVertical = 186;
-constexpr unsigned char kTeeLeft = 185;   // vertical and left
-constexpr unsigned char kTeeRight = 204;  // vertical and right
-constexpr unsigned char kTeeDown = 203;   // down and horizontal
-constexpr unsigned char kTeeUp = 202;     // up and horizontal
-constexpr unsigned char kCross = 206;
-
 std::string Byte(unsigned char byte) { return RepeatByte(1, byte); }
 
 // A full-width rule: left end, 78 horizontals, right end.
 std::string Rule(unsigned char left, unsigned char right) {
-  return Byte(left) + RepeatByte(78, kHorizontal) + Byte(right);
+  return Byte(left) + RepeatByte(78, kBoxHorizontal) + Byte(right);
 }
 
 // A full-width rule split at column 16 by a junction.
 std::string SplitRule(unsigned char left, unsigned char middle,
                       unsigned char right) {
-  return Byte(left) + RepeatByte(14, kHorizontal) + Byte(middle) +
-         RepeatByte(63, kHorizontal) + Byte(right);
+  return Byte(left) + RepeatByte(14, kBoxHorizontal) + Byte(middle) +
+         RepeatByte(63, kBoxHorizontal) + Byte(right);
 }
 
 // One byte at a place, then a line end.
@@ -51,28 +39,28 @@ void PutByteLine(int row, int column, unsigned char byte) {
 void DrawStartScreen() {
   SetColour(kFrameColour);
   MoveCursor(1, 1);
-  ConsoleWrite(Rule(kTopLeft, kTopRight));
+  ConsoleWrite(Rule(kBoxTopLeft, kBoxTopRight));
   ConsoleEndLine();
 
-  ConsoleWrite(Byte(kVertical));
+  ConsoleWrite(Byte(kBoxVertical));
   ConsoleEndLine();
-  PutByteLine(2, 80, kVertical);
+  PutByteLine(2, 80, kBoxVertical);
 
-  ConsoleWrite(SplitRule(kTeeRight, kTeeDown, kTeeLeft));
+  ConsoleWrite(SplitRule(kBoxTeeRight, kBoxTeeDown, kBoxTeeLeft));
   ConsoleEndLine();
 
-  PutByteLine(4, 16, kVertical);
-  PutByteLine(5, 16, kCross);
-  PutByteLine(4, 1, kVertical);
+  PutByteLine(4, 16, kBoxVertical);
+  PutByteLine(5, 16, kBoxCross);
+  PutByteLine(4, 1, kBoxVertical);
   MoveCursor(5, 1);
-  ConsoleWrite(Byte(kTeeRight) + RepeatByte(14, kHorizontal));
+  ConsoleWrite(Byte(kBoxTeeRight) + RepeatByte(14, kBoxHorizontal));
   ConsoleEndLine();
   MoveCursor(5, 17);
-  ConsoleWrite(RepeatByte(63, kHorizontal) + Byte(kTeeLeft));
+  ConsoleWrite(RepeatByte(63, kBoxHorizontal) + Byte(kBoxTeeLeft));
   ConsoleEndLine();
-  PutByteLine(4, 80, kVertical);
+  PutByteLine(4, 80, kBoxVertical);
 
-  for (int row = 6; row <= 15; ++row) PutByteLine(row, 16, kVertical);
+  for (int row = 6; row <= 15; ++row) PutByteLine(row, 16, kBoxVertical);
 
   MoveCursor(2, 3);
   SetColour(4);
@@ -89,8 +77,8 @@ void DrawStartScreen() {
   ConsoleEndLine();
 
   SetColour(kFrameColour);
-  for (int row = 6; row <= 15; ++row) PutByteLine(row, 1, kVertical);
-  for (int row = 6; row <= 15; ++row) PutByteLine(row, 80, kVertical);
+  for (int row = 6; row <= 15; ++row) PutByteLine(row, 1, kBoxVertical);
+  for (int row = 6; row <= 15; ++row) PutByteLine(row, 80, kBoxVertical);
 
   MoveCursor(4, 3);
   SetColour(15);
@@ -106,18 +94,18 @@ void DrawStartScreen() {
 
   MoveCursor(16, 1);
   SetColour(kFrameColour);
-  ConsoleWrite(SplitRule(kBottomLeft, kTeeUp, kBottomRight));
+  ConsoleWrite(SplitRule(kBoxBottomLeft, kBoxTeeUp, kBoxBottomRight));
   ConsoleEndLine();
-  ConsoleWrite(Rule(kTopLeft, kTopRight));
+  ConsoleWrite(Rule(kBoxTopLeft, kBoxTopRight));
   ConsoleEndLine();
-  ConsoleWrite(Byte(kVertical));
+  ConsoleWrite(Byte(kBoxVertical));
   ConsoleEndLine();
 
   // The cursor stays beyond the end of row 18, so the bottom rule does not
   // fit there and lands on row 19 from column 1.
   MoveCursor(18, 80);
-  ConsoleWrite(Byte(kVertical));
-  ConsoleWrite(Rule(kBottomLeft, kBottomRight));
+  ConsoleWrite(Byte(kBoxVertical));
+  ConsoleWrite(Rule(kBoxBottomLeft, kBoxBottomRight));
   ConsoleEndLine();
 
   MoveCursor(18, 3);
