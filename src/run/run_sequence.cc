@@ -32,19 +32,23 @@ int RunProgram() {
   }
   InstallStopSignals();
   AttachTerminal();
-  int status = kExitDone;
+  const int status = RunUnderDispatch();
+  CloseAll();
+  RestoreTerminal();
+  return status;
+}
+
+int RunUnderDispatch() {
   try {
     try {
-      status = StartRun();
+      return StartRun();
     } catch (const RunError& error) {
       ErrorDispatch(error, Resume::kNo);
     }
   } catch (const RunOver& over) {
-    status = over.status;
+    return over.status;
   }
-  CloseAll();
-  RestoreTerminal();
-  return status;
+  return kExitFatal;  // not reached: the dispatch ends the run
 }
 
 int StartRun() {

@@ -13,6 +13,9 @@ constexpr int kExitEmergency = 255;
 // The program: attaches the terminal, runs StartRun under the error dispatch
 // and gives the exit status.
 int RunProgram();
+// StartRun under the error dispatch: gives the exit status whichever way the
+// run ends.
+int RunUnderDispatch();
 // Steps 1 to 15 of a run; returns when the run is over (the ticket queue ran
 // empty, or there was nothing to do) with the exit status.
 int StartRun();
