@@ -35,7 +35,7 @@ std::string JoinPath(const std::string& directory, const std::string& part) {
   if (hostError != EIO && ErrorNumberFor(hostError) == kDeviceIoError) {
     throw RunError(kIllegalFunctionCall);
   }
-  RaiseHostError(hostError);
+  RaiseHostErrorFor(hostError);
 }
 
 // rename(2) that never replaces an existing target. Gives 0 or the errno.

@@ -50,12 +50,12 @@ int ErrorNumberFor(int hostError) {
   }
 }
 
-void RaiseHostError(std::source_location place) {
-  RaiseHostError(errno, place);
+void RaiseHostError(const char* file, unsigned line) {
+  RaiseHostErrorFor(errno, file, line);
 }
 
-void RaiseHostError(int hostError, std::source_location place) {
-  throw RunError(ErrorNumberFor(hostError), place);
+void RaiseHostErrorFor(int hostError, const char* file, unsigned line) {
+  throw RunError(ErrorNumberFor(hostError), file, line);
 }
 
 }  // namespace ferrow

@@ -57,7 +57,7 @@ TEST(RaiseHostError, ThrowsTheNumberOfTheCurrentErrno) {
 
 TEST(RaiseHostError, ThrowsTheNumberOfAGivenCode) {
   try {
-    RaiseHostError(EROFS);
+    RaiseHostErrorFor(EROFS);
     FAIL() << "RaiseHostError returned";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), 70);

@@ -169,7 +169,7 @@ std::unique_ptr<HostFile> HostFile::Open(std::string_view name,
   if (fstat(descriptor, &info) != 0) {
     int error = errno;
     close(descriptor);
-    RaiseHostError(error);
+    RaiseHostErrorFor(error);
   }
   if (S_ISDIR(info.st_mode)) {
     close(descriptor);

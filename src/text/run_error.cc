@@ -60,10 +60,10 @@ std::string StandardMessage(int number) {
   return "Unprintable error";
 }
 
-RunError::RunError(int number, std::source_location place)
+RunError::RunError(int number, const char* file, unsigned line)
     : number_(number),
-      segment_(FileGroup(place.file_name())),
-      offset_(static_cast<std::uint16_t>(place.line() & 0xFFFFu)),
+      segment_(FileGroup(file)),
+      offset_(static_cast<std::uint16_t>(line & 0xFFFFu)),
       message_(StandardMessage(number)) {}
 
 std::string RunError::PlaceText() const {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 
 namespace ferrow {
@@ -40,8 +39,10 @@ std::string StandardMessage(int number);
 
 class RunError : public std::exception {
  public:
-  explicit RunError(
-      int number, std::source_location place = std::source_location::current());
+  // The place defaults to the source file and line of the expression that
+  // raises the error.
+  explicit RunError(int number, const char* file = __builtin_FILE(),
+                    unsigned line = __builtin_LINE());
 
   int number() const { return number_; }
   // The place of the failing operation as two groups of four upper-case hex

@@ -76,9 +76,10 @@ TEST(RunError, PlaceIsFileGroupThenLineInUpperCaseHex) {
 }
 
 TEST(RunError, PlaceIsTheGivenSourceLocation) {
-  std::source_location here = std::source_location::current();
-  RunError error(kPathNotFound, here);
-  EXPECT_EQ(error.PlaceText().substr(5), HexLine(here.line()));
+  RunError error(kPathNotFound, "elsewhere.cc", 0x1234);
+  EXPECT_EQ(error.PlaceText().substr(5), "1234");
+  EXPECT_NE(error.PlaceText().substr(0, 4),
+            RunError(kPathNotFound).PlaceText().substr(0, 4));
 }
 
 }  // namespace
