@@ -292,6 +292,22 @@ TEST(TicketRun, NothingToDoLeavesTheStartOfEveryOutput) {
   EXPECT_EQ(r.err, "") << "no packer runs";
 }
 
+TEST(TicketRun, InboundOnAnotherDriveIsNotSearched) {
+  TempTree tree;
+  tree.MakeDirectory("OTHER/IN");
+  // Changing into D:\IN changes D:'s directory only; the search stays on the
+  // current drive, in the start directory, which holds no ticket.
+  WriteStandardSetup(tree, "INBOUND=D:\\IN\r\n");
+  tree.Write("OTHER/IN/A.TIC", "Area UTILS\r\nFile FOO.ZIP\r\n");
+  tree.Write("OTHER/IN/FOO.ZIP", "f");
+  FerrowOptions options;
+  options.environment = "FERROW_DRIVE_D=" + tree.Path("OTHER");
+  const FerrowResult r = RunFerrow(tree, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(tree.Exists("OTHER/IN/A.TIC"));
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), kLogStart);
+}
+
 TEST(TicketRun, ElevenTicketsAreAllHandledInNameOrder) {
   TempTree tree;
   WriteStandardSetup(tree);
