@@ -212,6 +212,17 @@ ResolvedName ResolveName(std::string_view name, NameUse use) {
   return resolved;
 }
 
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (IsRefusedByte(static_cast<unsigned char>(c)) || IsSeparator(c) ||
+        IsWildcard(c) || c == ':') {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string HostPathOf(std::string_view name) {
   return ResolveName(name, NameUse::kFile).hostPath;
 }

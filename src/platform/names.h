@@ -35,6 +35,10 @@ struct ResolvedName {
 // pattern's last part; 68 for a drive that is not mapped (64 wins).
 ResolvedName ResolveName(std::string_view name, NameUse use);
 
+// True when name is one bare file name that the rules accept: no drive or
+// directory part, no wildcard, no refused byte, not empty, "." or "..".
+bool IsPlainFileName(std::string_view name);
+
 // The host path a name stands for (ResolveName's hostPath).
 std::string HostPathOf(std::string_view name);
 

@@ -227,3 +227,39 @@ TEST_F(ResolveNameTest, RandomNamesResolveOrRaiseANameError) {
 
 }  // namespace
 }  // namespace ferrow
+
+namespace ferrow {
+namespace {
+
+TEST(IsPlainFileName, AcceptsOnlyOneBareName) {
+  struct Case {
+    const char* name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"FOO.ZIP", true},
+      {"my file.zip", true},
+      {"a.b.c", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"..\\FOO", false},
+      {"DIR/FOO", false},
+      {"C:FOO", false},
+      {"F*.ZIP", false},
+      {"F?.ZIP", false},
+      {"A+B", false},
+      {"A\x01"
+       "B",
+       false},
+      {"A|B", false},
+      {"A\"B", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsPlainFileName(c.name), c.plain);
+  }
+}
+
+}  // namespace
+}  // namespace ferrow

@@ -14,20 +14,6 @@
 
 namespace ferrow {
 
-namespace {
-
-// A received file's name must name one file in the inbound directory and no
-// other place: no directory part, drive, wildcard or refused byte.
-bool IsBareFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (unsigned char c : name) {
-    if (c < 0x20) return false;
-  }
-  return name.find_first_of("\\/:*?\"+,;<=>[]|") == std::string_view::npos;
-}
-
-}  // namespace
-
 int FindSlot() {
   const std::string tag = UpperCase(CurrentTic().areaTag.Padded());
   if (TrimRight(tag).empty()) return 0;
@@ -40,7 +26,9 @@ int FindSlot() {
 
 TicketProblem FindTicketProblem(int slot) {
   if (slot == 0) return TicketProblem::kUnknownArea;
-  if (!IsBareFileName(CurrentTic().fileName.Trimmed())) {
+  // A received file's name must name one file in the inbound directory and
+  // no other place.
+  if (!IsPlainFileName(CurrentTic().fileName.Trimmed())) {
     return TicketProblem::kBadFileName;
   }
   return TicketProblem::kNone;

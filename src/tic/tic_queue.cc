@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/directory_search.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "run/run_state.h"
 
 namespace ferrow {
@@ -12,11 +13,6 @@ namespace {
 constexpr int kNothingRow = 9;
 constexpr int kNothingColumn = 33;
 constexpr int kBlinkingGrey = 23;
-
-// A name with a wildcard would delete or open other files than itself.
-bool HasWildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
 
 }  // namespace
 
@@ -40,9 +36,13 @@ std::string TicQueue::Next() {
   for (;;) {
     if (position_ == listed_.size() && !Refill()) return "";
     std::string name = std::move(listed_[position_++]);
-    // A ticket taken away since the listing is not handled.
-    if (HasWildcard(name) || !FileExists(name)) continue;
+    // Every listed name is looked at once per run, also one that is passed
+    // over, so that listing again finds only tickets that are new.
     taken_.insert(name);
+    // A ticket whose name the rules refuse cannot be opened or deleted by
+    // that name (a wildcard would even delete others), so it stays where it
+    // is; nor is a ticket taken away since the listing handled.
+    if (!IsPlainFileName(name) || !FileExists(name)) continue;
     return name;
   }
 }

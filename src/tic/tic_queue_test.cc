@@ -50,6 +50,16 @@ TEST(TicQueue, TicketArrivingDuringTheRunIsTakenToo) {
   EXPECT_EQ(queue.Next(), "");
 }
 
+TEST(TicQueue, TicketsWhoseNamesTheRulesRefuseAreLeftAlone) {
+  TempTree tree;
+  // Deleting "*.tic" by its name would take every other ticket with it.
+  for (const char* n : {"*.tic", "A+B.TIC", "B.TIC"}) tree.Write(n, "");
+  TicQueue queue("*.tic");
+  EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
+            (std::vector<std::string>{"B.TIC"}));
+  EXPECT_TRUE(tree.Exists("*.tic"));
+}
+
 TEST(TicQueue, TicketRemovedSinceTheListingIsPassedOver) {
   TempTree tree;
   tree.Write("A.TIC", "");
