@@ -47,6 +47,25 @@ std::string FileBytes(int descriptor) {
   return bytes;
 }
 
+// A pseudo-terminal pair, closed at the end of the test.
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  bool ok() const { return master >= 0 && slave >= 0; }
+
+  int master = -1;
+  int slave = -1;
+};
+
 // What a pseudo-terminal's master side has received, until it stays quiet.
 std::string Drain(int master) {
   std::string bytes;
@@ -132,12 +151,10 @@ TEST(Terminal, KeysNeverWaitWithoutATerminal) {
 }
 
 TEST(Terminal, OnATerminalDrawsTakesKeysAndRestores) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  const PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  const int master = pty.master;
+  const int slave = pty.slave;
   termios before{};
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   TheConsole().Reset();
@@ -175,8 +192,6 @@ TEST(Terminal, OnATerminalDrawsTakesKeysAndRestores) {
     again = Drain(master);
     DetachTerminal();
   }
-  close(slave);
-  close(master);
   TheConsole().Reset();
 
   EXPECT_TRUE(isTerminal);
@@ -200,12 +215,10 @@ TEST(Terminal, OnATerminalDrawsTakesKeysAndRestores) {
 // where its cursor stood, over the drawn screen, where the renderer never
 // cleared them and drew its next cells beside their place.
 TEST(Terminal, KeysTypedWhileDrawingAreNotEchoedAndWaitForPollKey) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  const PseudoTerminal pty;
+  ASSERT_TRUE(pty.ok());
+  const int master = pty.master;
+  const int slave = pty.slave;
   termios before{};
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_NE(before.c_lflag & ECHO, 0u);
@@ -229,8 +242,6 @@ TEST(Terminal, KeysTypedWhileDrawingAreNotEchoedAndWaitForPollKey) {
     RestoreTerminal();
     Drain(master);
   }
-  close(slave);
-  close(master);
   TheConsole().Reset();
 
   EXPECT_EQ(attached.c_lflag & ECHO, 0u);
