@@ -45,48 +45,32 @@ TEST(FatalStopRun, ReportInMissingDirectoryLeavesErrorLogUntouched) {
   EXPECT_EQ(r.err, std::string(kUnexpected) + "\nCannot continue.\n");
 }
 
-TEST(FatalStopRun, MissingConfigurationFiles) {
+// Missing configuration files and settings that cannot work stop the run
+// before any output is opened.
+TEST(FatalStopRun, RefusedBeforeAnyOutput) {
   struct Case {
     const char* name;
-    const char* missing;
+    const char* missing;   // a file removed from the standard setup, or ""
+    const char* settings;  // settings added to it
     const char* message;
   };
   const Case cases[] = {
-      {"settings", "FERROW/ferrow.cfg", "File not found: ferrow.cfg"},
-      {"area table", "FERROW/ferrow.bbs", "File not found: ferrow.bbs"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempTree tree;
-    WriteStandardSetup(tree);
-    std::remove(tree.Path(c.missing).c_str());
-    const FerrowResult r = RunFerrow(tree);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(c.message) + "\nCannot continue.\n");
-    EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
-    EXPECT_FALSE(tree.Exists("FERROW/TICKS.LOG"));
-    EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
-  }
-}
-
-TEST(FatalStopRun, SettingsThatCannotWorkAreRefusedBeforeAnyOutput) {
-  struct Case {
-    const char* name;
-    const char* settings;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"blank BBSID", "BBSID=\r\n", "BBSID is not set in ferrow.cfg."},
-      {"BBSID of blanks", "BBSID=    \r\n", "BBSID is not set in ferrow.cfg."},
-      {"blank INBOUND", "INBOUND=\r\n", "INBOUND is not set in ferrow.cfg."},
-      {"blank REPORT", "REPORT=\r\n", "REPORT is not set in ferrow.cfg."},
-      {"BBSID checked first", "BBSID=\r\nREPORT=\r\n",
+      {"settings file", "FERROW/ferrow.cfg", "", "File not found: ferrow.cfg"},
+      {"area table", "FERROW/ferrow.bbs", "", "File not found: ferrow.bbs"},
+      {"blank BBSID", "", "BBSID=\r\n", "BBSID is not set in ferrow.cfg."},
+      {"BBSID of blanks", "", "BBSID=    \r\n",
+       "BBSID is not set in ferrow.cfg."},
+      {"blank INBOUND", "", "INBOUND=\r\n",
+       "INBOUND is not set in ferrow.cfg."},
+      {"blank REPORT", "", "REPORT=\r\n", "REPORT is not set in ferrow.cfg."},
+      {"BBSID checked first", "", "BBSID=\r\nREPORT=\r\n",
        "BBSID is not set in ferrow.cfg."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
     WriteStandardSetup(tree, c.settings);
+    if (*c.missing != '\0') std::remove(tree.Path(c.missing).c_str());
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string(c.message) + "\nCannot continue.\n");
