@@ -3,11 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "run/stop_numbers.h"
 #include "settings/area_table.h"
+#include "settings/config_lines.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
@@ -48,13 +47,9 @@ void StoreAreaLine(const std::string& line, AreaTable& table) {
 }  // namespace
 
 void ReadAreas() {
-  if (!FileExists(kAreaFile)) throw RunError(kAreaFileMissing);
   AreaTable& table = TheAreaTable();
-  OpenChannel(kAreaFile, kConfigChannel, ChannelKind::kInput);
-  while (!AtEnd(kConfigChannel)) {
-    StoreAreaLine(ReadLine(kConfigChannel), table);
-  }
-  CloseChannel(kConfigChannel);
+  ReadConfigLines(kAreaFile, kAreaFileMissing,
+                  [&](const std::string& line) { StoreAreaLine(line, table); });
 }
 
 }  // namespace ferrow

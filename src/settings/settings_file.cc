@@ -2,11 +2,10 @@
 
 #include <string_view>
 
-#include "platform/files.h"
 #include "run/stop_numbers.h"
+#include "settings/config_lines.h"
 #include "settings/settings.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
@@ -75,13 +74,10 @@ bool BlankThroughout(const FixedField& field) {
 }  // namespace
 
 void ReadSettings() {
-  if (!FileExists(kSettingsFile)) throw RunError(kSettingsFileMissing);
   Settings& settings = TheSettings();
-  OpenChannel(kSettingsFile, kConfigChannel, ChannelKind::kInput);
-  while (!AtEnd(kConfigChannel)) {
-    StoreSettingLine(ReadLine(kConfigChannel), settings);
-  }
-  CloseChannel(kConfigChannel);
+  ReadConfigLines(
+      kSettingsFile, kSettingsFileMissing,
+      [&](const std::string& line) { StoreSettingLine(line, settings); });
   for (const SettingDefault& d : kDefaults) {
     FixedField& field = settings.*d.field;
     if (field.StartsBlank()) field.Store(d.text);
