@@ -3,11 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "settings/settings.h"
-#include "text/text_channel.h"
 #include "text/text_ops.h"
-#include "tic/tic_record.h"
 
 namespace ferrow {
 
@@ -18,40 +14,43 @@ constexpr long kDescriptionWidth = 55;
 constexpr long kNoteColumn = 11;
 constexpr unsigned char kRuleByte = 196;
 
-void Line(std::string_view text) {
-  WriteText(kActivityLogChannel, text);
-  EndLine(kActivityLogChannel);
+void Line(TextChannel& log, std::string_view text) {
+  log.Write(text);
+  log.EndLine();
 }
 
-void FileNote(std::string_view note) {
-  MoveToColumn(kActivityLogChannel, kNoteColumn);
-  Line(CurrentTic().fileName.Padded() + std::string(note));
+void FileNote(TextChannel& log, const TicRecord& tic, std::string_view note) {
+  log.MoveToColumn(kNoteColumn);
+  Line(log, tic.fileName.Padded() + std::string(note));
 }
 
 }  // namespace
 
-void WriteLogStart() {
-  OpenChannel(TheSettings().REPORT.Trimmed(), kActivityLogChannel,
-              ChannelKind::kAppend);
-  Line(ShortDate() + "  " + TimeText());
+void WriteLogStart(Channels& channels, const FixedField& report,
+                   const Clock& clock) {
+  TextChannel& log = channels.Open(report.Trimmed(), kActivityLogChannel,
+                                   ChannelKind::kAppend);
+  Line(log, ShortDate(clock) + "  " + TimeText(clock));
 }
 
-void WriteLogLine() {
-  const TicRecord& tic = CurrentTic();
-  Line(tic.areaTag.Padded() + "  " + tic.fileName.Padded() + ": " +
-       LeftPart(tic.description.Padded(), kDescriptionWidth));
+void WriteLogLine(TextChannel& log, const TicRecord& tic) {
+  Line(log, tic.areaTag.Padded() + "  " + tic.fileName.Padded() + ": " +
+                LeftPart(tic.description.Padded(), kDescriptionWidth));
 }
 
-void WriteNotFoundLine() {
-  FileNote(": Not found in " + TheSettings().INBOUND.Trimmed());
+void WriteNotFoundLine(TextChannel& log, const TicRecord& tic,
+                       const FixedField& inbound) {
+  FileNote(log, tic, ": Not found in " + inbound.Trimmed());
 }
 
-void WriteUnknownAreaLine() {
-  FileNote(": Unknown area " + CurrentTic().areaTag.Trimmed());
+void WriteUnknownAreaLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Unknown area " + tic.areaTag.Trimmed());
 }
 
-void WriteBadFileNameLine() { FileNote(": Bad file name"); }
+void WriteBadFileNameLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Bad file name");
+}
 
-void WriteLogRule() { Line(RepeatByte(80, kRuleByte)); }
+void WriteLogRule(TextChannel& log) { Line(log, RepeatByte(80, kRuleByte)); }
 
 }  // namespace ferrow

@@ -3,13 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "run/run_state.h"
-#include "settings/settings.h"
 #include "text/box_bytes.h"
-#include "text/text_channel.h"
 #include "text/text_ops.h"
-#include "tic/tic_record.h"
 
 namespace ferrow {
 
@@ -20,14 +15,14 @@ constexpr long kBoxColumn = 28;
 constexpr long kBoxInside = 22;
 constexpr long kDescriptionColumn = 24;
 
-void Line(std::string_view text) {
-  WriteText(kBulletinChannel, text);
-  EndLine(kBulletinChannel);
+void Line(TextChannel& bulletin, std::string_view text) {
+  bulletin.Write(text);
+  bulletin.EndLine();
 }
 
-void BoxLine(std::string_view text) {
-  MoveToColumn(kBulletinChannel, kBoxColumn);
-  Line(text);
+void BoxLine(TextChannel& bulletin, std::string_view text) {
+  bulletin.MoveToColumn(kBoxColumn);
+  Line(bulletin, text);
 }
 
 std::string Byte(unsigned char b) { return RepeatByte(1, b); }
@@ -36,39 +31,37 @@ std::string Rule() { return "@09@" + RepeatByte(80, kBoxHorizontal) + "@0F@"; }
 
 }  // namespace
 
-void OpenBulletin() {
-  RunState& state = TheRunState();
-  state.bulletinOpen = false;
-  const FixedField& name = TheSettings().BULL;
-  if (name.StartsBlank()) return;
-  OpenChannel(name.Trimmed(), kBulletinChannel, ChannelKind::kOutput);
-  state.bulletinOpen = true;
+bool OpenBulletin(Channels& channels, const FixedField& bull) {
+  if (bull.StartsBlank()) return false;
+  TextChannel& bulletin =
+      channels.Open(bull.Trimmed(), kBulletinChannel, ChannelKind::kOutput);
 
-  Line("@CLS@");
-  BoxLine("@09@" + Byte(kBoxTopLeft) + RepeatByte(kBoxInside, kBoxHorizontal) +
-          Byte(kBoxTopRight));
-  BoxLine(Byte(kBoxVertical) + "@0E@ Ferrow Tic Prossesor @09@" +
-          Byte(kBoxVertical));
-  BoxLine(Byte(kBoxBottomLeft) + RepeatByte(kBoxInside, kBoxHorizontal) +
-          Byte(kBoxBottomRight));
-  Line("@0E@ File Name         Description");
-  Line(Rule());
+  Line(bulletin, "@CLS@");
+  BoxLine(bulletin, "@09@" + Byte(kBoxTopLeft) +
+                        RepeatByte(kBoxInside, kBoxHorizontal) +
+                        Byte(kBoxTopRight));
+  BoxLine(bulletin, Byte(kBoxVertical) + "@0E@ Ferrow Tic Prossesor @09@" +
+                        Byte(kBoxVertical));
+  BoxLine(bulletin, Byte(kBoxBottomLeft) +
+                        RepeatByte(kBoxInside, kBoxHorizontal) +
+                        Byte(kBoxBottomRight));
+  Line(bulletin, "@0E@ File Name         Description");
+  Line(bulletin, Rule());
+  return true;
 }
 
-void WriteBulletinLine() {
-  if (!TheRunState().bulletinOpen) return;
-  const TicRecord& tic = CurrentTic();
-  WriteText(kBulletinChannel, "@0B@" + tic.fileName.Padded());
-  MoveToColumn(kBulletinChannel, kDescriptionColumn);
-  Line("@0D@" + tic.description.Trimmed());
+void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic) {
+  bulletin.Write("@0B@" + tic.fileName.Padded());
+  bulletin.MoveToColumn(kDescriptionColumn);
+  Line(bulletin, "@0D@" + tic.description.Trimmed());
 }
 
-void WriteBulletinFooter() {
-  if (!TheRunState().bulletinOpen) return;
-  EndLine(kBulletinChannel);
-  Line(Rule());
-  Line("Recieved: " + NumberText(TheRunState().ticCount) + "files, on " +
-       ShortDate());
+void WriteBulletinFooter(TextChannel& bulletin, long long ticCount,
+                         const Clock& clock) {
+  bulletin.EndLine();
+  Line(bulletin, Rule());
+  Line(bulletin, "Recieved: " + NumberText(ticCount) + "files, on " +
+                     ShortDate(clock));
 }
 
 }  // namespace ferrow

@@ -2,21 +2,24 @@
 // BBS's colour codes, with a framed title and a closing count.
 #pragma once
 
+#include "platform/clock.h"
+#include "text/fixed_field.h"
+#include "text/text_channel.h"
+#include "tic/tic_record.h"
+
 namespace ferrow {
 
-// Clears bulletinOpen; when BULL starts with a blank, stops there and touches
-// no file. Otherwise creates (or empties) the file BULL trimmed names, relative
-// to the current directory, as channel 3, sets bulletinOpen and writes the six
-// header lines. Raises the open errors of OpenChannel (55, 70, 75, 76, ...),
-// 61, 57.
-void OpenBulletin();
-// Writes the current ticket's line: "@0B@", the file name padded to 12, blanks
-// up to column 24, "@0D@", the description trimmed, CR LF. Does nothing while
-// no bulletin is open. Raises 61, 57.
-void WriteBulletinLine();
+// When bull starts with a blank, touches no file and gives false. Otherwise
+// creates (or empties) the file bull trimmed names, relative to the current
+// directory, as channel 3, writes the six header lines and gives true. Raises
+// the open errors of Channels::Open (55, 70, 75, 76, ...), 61, 57.
+bool OpenBulletin(Channels& channels, const FixedField& bull);
+// Writes the ticket's line: "@0B@", the file name padded to 12, blanks up to
+// column 24, "@0D@", the description trimmed, CR LF. Raises 61, 57.
+void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic);
 // Writes an empty line, the rule line and "Recieved: ", the ticket count as a
-// number, "files, on " and the date MM-DD-YY. Does nothing while no bulletin
-// is open. Raises 61, 57.
-void WriteBulletinFooter();
+// number, "files, on " and the date MM-DD-YY. Raises 61, 57.
+void WriteBulletinFooter(TextChannel& bulletin, long long ticCount,
+                         const Clock& clock);
 
 }  // namespace ferrow

@@ -1,11 +1,5 @@
 #include "outputs/command_batch.h"
 
-#include <string>
-#include <string_view>
-
-#include "run/run_state.h"
-#include "settings/settings.h"
-#include "text/text_channel.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
@@ -16,41 +10,42 @@ namespace {
 // characters, blank-padded.
 constexpr std::size_t kDirectoryWidth = 24;
 
-void Line(std::string_view text) {
-  WriteText(kBatchChannel, text);
-  EndLine(kBatchChannel);
+void Line(TextChannel& batch, std::string_view text) {
+  batch.Write(text);
+  batch.EndLine();
 }
 
 }  // namespace
 
-void CreateCommandBatch() {
-  OpenChannel("fermsg.bat", kBatchChannel, ChannelKind::kOutput);
+void CreateCommandBatch(Channels& channels) {
+  channels.Open("fermsg.bat", kBatchChannel, ChannelKind::kOutput);
 }
 
-void WriteBatchOpening() {
-  const Settings& settings = TheSettings();
-  Line("@echo off");
+void WriteBatchOpening(TextChannel& batch, const Settings& settings) {
+  Line(batch, "@echo off");
   // WCDIR supplies only its drive; the BBS always lives in \wildcat on it.
-  Line(LeftPart(settings.WCDIR.Padded(), 2));
-  Line("cd\\wildcat");
-  Line("WCMAIL " + settings.UPLOADER.Trimmed() + " /UPLOAD");
+  Line(batch, LeftPart(settings.WCDIR.Padded(), 2));
+  Line(batch, "cd\\wildcat");
+  Line(batch, "WCMAIL " + settings.UPLOADER.Trimmed() + " /UPLOAD");
 }
 
-void WriteFileCommand(std::string_view listingNameUpper,
-                      std::string_view fileAreaTrimmed) {
-  Line("WCFILE /A:ADD /D:" + UpperCase(listingNameUpper) +
-       " /P:1,12,14,78 /F:" + TrimRight(fileAreaTrimmed) +
-       " /N:" + TheSettings().UPLOADER.Trimmed() + " /G /K /T /E");
+void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
+                      std::string_view fileAreaTrimmed,
+                      const FixedField& uploader) {
+  Line(batch, "WCFILE /A:ADD /D:" + UpperCase(listingNameUpper) +
+                  " /P:1,12,14,78 /F:" + TrimRight(fileAreaTrimmed) +
+                  " /N:" + uploader.Trimmed() + " /G /K /T /E");
 }
 
-void WriteBatchClosing() {
-  const RunState& state = TheRunState();
-  Line("CLS");
-  Line(state.startDrive.Padded());
-  std::string directory = state.startDirectory;
-  if (directory.size() < kDirectoryWidth)
+void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,
+                       const std::string& startDirectory) {
+  Line(batch, "CLS");
+  Line(batch, startDrive.Padded());
+  std::string directory = startDirectory;
+  if (directory.size() < kDirectoryWidth) {
     directory.resize(kDirectoryWidth, ' ');
-  Line("CD " + directory);
+  }
+  Line(batch, "CD " + directory);
 }
 
 }  // namespace ferrow

@@ -2,25 +2,31 @@
 // run to upload the message and add the received files to its file areas.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "settings/settings.h"
+#include "text/fixed_field.h"
+#include "text/text_channel.h"
 
 namespace ferrow {
 
 // Creates (or empties) fermsg.bat in the current directory as channel 5 for
-// output. Raises the open errors of OpenChannel (55, 70, 75, ...).
-void CreateCommandBatch();
+// output. Raises the open errors of Channels::Open (55, 70, 75, ...).
+void CreateCommandBatch(Channels& channels);
 // Writes "@echo off", the first two characters of WCDIR, "cd\wildcat" and
 // "WCMAIL ", UPLOADER trimmed, " /UPLOAD", each line ended by CR LF.
-// Raises 52 (channel 5 not open), 61, 57.
-void WriteBatchOpening();
+// Raises 61, 57.
+void WriteBatchOpening(TextChannel& batch, const Settings& settings);
 // Writes the WCFILE line that adds an area's listed files: "WCFILE /A:ADD
 // /D:", the listing name upper-cased, " /P:1,12,14,78 /F:", the file area
-// trimmed, " /N:", UPLOADER trimmed, " /G /K /T /E", CR LF. Raises 52, 61, 57.
-void WriteFileCommand(std::string_view listingNameUpper,
-                      std::string_view fileAreaTrimmed);
+// trimmed, " /N:", uploader trimmed, " /G /K /T /E", CR LF. Raises 61, 57.
+void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
+                      std::string_view fileAreaTrimmed,
+                      const FixedField& uploader);
 // Writes "CLS", the start drive and "CD " with the start directory padded with
-// blanks to at least 24 characters, each line ended by CR LF. Raises 52, 61,
-// 57.
-void WriteBatchClosing();
+// blanks to at least 24 characters, each line ended by CR LF. Raises 61, 57.
+void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,
+                       const std::string& startDirectory);
 
 }  // namespace ferrow

@@ -1,12 +1,8 @@
 #include "outputs/error_log.h"
 
 #include <string>
-#include <string_view>
 
-#include "platform/clock.h"
-#include "run/run_state.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
@@ -17,64 +13,68 @@ constexpr char kErrorLogName[] = "ferrow.err";
 // Lines that begin with this are rules of the log's own making.
 constexpr std::string_view kRuleStart = "**********";
 
-void Line(std::string_view text) {
-  WriteText(kErrorLogChannel, text);
-  EndLine(kErrorLogChannel);
+void Line(TextChannel& log, std::string_view text) {
+  log.Write(text);
+  log.EndLine();
 }
 
 std::string Rule() { return RepeatByte(80, '*'); }
 
 // True when some line of the log does not begin with ten asterisks, so that
 // the log already carries a header and entries.
-bool ErrorLogHasContent() {
-  OpenChannel(kErrorLogName, kErrorLogChannel, ChannelKind::kInput);
+bool ErrorLogHasContent(Channels& channels) {
+  TextChannel& log =
+      channels.Open(kErrorLogName, kErrorLogChannel, ChannelKind::kInput);
   bool hasContent = false;
-  while (!AtEnd(kErrorLogChannel)) {
-    if (LeftPart(ReadLine(kErrorLogChannel), 10) != kRuleStart) {
-      hasContent = true;
-    }
+  while (!log.AtEnd()) {
+    if (LeftPart(log.ReadLine(), 10) != kRuleStart) hasContent = true;
   }
-  CloseChannel(kErrorLogChannel);
+  channels.Close(kErrorLogChannel);
   return hasContent;
 }
 
 }  // namespace
 
-void PrepareErrorLog() {
-  RunState& state = TheRunState();
-  state.errorLogHasContent = false;
+bool PrepareErrorLog(Channels& channels) {
   // Opening for appending creates a missing log, so that it can be read.
-  OpenChannel(kErrorLogName, kErrorLogChannel, ChannelKind::kAppend);
-  CloseChannel(kErrorLogChannel);
-  state.errorLogHasContent = ErrorLogHasContent();
+  channels.Open(kErrorLogName, kErrorLogChannel, ChannelKind::kAppend);
+  channels.Close(kErrorLogChannel);
+  const bool hasContent = ErrorLogHasContent(channels);
 
-  OpenChannel(kErrorLogName, kErrorLogChannel, ChannelKind::kAppend);
-  if (state.errorLogHasContent) return;
-  Line("Ferrow v1.00 Error Log");
-  Line("");
-  Line("Date      Time         Description");
-  Line(Rule());
+  TextChannel& log =
+      channels.Open(kErrorLogName, kErrorLogChannel, ChannelKind::kAppend);
+  if (hasContent) return true;
+  Line(log, "Ferrow v1.00 Error Log");
+  Line(log, "");
+  Line(log, "Date      Time         Description");
+  Line(log, Rule());
+  return false;
 }
 
-void WriteErrorEntryLine(int line, std::string_view message) {
+void WriteErrorEntryLine(TextChannel& log, int line, std::string_view message,
+                         const Clock& clock) {
   switch (line) {
     case 1:
     case 3:
-      Line("");
+      Line(log, "");
       return;
     case 2:
-      Line(ShortDate() + "  " + TimeText() + "     " + std::string(message));
+      Line(log, ShortDate(clock) + "  " + TimeText(clock) + "     " +
+                    std::string(message));
       return;
     case 4:
-      Line(Rule());
+      Line(log, Rule());
       return;
     default:
       throw RunError(kIllegalFunctionCall);
   }
 }
 
-void WriteErrorEntry(std::string_view message) {
-  for (int line = 1; line <= 4; ++line) WriteErrorEntryLine(line, message);
+void WriteErrorEntry(TextChannel& log, std::string_view message,
+                     const Clock& clock) {
+  for (int line = 1; line <= 4; ++line) {
+    WriteErrorEntryLine(log, line, message, clock);
+  }
 }
 
 }  // namespace ferrow

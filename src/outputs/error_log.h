@@ -4,21 +4,26 @@
 
 #include <string_view>
 
+#include "platform/clock.h"
+#include "text/text_channel.h"
+
 namespace ferrow {
 
-// Makes sure ferrow.err exists in the current directory, tests its content
-// (errorLogHasContent is set when a line does not begin with ten asterisks),
-// opens it for appending as channel 6 and, when it has no content, writes the
-// header: "Ferrow v1.00 Error Log", an empty line, the column titles and 80
-// asterisks, each ended by CR LF. Raises the open errors of OpenChannel (55,
-// 70, 75, ...), 61, 57.
-void PrepareErrorLog();
+// Makes sure ferrow.err exists in the current directory, tests its content (a
+// line that does not begin with ten asterisks means it has some), opens it
+// for appending as channel 6 and, when it has no content, writes the header:
+// "Ferrow v1.00 Error Log", an empty line, the column titles and 80
+// asterisks, each ended by CR LF. Gives whether the log had content. Raises
+// the open errors of Channels::Open (55, 70, 75, ...), 61, 57.
+bool PrepareErrorLog(Channels& channels);
 // Writes one line of a fatal stop's entry, lines 1 to 4: an empty line; the
 // date MM-DD-YY, two blanks, the time HH:MM:SS, five blanks and the message;
 // an empty line; 80 asterisks. Each ends with CR LF. Raises 5 for another line
-// number, 52 (channel 6 not open), 61, 57.
-void WriteErrorEntryLine(int line, std::string_view message);
-// Writes the four lines of an entry. Raises 52, 61, 57.
-void WriteErrorEntry(std::string_view message);
+// number, 61, 57.
+void WriteErrorEntryLine(TextChannel& log, int line, std::string_view message,
+                         const Clock& clock);
+// Writes the four lines of an entry. Raises 61, 57.
+void WriteErrorEntry(TextChannel& log, std::string_view message,
+                     const Clock& clock);
 
 }  // namespace ferrow

@@ -2,15 +2,20 @@
 // placed, one per line, written anew by each run.
 #pragma once
 
+#include "text/fixed_field.h"
+#include "text/text_channel.h"
+#include "tic/route_target.h"
+#include "tic/tic_record.h"
+
 namespace ferrow {
 
-// Stores "runlater.txt" into SCANLIST when its first character is a blank,
-// then creates (or empties) the file SCANLIST trimmed names as channel 8.
-// Raises the open errors of OpenChannel (55, 64, 70, 75, 76, ...).
-void OpenScanList();
+// Stores "runlater.txt" into scanList when its first character is a blank,
+// then creates (or empties) the file scanList trimmed names as channel 8.
+// Raises the open errors of Channels::Open (55, 64, 70, 75, 76, ...).
+void OpenScanList(Channels& channels, FixedField& scanList);
 // Writes the target's path trimmed and upper-cased, at once followed by the
-// current file name padded to 12, CR LF. Raises 52 (channel 8 not open), 61,
-// 57.
-void WriteScanLine();
+// file name padded to 12, CR LF. Raises 61, 57.
+void WriteScanLine(TextChannel& scan, const RouteTarget& target,
+                   const TicRecord& tic);
 
 }  // namespace ferrow

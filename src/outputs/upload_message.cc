@@ -4,14 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "run/run_state.h"
-#include "settings/settings.h"
 #include "text/fixed_field.h"
-#include "text/text_channel.h"
 #include "text/text_ops.h"
-#include "tic/route_target.h"
-#include "tic/tic_record.h"
 
 namespace ferrow {
 
@@ -29,97 +23,79 @@ constexpr char kLineMark[] = "\xE3";
 constexpr char kActiveMark[] = "\xE1";
 constexpr char kTagMark[] = "\xFE";
 
-// Bytes written to the message file since it was created. The closing needs
-// it to pad to a whole block and to count the blocks.
-std::uint64_t messageLength = 0;
-
-void Put(std::string_view text) {
-  WriteText(kMessageChannel, text);
-  messageLength += text.size();
-}
-
-void MoveTo(long column) {
-  const long before = ChannelColumn(kMessageChannel);
-  MoveToColumn(kMessageChannel, column);
-  const long after = ChannelColumn(kMessageChannel);
-  // A move that had to start a new line wrote CR LF before its blanks.
-  messageLength += after >= before ? after - before : after + 2;
-}
-
-std::string MessageName(std::string_view id, std::string_view extension) {
-  return TheSettings().QWKDIR.Trimmed() + std::string(id) +
-         std::string(extension);
+std::string MessageName(const Settings& settings, std::string_view id,
+                        std::string_view extension) {
+  return settings.QWKDIR.Trimmed() + std::string(id) + std::string(extension);
 }
 
 }  // namespace
 
-std::string MessageFileName() {
-  return MessageName(TheSettings().BBSID.Trimmed(), ".msg");
+std::string MessageFileName(const Settings& settings) {
+  return MessageName(settings, settings.BBSID.Trimmed(), ".msg");
 }
 
-std::string ReplyPacketName() {
-  return MessageName(TheSettings().BBSID.Trimmed(), ".rep");
+std::string ReplyPacketName(const Settings& settings) {
+  return MessageName(settings, settings.BBSID.Trimmed(), ".rep");
 }
 
-void CreateUploadMessage() {
-  OpenChannel(MessageName(TheSettings().BBSID.Padded(), ".msg"),
-              kMessageChannel, ChannelKind::kOutput);
-  messageLength = 0;
+void CreateUploadMessage(Channels& channels, const Settings& settings) {
+  channels.Open(MessageName(settings, settings.BBSID.Padded(), ".msg"),
+                kMessageChannel, ChannelKind::kOutput);
 }
 
-void WriteMessageHeader() {
-  const Settings& settings = TheSettings();
-  Put(UpperCase(settings.BBSID.Padded()));
-  MoveTo(130);
-  Put(settings.CONF.Padded());
-  MoveTo(137);
-  Put(ShortDate());
-  Put(ShortTime());
-  Put(settings.REPLY.Trimmed());
-  MoveTo(175);
-  Put(TrimRight(LeftPart(settings.UPLOADER.Padded(), kSenderWidth)));
-  MoveTo(200);
-  Put(settings.SUBJECT.Trimmed());
-  MoveTo(245);
+void WriteMessageHeader(TextChannel& message, const Settings& settings,
+                        const Clock& clock) {
+  message.Write(UpperCase(settings.BBSID.Padded()));
+  message.MoveToColumn(130);
+  message.Write(settings.CONF.Padded());
+  message.MoveToColumn(137);
+  message.Write(ShortDate(clock));
+  message.Write(ShortTime(clock));
+  message.Write(settings.REPLY.Trimmed());
+  message.MoveToColumn(175);
+  message.Write(TrimRight(LeftPart(settings.UPLOADER.Padded(), kSenderWidth)));
+  message.MoveToColumn(200);
+  message.Write(settings.SUBJECT.Trimmed());
+  message.MoveToColumn(245);
   // The block count is known only at the closing; its columns stay blank.
-  MoveTo(251);
-  Put(kActiveMark);
-  Put(RepeatByte(6, ' '));
-  Put(settings.HEADER.Trimmed());
-  Put(kLineMark);
-  Put(kLineMark);
+  message.MoveToColumn(251);
+  message.Write(kActiveMark);
+  message.Write(RepeatByte(6, ' '));
+  message.Write(settings.HEADER.Trimmed());
+  message.Write(kLineMark);
+  message.Write(kLineMark);
 }
 
-void WriteMessageEntry() {
-  const RouteTarget& target = CurrentTarget();
-  Put(" ");
-  Put(CurrentTic().fileName.Padded());
-  Put(RepeatByte(8, ' '));
-  Put("In Area: ");
-  Put(target.fileArea.Trimmed());
-  Put(RepeatByte(3, ' '));
-  Put(target.comment.Trimmed());
-  Put(kLineMark);
+void WriteMessageEntry(TextChannel& message, const TicRecord& tic,
+                       const RouteTarget& target) {
+  message.Write(" ");
+  message.Write(tic.fileName.Padded());
+  message.Write(RepeatByte(8, ' '));
+  message.Write("In Area: ");
+  message.Write(target.fileArea.Trimmed());
+  message.Write(RepeatByte(3, ' '));
+  message.Write(target.comment.Trimmed());
+  message.Write(kLineMark);
 }
 
-void WriteMessageClosing() {
-  const Settings& settings = TheSettings();
-  Put(kLineMark);
-  Put(settings.CLOSER.Trimmed());
-  Put(kLineMark);
-  Put(std::string(" ") + kTagMark + " ");
-  Put(settings.TAGLINE.Trimmed());
-  Put(std::string(" ") + kTagMark);
-  Put(std::string(kLineMark) + "---" + kLineMark);
+void WriteMessageClosing(TextChannel& message, const Settings& settings) {
+  message.Write(kLineMark);
+  message.Write(settings.CLOSER.Trimmed());
+  message.Write(kLineMark);
+  message.Write(std::string(" ") + kTagMark + " ");
+  message.Write(settings.TAGLINE.Trimmed());
+  message.Write(std::string(" ") + kTagMark);
+  message.Write(std::string(kLineMark) + "---" + kLineMark);
 
-  const std::uint64_t partial = messageLength % kBlockSize;
-  if (partial != 0)
-    Put(RepeatByte(static_cast<long>(kBlockSize - partial), ' '));
+  const std::uint64_t partial = message.position() % kBlockSize;
+  if (partial != 0) {
+    message.Write(RepeatByte(static_cast<long>(kBlockSize - partial), ' '));
+  }
 
   // The count covers the header block and the text, not the BBSID block.
   FixedField blockCount(kBlockCountWidth);
-  blockCount.Store(std::to_string(messageLength / kBlockSize - 1));
-  OverwriteAt(kMessageChannel, kBlockCountOffset, blockCount.Padded());
+  blockCount.Store(std::to_string(message.position() / kBlockSize - 1));
+  message.OverwriteAt(kBlockCountOffset, blockCount.Padded());
 }
 
 }  // namespace ferrow

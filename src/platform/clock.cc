@@ -9,17 +9,6 @@ namespace ferrow {
 
 namespace {
 
-Clock*& ChosenClock() {
-  static Clock* chosen = nullptr;
-  return chosen;
-}
-
-ClockReading Read() {
-  static RealClock real;
-  Clock* chosen = ChosenClock();
-  return chosen != nullptr ? chosen->Now() : real.Now();
-}
-
 std::string Format(const char* format, int a, int b, int c) {
   char text[32];
   std::snprintf(text, sizeof text, format, a, b, c);
@@ -28,7 +17,7 @@ std::string Format(const char* format, int a, int b, int c) {
 
 }  // namespace
 
-ClockReading RealClock::Now() {
+ClockReading RealClock::Now() const {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
@@ -45,15 +34,13 @@ ClockReading RealClock::Now() {
   return reading;
 }
 
-void SetClock(Clock* clock) { ChosenClock() = clock; }
-
-std::string DateText() {
-  ClockReading now = Read();
+std::string DateText(const Clock& clock) {
+  ClockReading now = clock.Now();
   return Format("%02d-%02d-%04d", now.month, now.day, now.year);
 }
 
-std::string TimeText() {
-  ClockReading now = Read();
+std::string TimeText(const Clock& clock) {
+  ClockReading now = clock.Now();
   int hour = now.hour, minute = now.minute, second = now.second;
   if (now.hundredths >= 50) {
     if (++second == 60) {
@@ -73,11 +60,13 @@ std::string TimeText() {
   return Format("%02d:%02d:%02d", hour, minute, second);
 }
 
-std::string ShortDate() {
-  std::string date = DateText();
+std::string ShortDate(const Clock& clock) {
+  std::string date = DateText(clock);
   return date.substr(0, 6) + date.substr(date.size() - 2);
 }
 
-std::string ShortTime() { return TimeText().substr(0, 5); }
+std::string ShortTime(const Clock& clock) {
+  return TimeText(clock).substr(0, 5);
+}
 
 }  // namespace ferrow

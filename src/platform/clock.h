@@ -13,35 +13,22 @@ struct ClockReading {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual ClockReading Now() = 0;
+  virtual ClockReading Now() const = 0;
 };
 
 // The host's local time.
 class RealClock : public Clock {
  public:
-  ClockReading Now() override;
+  ClockReading Now() const override;
 };
-
-// Always the same reading; for tests.
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(ClockReading reading) : reading_(reading) {}
-  ClockReading Now() override { return reading_; }
-
- private:
-  ClockReading reading_;
-};
-
-// The clock the texts below read; RealClock unless a test sets another.
-void SetClock(Clock* clock);
 
 // MM-DD-YYYY.
-std::string DateText();
+std::string DateText(const Clock& clock);
 // HH:MM:SS rounded to the nearest second; never 24:00:00 (held at 23:59:59).
-std::string TimeText();
+std::string TimeText(const Clock& clock);
 // MM-DD-YY.
-std::string ShortDate();
+std::string ShortDate(const Clock& clock);
 // HH:MM.
-std::string ShortTime();
+std::string ShortTime(const Clock& clock);
 
 }  // namespace ferrow

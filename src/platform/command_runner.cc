@@ -13,11 +13,6 @@ namespace ferrow {
 
 namespace {
 
-CommandRunner*& ChosenRunner() {
-  static CommandRunner* chosen = nullptr;
-  return chosen;
-}
-
 [[noreturn]] void RaiseStartFailure(int hostError) {
   throw RunError(hostError == ENOMEM ? kOutOfMemory : kIllegalFunctionCall);
 }
@@ -71,14 +66,6 @@ int ShellCommandRunner::Run(const std::string& commandLine) {
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return status;
 }
-
-CommandRunner& TheCommandRunner() {
-  static ShellCommandRunner shell;
-  CommandRunner* chosen = ChosenRunner();
-  return chosen != nullptr ? *chosen : shell;
-}
-
-void SetCommandRunner(CommandRunner* runner) { ChosenRunner() = runner; }
 
 std::string ShellQuote(const std::string& text) {
   std::string quoted = "'";

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace ferrow {
 
@@ -20,23 +19,6 @@ class ShellCommandRunner : public CommandRunner {
   int Run(const std::string& commandLine) override;
 };
 
-// Records the command lines and gives a fixed status; for tests.
-class RecordingCommandRunner : public CommandRunner {
- public:
-  explicit RecordingCommandRunner(int status = 0) : status_(status) {}
-  int Run(const std::string& commandLine) override {
-    commands.push_back(commandLine);
-    return status_;
-  }
-  std::vector<std::string> commands;
-
- private:
-  int status_;
-};
-
-// The runner the finish stage uses; ShellCommandRunner unless a test sets one.
-CommandRunner& TheCommandRunner();
-void SetCommandRunner(CommandRunner* runner);
 
 // Quotes a text for the shell so that it stays one word.
 std::string ShellQuote(const std::string& text);

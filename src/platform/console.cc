@@ -161,21 +161,4 @@ void Console::Changed(int row, int column) {
   }
 }
 
-Console& TheConsole() {
-  static Console console;
-  return console;
-}
-
-void ClearScreen() { TheConsole().ClearScreen(); }
-
-void SetColour(int foreground) { TheConsole().SetColour(foreground); }
-
-void MoveCursor(int row, int column) { TheConsole().MoveCursor(row, column); }
-
-void ConsoleWrite(std::string_view text) { TheConsole().Write(text); }
-
-void ConsoleWriteNumber(long long n) { TheConsole().WriteNumber(n); }
-
-void ConsoleEndLine() { TheConsole().EndLine(); }
-
 }  // namespace ferrow

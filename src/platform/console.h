@@ -75,14 +75,4 @@ class Console {
   ConsoleListener* listener_ = nullptr;
 };
 
-// The process's one console.
-Console& TheConsole();
-
-void ClearScreen();
-void SetColour(int foreground);
-void MoveCursor(int row, int column);
-void ConsoleWrite(std::string_view text);
-void ConsoleWriteNumber(long long n);
-void ConsoleEndLine();
-
 }  // namespace ferrow

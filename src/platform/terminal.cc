@@ -22,6 +22,7 @@ std::atomic<bool> restoreDue{false};
 // restore from an exit handler still finds it.
 TerminalRenderer* renderer = nullptr;
 bool attached = false;
+Console* attachedConsole = nullptr;
 
 // The input mode before PollKey changed it.
 termios savedMode{};
@@ -70,8 +71,8 @@ char* AppendDigits(char* out, int n) {
 // signal handler too.
 void RestoreScreen() {
   if (renderer == nullptr || !restoreDue.exchange(false)) return;
-  int row = TheConsole().row();
-  int column = TheConsole().column();
+  int row = renderer->console().row();
+  int column = renderer->console().column();
   if (column > kScreenColumns) {
     ++row;
     column = 1;
@@ -116,10 +117,12 @@ bool KeyWaitPossible() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-void AttachTerminal() {
+void AttachTerminal(Console& console) {
   if (attached || !StandardOutputIsTerminal()) return;
-  if (renderer == nullptr) {
-    renderer = new TerminalRenderer(TheConsole(), [](std::string_view bytes) {
+  if (renderer == nullptr || &renderer->console() != &console) {
+    // A renderer that drew another console is never used again; it is kept,
+    // as every renderer is, for a restore from an exit handler.
+    renderer = new TerminalRenderer(console, [](std::string_view bytes) {
       restoreDue.store(true);
       WriteStandardOutput(bytes);
     });
@@ -132,13 +135,14 @@ void AttachTerminal() {
   if (KeyWaitPossible()) EnterKeyMode();
   // The terminal starts cleared, as the blank model is.
   renderer->Start();
-  TheConsole().SetListener(renderer);
+  console.SetListener(renderer);
+  attachedConsole = &console;
 }
 
 void DetachTerminal() {
   if (!attached) return;
   renderer->Flush();
-  TheConsole().SetListener(nullptr);
+  attachedConsole->SetListener(nullptr);
   attached = false;
   // Outside programs get the terminal as the user had it.
   LeaveKeyMode();

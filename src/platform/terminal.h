@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
+
 namespace ferrow {
 
 // True when the standard output is a terminal.
@@ -18,7 +20,7 @@ bool KeyWaitPossible();
 // ever written. When the standard input is a terminal too, keys typed from now
 // on are not echoed (they would land on the screen) but wait for PollKey.
 // Safe to call once at start.
-void AttachTerminal();
+void AttachTerminal(Console& console);
 // Stops drawing the console: resets the colours, shows the cursor where the
 // drawing left it and gives the keyboard its own mode back, so that outside
 // programs get the terminal as the user had it and what they write stays

@@ -45,6 +45,7 @@ class TerminalRenderer : public ConsoleListener {
   // again and sends cursor place and colours afresh. Only stores a flag, so
   // it may be called from a signal handler.
   void MarkStale() { stale_.store(true); }
+  const Console& console() const { return console_; }
 
  private:
   void Resync();

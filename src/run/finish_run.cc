@@ -3,15 +3,10 @@
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
 #include "outputs/upload_message.h"
-#include "platform/command_runner.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/terminal.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
-#include "settings/settings.h"
-#include "text/text_channel.h"
 
 namespace ferrow {
 
@@ -19,13 +14,13 @@ namespace {
 
 // Runs the packer on the message; deletes the message only when the packer
 // exited 0 and the reply packet is there, so the message is never lost.
-void PackUploadMessage() {
-  const std::string packet = ReplyPacketName();
-  const std::string message = MessageFileName();
-  const std::string command = TheSettings().PACKER.Trimmed() + " " +
+void PackUploadMessage(const Settings& settings, CommandRunner& commands) {
+  const std::string packet = ReplyPacketName(settings);
+  const std::string message = MessageFileName(settings);
+  const std::string command = settings.PACKER.Trimmed() + " " +
                               ShellQuote(HostPathOf(packet)) + " " +
                               ShellQuote(HostPathOf(message));
-  const int status = TheCommandRunner().Run(command);
+  const int status = commands.Run(command);
   if (status == 0 && FileExists(packet)) {
     DeleteFile(message);
     return;
@@ -39,27 +34,33 @@ void PackUploadMessage() {
 
 }  // namespace
 
-void FinishRun() {
-  const RunState& run = TheRunState();
-  if (run.bulletinOpen) WriteBulletinFooter();
-  WriteLogRule();
-  WriteBatchClosing();
-  WriteMessageClosing();
+void FinishRun(Run& run) {
+  const RunState& state = run.state;
+  Channels& channels = run.channels;
+  if (state.bulletinOpen) {
+    WriteBulletinFooter(channels.At(kBulletinChannel), state.ticCount,
+                        run.clock);
+  }
+  WriteLogRule(channels.At(kActivityLogChannel));
+  WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
+                    state.startDirectory);
+  WriteMessageClosing(channels.At(kMessageChannel), run.settings);
   // One by one, so that a channel whose last bytes cannot be written out
   // stops the finish stage before the message is packed and deleted.
   for (int channel = kConfigChannel; channel <= kScanListChannel; ++channel) {
-    CloseChannel(channel);
+    channels.Close(channel);
   }
-  ChangeDirectory(run.startDirectory);
-  SetColour(0);
-  ClearScreen();
-  SetColour(7);
+  ChangeDirectory(state.startDirectory);
+  Console& console = run.console;
+  console.SetColour(0);
+  console.ClearScreen();
+  console.SetColour(7);
   // From here on outside programs write to the terminal; what they show stays.
   DetachTerminal();
-  PackUploadMessage();
-  ClearScreen();
-  ClearScreen();
-  SetColour(7);
+  PackUploadMessage(run.settings, run.commands);
+  console.ClearScreen();
+  console.ClearScreen();
+  console.SetColour(7);
 }
 
 }  // namespace ferrow

@@ -5,18 +5,14 @@
 #include "outputs/error_log.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
-#include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "run/error_dispatch.h"
-#include "run/run_state.h"
 #include "screen/start_screen.h"
 #include "settings/area_file.h"
-#include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "text/text_channel.h"
 #include "tic/tic_loop.h"
 #include "tic/tic_queue.h"
 
@@ -31,53 +27,57 @@ int RunProgram() {
     return kExitFatal;
   }
   InstallStopSignals();
-  AttachTerminal();
-  const int status = RunUnderDispatch();
-  CloseAll();
+  RealClock clock;
+  ShellCommandRunner commands;
+  Run run(clock, commands);
+  AttachTerminal(run.console);
+  const int status = RunUnderDispatch(run);
+  run.channels.CloseAll();
   RestoreTerminal();
   return status;
 }
 
-int RunUnderDispatch() {
+int RunUnderDispatch(Run& run) {
   try {
     try {
-      return StartRun();
+      return StartRun(run);
     } catch (const RunError& error) {
-      ErrorDispatch(error, Resume::kNo);
+      StopRun(run, error);
     }
   } catch (const RunOver& over) {
     return over.status;
   }
-  return kExitFatal;  // not reached: the dispatch ends the run
 }
 
-int StartRun() {
-  RunState& run = TheRunState();
-  Settings& settings = TheSettings();
-  run.startDirectory = CurrentDirectory();
-  ClearScreen();
-  ReadSettings();
-  ReadAreas();
-  CheckSettings();
+int StartRun(Run& run) {
+  RunState& state = run.state;
+  Settings& settings = run.settings;
+  Channels& channels = run.channels;
+  state.startDirectory = CurrentDirectory();
+  run.console.ClearScreen();
+  ReadSettings(channels, settings);
+  ReadAreas(channels, run.areas);
+  CheckSettings(settings);
   CheckInterrupt();
-  DrawStartScreen();
-  WriteLogStart();
-  CreateCommandBatch();
-  WriteBatchOpening();
-  PrepareErrorLog();
-  CreateUploadMessage();
-  OpenScanList();
+  DrawStartScreen(run.console, state.ticCount);
+  WriteLogStart(channels, settings.REPORT, run.clock);
+  CreateCommandBatch(channels);
+  WriteBatchOpening(channels.At(kBatchChannel), settings);
+  state.errorLogHasContent = PrepareErrorLog(channels);
+  CreateUploadMessage(channels, settings);
+  OpenScanList(channels, settings.SCANLIST);
   CheckInterrupt();
   ChangeDirectory(settings.INBOUND.Padded());
-  run.ticPattern.Store("*.tic");
-  run.ticCount = CountTics(run.ticPattern.Padded());
-  if (run.ticCount == 0) {
-    CloseAll();
+  state.ticPattern.Store("*.tic");
+  state.ticCount =
+      CountTics(state.ticPattern.Padded(), run.console, state.startDirectory);
+  if (state.ticCount == 0) {
+    channels.CloseAll();
     return kExitDone;
   }
-  WriteMessageHeader();
-  ProcessTics();
-  EndOfQueue();
+  WriteMessageHeader(channels.At(kMessageChannel), settings, run.clock);
+  ProcessTics(run);
+  FinishAndStop(run);
 }
 
 }  // namespace ferrow

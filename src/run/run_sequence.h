@@ -3,6 +3,8 @@
 // command.
 #pragma once
 
+#include "run/run.h"
+
 namespace ferrow {
 
 // Exit statuses of a run.
@@ -10,17 +12,18 @@ constexpr int kExitDone = 0;
 constexpr int kExitFatal = 1;
 constexpr int kExitEmergency = 255;
 
-// The program: attaches the terminal, runs StartRun under the error dispatch
-// and gives the exit status.
+// The program: maps the drives, makes the run with the real clock and shell,
+// attaches the terminal, runs StartRun under the error dispatch and gives the
+// exit status.
 int RunProgram();
 // StartRun under the error dispatch: gives the exit status whichever way the
 // run ends.
-int RunUnderDispatch();
-// Steps 1 to 15 of a run; returns when the run is over (the ticket queue ran
-// empty, or there was nothing to do) with the exit status.
-int StartRun();
+int RunUnderDispatch(Run& run);
+// Steps 1 to 15 of a run; returns when there was nothing to do, with the exit
+// status. A run that handled tickets ends through FinishAndStop instead.
+int StartRun(Run& run);
 // Completes the outputs, closes them, returns to the start directory and runs
 // the pack command. Raises what fails; the dispatcher stops the process then.
-void FinishRun();
+void FinishRun(Run& run);
 
 }  // namespace ferrow

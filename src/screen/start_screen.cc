@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/console.h"
-#include "run/run_state.h"
 #include "text/box_bytes.h"
 #include "text/text_ops.h"
 
@@ -28,95 +27,95 @@ std::string SplitRule(unsigned char left, unsigned char middle,
 }
 
 // One byte at a place, then a line end.
-void PutByteLine(int row, int column, unsigned char byte) {
-  MoveCursor(row, column);
-  ConsoleWrite(Byte(byte));
-  ConsoleEndLine();
+void PutByteLine(Console& console, int row, int column, unsigned char byte) {
+  console.MoveCursor(row, column);
+  console.Write(Byte(byte));
+  console.EndLine();
 }
 
 }  // namespace
 
-void DrawStartScreen() {
-  SetColour(kFrameColour);
-  MoveCursor(1, 1);
-  ConsoleWrite(Rule(kBoxTopLeft, kBoxTopRight));
-  ConsoleEndLine();
+void DrawStartScreen(Console& console, long long ticCount) {
+  console.SetColour(kFrameColour);
+  console.MoveCursor(1, 1);
+  console.Write(Rule(kBoxTopLeft, kBoxTopRight));
+  console.EndLine();
 
-  ConsoleWrite(Byte(kBoxVertical));
-  ConsoleEndLine();
-  PutByteLine(2, 80, kBoxVertical);
+  console.Write(Byte(kBoxVertical));
+  console.EndLine();
+  PutByteLine(console, 2, 80, kBoxVertical);
 
-  ConsoleWrite(SplitRule(kBoxTeeRight, kBoxTeeDown, kBoxTeeLeft));
-  ConsoleEndLine();
+  console.Write(SplitRule(kBoxTeeRight, kBoxTeeDown, kBoxTeeLeft));
+  console.EndLine();
 
-  PutByteLine(4, 16, kBoxVertical);
-  PutByteLine(5, 16, kBoxCross);
-  PutByteLine(4, 1, kBoxVertical);
-  MoveCursor(5, 1);
-  ConsoleWrite(Byte(kBoxTeeRight) + RepeatByte(14, kBoxHorizontal));
-  ConsoleEndLine();
-  MoveCursor(5, 17);
-  ConsoleWrite(RepeatByte(63, kBoxHorizontal) + Byte(kBoxTeeLeft));
-  ConsoleEndLine();
-  PutByteLine(4, 80, kBoxVertical);
+  PutByteLine(console, 4, 16, kBoxVertical);
+  PutByteLine(console, 5, 16, kBoxCross);
+  PutByteLine(console, 4, 1, kBoxVertical);
+  console.MoveCursor(5, 1);
+  console.Write(Byte(kBoxTeeRight) + RepeatByte(14, kBoxHorizontal));
+  console.EndLine();
+  console.MoveCursor(5, 17);
+  console.Write(RepeatByte(63, kBoxHorizontal) + Byte(kBoxTeeLeft));
+  console.EndLine();
+  PutByteLine(console, 4, 80, kBoxVertical);
 
-  for (int row = 6; row <= 15; ++row) PutByteLine(row, 16, kBoxVertical);
+  for (int row = 6; row <= 15; ++row) PutByteLine(console, row, 16, kBoxVertical);
 
-  MoveCursor(2, 3);
-  SetColour(4);
-  ConsoleWrite("-= ");
-  SetColour(14);
-  ConsoleWrite("VORN Software");
-  SetColour(4);
-  ConsoleWrite(" =-");
-  ConsoleEndLine();
+  console.MoveCursor(2, 3);
+  console.SetColour(4);
+  console.Write("-= ");
+  console.SetColour(14);
+  console.Write("VORN Software");
+  console.SetColour(4);
+  console.Write(" =-");
+  console.EndLine();
 
-  SetColour(3);
-  MoveCursor(2, 42);
-  ConsoleWrite("Ferrow version 1.0");
-  ConsoleEndLine();
+  console.SetColour(3);
+  console.MoveCursor(2, 42);
+  console.Write("Ferrow version 1.0");
+  console.EndLine();
 
-  SetColour(kFrameColour);
-  for (int row = 6; row <= 15; ++row) PutByteLine(row, 1, kBoxVertical);
-  for (int row = 6; row <= 15; ++row) PutByteLine(row, 80, kBoxVertical);
+  console.SetColour(kFrameColour);
+  for (int row = 6; row <= 15; ++row) PutByteLine(console, row, 1, kBoxVertical);
+  for (int row = 6; row <= 15; ++row) PutByteLine(console, row, 80, kBoxVertical);
 
-  MoveCursor(4, 3);
-  SetColour(15);
-  ConsoleWrite("Tic's: ");
-  SetColour(14);
-  ConsoleWriteNumber(TheRunState().ticCount);
-  ConsoleEndLine();
+  console.MoveCursor(4, 3);
+  console.SetColour(15);
+  console.Write("Tic's: ");
+  console.SetColour(14);
+  console.WriteNumber(ticCount);
+  console.EndLine();
 
-  SetColour(15);
-  MoveCursor(4, 18);
-  ConsoleWrite("File Name      Description");
-  ConsoleEndLine();
+  console.SetColour(15);
+  console.MoveCursor(4, 18);
+  console.Write("File Name      Description");
+  console.EndLine();
 
-  MoveCursor(16, 1);
-  SetColour(kFrameColour);
-  ConsoleWrite(SplitRule(kBoxBottomLeft, kBoxTeeUp, kBoxBottomRight));
-  ConsoleEndLine();
-  ConsoleWrite(Rule(kBoxTopLeft, kBoxTopRight));
-  ConsoleEndLine();
-  ConsoleWrite(Byte(kBoxVertical));
-  ConsoleEndLine();
+  console.MoveCursor(16, 1);
+  console.SetColour(kFrameColour);
+  console.Write(SplitRule(kBoxBottomLeft, kBoxTeeUp, kBoxBottomRight));
+  console.EndLine();
+  console.Write(Rule(kBoxTopLeft, kBoxTopRight));
+  console.EndLine();
+  console.Write(Byte(kBoxVertical));
+  console.EndLine();
 
   // The cursor stays beyond the end of row 18, so the bottom rule does not
   // fit there and lands on row 19 from column 1.
-  MoveCursor(18, 80);
-  ConsoleWrite(Byte(kBoxVertical));
-  ConsoleWrite(Rule(kBoxBottomLeft, kBoxBottomRight));
-  ConsoleEndLine();
+  console.MoveCursor(18, 80);
+  console.Write(Byte(kBoxVertical));
+  console.Write(Rule(kBoxBottomLeft, kBoxBottomRight));
+  console.EndLine();
 
-  MoveCursor(18, 3);
-  SetColour(15);
-  ConsoleWrite("Moving: ");
-  ConsoleEndLine();
-  MoveCursor(18, 26);
-  ConsoleWrite(" To: ");
-  ConsoleEndLine();
+  console.MoveCursor(18, 3);
+  console.SetColour(15);
+  console.Write("Moving: ");
+  console.EndLine();
+  console.MoveCursor(18, 26);
+  console.Write(" To: ");
+  console.EndLine();
 
-  SetColour(7);
+  console.SetColour(7);
 }
 
 }  // namespace ferrow

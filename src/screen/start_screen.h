@@ -1,10 +1,12 @@
 // The framed start screen of a run.
 #pragma once
 
+#include "platform/console.h"
+
 namespace ferrow {
 
 // Draws the frame, the title, the labels and the status line with the count
-// 0 through the console operations; leaves the foreground colour at 7.
-void DrawStartScreen();
+// through the console operations; leaves the foreground colour at 7.
+void DrawStartScreen(Console& console, long long ticCount);
 
 }  // namespace ferrow

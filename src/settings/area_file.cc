@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "run/stop_numbers.h"
 #include "settings/area_table.h"
 #include "settings/config_lines.h"
 #include "text/run_error.h"
@@ -46,9 +45,8 @@ void StoreAreaLine(const std::string& line, AreaTable& table) {
 
 }  // namespace
 
-void ReadAreas() {
-  AreaTable& table = TheAreaTable();
-  ReadConfigLines(kAreaFile, kAreaFileMissing,
+void ReadAreas(Channels& channels, AreaTable& table) {
+  ReadConfigLines(channels, kAreaFile, kAreaFileMissing,
                   [&](const std::string& line) { StoreAreaLine(line, table); });
 }
 

@@ -20,6 +20,4 @@ struct AreaTable {
   std::array<AreaSlot, kAreaSlots> slots;  // slot N is slots[N - 1]
 };
 
-AreaTable& TheAreaTable();
-
 }  // namespace ferrow

@@ -6,12 +6,13 @@
 
 namespace ferrow {
 
-void ReadConfigLines(std::string_view name, int missingNumber,
+void ReadConfigLines(Channels& channels, std::string_view name,
+                     int missingNumber,
                      const std::function<void(const std::string&)>& storeLine) {
   if (!FileExists(name)) throw RunError(missingNumber);
-  OpenChannel(name, kConfigChannel, ChannelKind::kInput);
-  while (!AtEnd(kConfigChannel)) storeLine(ReadLine(kConfigChannel));
-  CloseChannel(kConfigChannel);
+  TextChannel& file = channels.Open(name, kConfigChannel, ChannelKind::kInput);
+  while (!file.AtEnd()) storeLine(file.ReadLine());
+  channels.Close(kConfigChannel);
 }
 
 }  // namespace ferrow

@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_channel.h"
+
 namespace ferrow {
 
 // Reads the named file on channel 1 and hands each line to storeLine, then
 // closes the channel. Raises missingNumber when the file is missing, and the
 // errors of reading a line.
-void ReadConfigLines(std::string_view name, int missingNumber,
+void ReadConfigLines(Channels& channels, std::string_view name,
+                     int missingNumber,
                      const std::function<void(const std::string&)>& storeLine);
 
 }  // namespace ferrow

@@ -24,6 +24,4 @@ struct Settings {
   FixedField BULL{30};
 };
 
-Settings& TheSettings();
-
 }  // namespace ferrow

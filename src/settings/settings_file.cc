@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "run/stop_numbers.h"
 #include "settings/config_lines.h"
 #include "settings/settings.h"
 #include "text/run_error.h"
@@ -73,10 +72,9 @@ bool BlankThroughout(const FixedField& field) {
 
 }  // namespace
 
-void ReadSettings() {
-  Settings& settings = TheSettings();
+void ReadSettings(Channels& channels, Settings& settings) {
   ReadConfigLines(
-      kSettingsFile, kSettingsFileMissing,
+      channels, kSettingsFile, kSettingsFileMissing,
       [&](const std::string& line) { StoreSettingLine(line, settings); });
   for (const SettingDefault& d : kDefaults) {
     FixedField& field = settings.*d.field;
@@ -84,8 +82,7 @@ void ReadSettings() {
   }
 }
 
-void CheckSettings() {
-  const Settings& settings = TheSettings();
+void CheckSettings(const Settings& settings) {
   if (BlankThroughout(settings.BBSID)) throw RunError(kBbsidNotSet);
   if (BlankThroughout(settings.INBOUND)) throw RunError(kInboundNotSet);
   if (BlankThroughout(settings.REPORT)) throw RunError(kReportNotSet);

@@ -1,19 +1,22 @@
 // Reading ferrow.cfg into the settings record, with its defaults.
 #pragma once
 
+#include "settings/settings.h"
+#include "text/text_channel.h"
+
 namespace ferrow {
 
-// Reads ferrow.cfg from the current directory on channel 1 into TheSettings():
+// Reads ferrow.cfg from the current directory on channel 1 into settings:
 // keys only at the start of a line in their exact case, the value from the
 // column after the equals sign cut to the key's count, the last occurrence
 // winning; then stores the defaults into fields whose first byte is a blank.
 // Raises kSettingsFileMissing when the file is missing, and the errors of
 // reading a line.
-void ReadSettings();
+void ReadSettings(Channels& channels, Settings& settings);
 
 // Refuses settings that cannot work: a BBSID, INBOUND or REPORT that is blank
 // throughout raises kBbsidNotSet, kInboundNotSet or kReportNotSet, checked in
 // that order.
-void CheckSettings();
+void CheckSettings(const Settings& settings);
 
 }  // namespace ferrow

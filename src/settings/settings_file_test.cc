@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "run/stop_numbers.h"
 #include "settings/settings.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"

@@ -8,8 +8,6 @@
 #include <iterator>
 
 #include "platform/drives.h"
-#include "run/reset_records.h"
-#include "text/text_channel.h"
 
 namespace ferrow {
 
@@ -28,11 +26,9 @@ TempTree::TempTree() {
   previousDirectory_ = fs::current_path().string();
   setenv("FERROW_DRIVE_C", root_.c_str(), 1);
   Enter("");
-  ResetRunRecords();
 }
 
 TempTree::~TempTree() {
-  CloseAll();
   std::error_code ignored;
   fs::current_path(previousDirectory_, ignored);
   unsetenv("FERROW_DRIVE_C");

@@ -8,7 +8,8 @@
 
 namespace ferrow {
 
-// The error numbers the system raises and tells apart.
+// Every error number the run knows: those of failing operations, the run's
+// own stops before any file operation fails, and the interruption.
 enum ErrorNumber : int {
   kIllegalFunctionCall = 5,
   kOutOfMemory = 7,
@@ -29,6 +30,12 @@ enum ErrorNumber : int {
   kRenameAcrossDisks = 74,
   kPathFileAccessError = 75,
   kPathNotFound = 76,
+  // Missing configuration files and settings that cannot work.
+  kSettingsFileMissing = 240,  // ferrow.cfg
+  kAreaFileMissing = 241,      // ferrow.bbs
+  kBbsidNotSet = 242,
+  kInboundNotSet = 243,
+  kReportNotSet = 244,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };

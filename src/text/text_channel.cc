@@ -1,10 +1,7 @@
 #include "text/text_channel.h"
 
-#include <array>
-#include <memory>
 #include <utility>
 
-#include "platform/host_file.h"
 #include "platform/names.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
@@ -13,7 +10,6 @@ namespace ferrow {
 
 namespace {
 
-constexpr int kLastChannel = 255;
 // Every file channel is this wide, which means no line is ever broken.
 constexpr long kChannelWidth = 255;
 // Output is held back until this much is pending, or the channel closes.
@@ -23,63 +19,6 @@ constexpr std::uint64_t kEndMarkWindow = 128;
 constexpr char kEndOfText = 0x1A;
 constexpr char kLineEnd[] = "\r\n";
 
-struct Channel {
-  ChannelKind kind;
-  std::unique_ptr<HostFile> file;
-  std::string hostPath;
-  long column = 0;
-  // Output and append: bytes written but not yet handed to the file.
-  std::string pending;
-  // Input: the file's bytes up to its first end-of-text mark.
-  std::string bytes;
-  std::size_t readPosition = 0;
-};
-
-std::array<std::unique_ptr<Channel>, kLastChannel + 1>& Channels() {
-  static std::array<std::unique_ptr<Channel>, kLastChannel + 1> channels;
-  return channels;
-}
-
-bool InRange(int channel) { return channel >= 1 && channel <= kLastChannel; }
-
-Channel& OpenOne(int channel) {
-  if (!InRange(channel) || !Channels()[channel]) throw RunError(kBadFileNumber);
-  return *Channels()[channel];
-}
-
-Channel& Writable(int channel) {
-  Channel& open = OpenOne(channel);
-  if (open.kind == ChannelKind::kInput) throw RunError(kBadFileMode);
-  return open;
-}
-
-Channel& Readable(int channel) {
-  Channel& open = OpenOne(channel);
-  if (open.kind != ChannelKind::kInput) throw RunError(kBadFileMode);
-  return open;
-}
-
-// Runs one write to the channel's file. A disk that cannot take the bytes
-// closes the channel: nothing more can be written to it.
-template <typename WriteStep>
-void WriteToFile(int channel, WriteStep step) {
-  try {
-    step(*Channels()[channel]->file);
-  } catch (const RunError& error) {
-    if (error.number() == kDiskFull) Channels()[channel].reset();
-    throw;
-  }
-}
-
-// Hands the pending bytes to the file. They leave the buffer first, so that a
-// failed write is not repeated when the channel closes later.
-void WriteOut(int channel) {
-  std::string pending = std::move(Channels()[channel]->pending);
-  Channels()[channel]->pending.clear();
-  if (pending.empty()) return;
-  WriteToFile(channel, [&](HostFile& file) { file.Write(pending); });
-}
-
 void AdvanceColumn(long& column, std::string_view bytes) {
   for (char byte : bytes) {
     if (byte == '\r') {
@@ -88,13 +27,6 @@ void AdvanceColumn(long& column, std::string_view bytes) {
       ++column;
     }
   }
-}
-
-void Put(int channel, std::string_view bytes) {
-  Channel& open = Writable(channel);
-  open.pending.append(bytes);
-  AdvanceColumn(open.column, bytes);
-  if (open.pending.size() >= kBufferSize) WriteOut(channel);
 }
 
 std::string ReadWhole(HostFile& file) {
@@ -109,24 +41,15 @@ std::string ReadWhole(HostFile& file) {
 }
 
 // Writing goes on at the first end-of-text mark near the end, overwriting it,
-// or at the end of the file when there is none.
-void PlaceAppendPosition(HostFile& file) {
+// or at the end of the file when there is none. Gives that offset.
+std::uint64_t PlaceAppendPosition(HostFile& file) {
   std::uint64_t size = file.Size();
   std::uint64_t from = size > kEndMarkWindow ? size - kEndMarkWindow : 0;
   std::string tail = file.ReadAt(from, static_cast<std::size_t>(size - from));
   std::size_t mark = tail.find(kEndOfText);
-  if (mark != std::string::npos) file.SeekWrite(from + mark);
-}
-
-// Raises 55 when another channel holds the file, unless both only read it.
-void RequireFree(const std::string& hostPath, ChannelKind kind) {
-  for (const std::unique_ptr<Channel>& open : Channels()) {
-    if (!open || open->hostPath != hostPath) continue;
-    if (kind == ChannelKind::kInput && open->kind == ChannelKind::kInput) {
-      continue;
-    }
-    throw RunError(kFileAlreadyOpen);
-  }
+  if (mark == std::string::npos) return size;
+  file.SeekWrite(from + mark);
+  return from + mark;
 }
 
 HostFileMode ModeOf(ChannelKind kind) {
@@ -143,85 +66,87 @@ HostFileMode ModeOf(ChannelKind kind) {
 
 }  // namespace
 
-void OpenChannel(std::string_view name, int channel, ChannelKind kind) {
-  // Blanks only fill a name, so a name of blanks is an empty one.
-  bool emptyName = name.find_first_not_of(' ') == std::string_view::npos;
-  if (!InRange(channel) || emptyName) throw RunError(kBadFileNumber);
-  if (Channels()[channel]) throw RunError(kFileAlreadyOpen);
-  // Tested before opening, because opening for output empties the file.
-  RequireFree(HostPathOf(name), kind);
-
-  auto open = std::make_unique<Channel>();
-  open->kind = kind;
-  open->file = HostFile::Open(name, ModeOf(kind));
-  open->hostPath = open->file->hostPath();
-  RequireFree(open->hostPath, kind);
+TextChannel::TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file)
+    : kind_(kind), file_(std::move(file)), hostPath_(file_->hostPath()) {
   if (kind == ChannelKind::kInput) {
-    open->bytes = ReadWhole(*open->file);
-    std::size_t mark = open->bytes.find(kEndOfText);
-    if (mark != std::string::npos) open->bytes.resize(mark);
+    bytes_ = ReadWhole(*file_);
+    std::size_t mark = bytes_.find(kEndOfText);
+    if (mark != std::string::npos) bytes_.resize(mark);
   } else if (kind == ChannelKind::kAppend) {
-    PlaceAppendPosition(*open->file);
-  }
-  Channels()[channel] = std::move(open);
-}
-
-void CloseChannel(int channel) {
-  if (!InRange(channel) || !Channels()[channel]) return;
-  if (Channels()[channel]->kind != ChannelKind::kInput) WriteOut(channel);
-  std::unique_ptr<Channel> closing = std::move(Channels()[channel]);
-  closing->file->Close();
-}
-
-void CloseAll() {
-  for (int channel = 1; channel <= kLastChannel; ++channel) {
-    try {
-      CloseChannel(channel);
-    } catch (const RunError&) {
-      // Closing is done on every way out of the run, a failed one included;
-      // one file that cannot be written out must not keep the others open.
-      Channels()[channel].reset();
-    }
+    start_ = PlaceAppendPosition(*file_);
   }
 }
 
-bool ChannelOpen(int channel) {
-  return InRange(channel) && Channels()[channel] != nullptr;
+void TextChannel::RequireWritable() const {
+  if (!IsOpen()) throw RunError(kBadFileNumber);
+  if (kind_ == ChannelKind::kInput) throw RunError(kBadFileMode);
 }
 
-void WriteText(int channel, std::string_view text) { Put(channel, text); }
+void TextChannel::RequireReadable() const {
+  if (!IsOpen()) throw RunError(kBadFileNumber);
+  if (kind_ != ChannelKind::kInput) throw RunError(kBadFileMode);
+}
 
-void WriteNumber(int channel, long long n) { Put(channel, NumberText(n)); }
+// Runs one write to the file. A disk that cannot take the bytes closes the
+// channel: nothing more can be written to it.
+template <typename WriteStep>
+void TextChannel::WriteToFile(WriteStep step) {
+  try {
+    step(*file_);
+  } catch (const RunError& error) {
+    if (error.number() == kDiskFull) file_.reset();
+    throw;
+  }
+}
 
-void MoveToColumn(int channel, long c) {
-  Channel& open = Writable(channel);
+// Hands the pending bytes to the file. They leave the buffer first, so that a
+// failed write is not repeated when the channel closes later.
+void TextChannel::WriteOut() {
+  std::string pending = std::move(pending_);
+  pending_.clear();
+  if (pending.empty()) return;
+  WriteToFile([&](HostFile& file) { file.Write(pending); });
+}
+
+void TextChannel::Put(std::string_view bytes) {
+  RequireWritable();
+  pending_.append(bytes);
+  written_ += bytes.size();
+  AdvanceColumn(column_, bytes);
+  if (pending_.size() >= kBufferSize) WriteOut();
+}
+
+void TextChannel::Write(std::string_view text) { Put(text); }
+
+void TextChannel::WriteNumber(long long n) { Put(NumberText(n)); }
+
+void TextChannel::MoveToColumn(long c) {
+  RequireWritable();
   if (c < 0) c = 0;
   if (c > kChannelWidth) c %= kChannelWidth;
   long target = c > 1 ? c - 1 : 0;
-  if (open.column > target) Put(channel, kLineEnd);
-  if (target > open.column) Put(channel, RepeatByte(target - open.column, ' '));
+  if (column_ > target) Put(kLineEnd);
+  if (target > column_) Put(RepeatByte(target - column_, ' '));
 }
 
-void EndLine(int channel) { Put(channel, kLineEnd); }
+void TextChannel::EndLine() { Put(kLineEnd); }
 
-void OverwriteAt(int channel, std::uint64_t offset, std::string_view bytes) {
-  Writable(channel);
-  WriteOut(channel);
-  WriteToFile(channel, [&](HostFile& file) { file.WriteAt(offset, bytes); });
+void TextChannel::OverwriteAt(std::uint64_t offset, std::string_view bytes) {
+  RequireWritable();
+  WriteOut();
+  WriteToFile([&](HostFile& file) { file.WriteAt(offset, bytes); });
 }
 
-long ChannelColumn(int channel) { return OpenOne(channel).column; }
-
-std::string ReadLine(int channel) {
-  Channel& open = Readable(channel);
-  const std::string& bytes = open.bytes;
-  std::size_t& position = open.readPosition;
-  if (position >= bytes.size()) throw RunError(kInputPastEnd);
+std::string TextChannel::ReadLine() {
+  RequireReadable();
+  if (readPosition_ >= bytes_.size()) throw RunError(kInputPastEnd);
   std::string line;
-  while (position < bytes.size()) {
-    char byte = bytes[position++];
+  while (readPosition_ < bytes_.size()) {
+    char byte = bytes_[readPosition_++];
     if (byte == '\r') {
-      if (position < bytes.size() && bytes[position] == '\n') ++position;
+      if (readPosition_ < bytes_.size() && bytes_[readPosition_] == '\n') {
+        ++readPosition_;
+      }
       return line;
     }
     if (byte == '\n') return line;
@@ -230,9 +155,81 @@ std::string ReadLine(int channel) {
   return line;
 }
 
-bool AtEnd(int channel) {
-  Channel& open = Readable(channel);
-  return open.readPosition >= open.bytes.size();
+bool TextChannel::AtEnd() {
+  RequireReadable();
+  return readPosition_ >= bytes_.size();
+}
+
+void TextChannel::Close() {
+  if (!IsOpen()) return;
+  if (kind_ != ChannelKind::kInput) WriteOut();
+  if (!IsOpen()) return;
+  std::unique_ptr<HostFile> closing = std::move(file_);
+  closing->Close();
+}
+
+TextChannel& Channels::Open(std::string_view name, int number,
+                            ChannelKind kind) {
+  // Blanks only fill a name, so a name of blanks is an empty one.
+  bool emptyName = name.find_first_not_of(' ') == std::string_view::npos;
+  if (number < 1 || number > kLastChannel || emptyName) {
+    throw RunError(kBadFileNumber);
+  }
+  if (IsOpen(number)) throw RunError(kFileAlreadyOpen);
+  // Tested before opening, because opening for output empties the file.
+  RequireFree(HostPathOf(name), kind);
+  std::unique_ptr<HostFile> file = HostFile::Open(name, ModeOf(kind));
+  RequireFree(file->hostPath(), kind);
+  open_[number] = std::make_unique<TextChannel>(kind, std::move(file));
+  return *open_[number];
+}
+
+TextChannel& Channels::At(int number) {
+  if (!IsOpen(number)) throw RunError(kBadFileNumber);
+  return *open_[number];
+}
+
+bool Channels::IsOpen(int number) const {
+  return number >= 1 && number <= kLastChannel && open_[number] &&
+         open_[number]->IsOpen();
+}
+
+void Channels::Close(int number) {
+  if (!IsOpen(number)) return;
+  TextChannel& closing = *open_[number];
+  try {
+    closing.Close();
+  } catch (const RunError&) {
+    // A channel whose pending bytes could not be written out stays open, so
+    // that closing it again still closes its file.
+    if (!closing.IsOpen()) open_[number].reset();
+    throw;
+  }
+  open_[number].reset();
+}
+
+void Channels::CloseAll() {
+  for (int number = 1; number <= kLastChannel; ++number) {
+    try {
+      Close(number);
+    } catch (const RunError&) {
+      // Closing is done on every way out of the run, a failed one included;
+      // one file that cannot be written out must not keep the others open.
+      open_[number].reset();
+    }
+  }
+}
+
+// Raises 55 when another channel holds the file, unless both only read it.
+void Channels::RequireFree(const std::string& hostPath,
+                           ChannelKind kind) const {
+  for (const std::unique_ptr<TextChannel>& open : open_) {
+    if (!open || !open->IsOpen() || open->hostPath() != hostPath) continue;
+    if (kind == ChannelKind::kInput && open->kind() == ChannelKind::kInput) {
+      continue;
+    }
+    throw RunError(kFileAlreadyOpen);
+  }
 }
 
 }  // namespace ferrow

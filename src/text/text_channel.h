@@ -1,10 +1,15 @@
-// Numbered text channels: files written in items with a tracked current column,
-// or read line by line. Bytes are written and read as they are.
+// Text channels: one open file written in items with a tracked current column,
+// or read line by line, and the run's table of numbered channels. Bytes are
+// written and read as they are.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/host_file.h"
 
 namespace ferrow {
 
@@ -22,39 +27,95 @@ enum ChannelNumber : int {
   kScanListChannel = 8,
 };
 
-// Opens the named file as the channel. Output empties or creates the file;
-// append creates it or continues at the first Ctrl-Z among its last 128 bytes
-// (or at its end). Raises 52 (empty name, number outside 1..255), 53 (input of
-// a missing file), 55 (number open, or the file open in another channel unless
-// both are inputs), and the name and file errors of the platform.
-void OpenChannel(std::string_view name, int channel, ChannelKind kind);
-// Writes out and closes the channel; a number that is not open is ignored.
-void CloseChannel(int channel);
-// Closes every open channel with all that was written to it. Failures while
-// writing out are passed over, so every channel is closed.
-void CloseAll();
-// True when the channel number is open.
-bool ChannelOpen(int channel);
+// One open file. Output is held back until enough is pending or the channel
+// closes; input holds the file's bytes up to its first Ctrl-Z.
+class TextChannel {
+ public:
+  // Takes over an open file. Input reads it whole; append continues at the
+  // first Ctrl-Z among its last 128 bytes (or at its end).
+  TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file);
+  TextChannel(const TextChannel&) = delete;
+  TextChannel& operator=(const TextChannel&) = delete;
 
-// Writes the bytes as they are. Raises 52 (not open), 54 (input channel),
-// 61 (disk full; the channel is then closed) or 57.
-void WriteText(int channel, std::string_view text);
-// Writes n in the number form.
-void WriteNumber(int channel, long long n);
-// Moves to the 1-based column c: CR LF first when already past it, then blanks.
-void MoveToColumn(int channel, long c);
-// Writes CR LF.
-void EndLine(int channel);
-// Overwrites bytes already written, at a byte offset from the start of the
-// file, and leaves the write position and column as they were.
-void OverwriteAt(int channel, std::uint64_t offset, std::string_view bytes);
-// The current column: characters on the current line so far.
-long ChannelColumn(int channel);
+  ChannelKind kind() const { return kind_; }
+  const std::string& hostPath() const { return hostPath_; }
+  // False once a full disk has closed the channel.
+  bool IsOpen() const { return file_ != nullptr; }
+  // The current column: characters on the current line so far.
+  long column() const { return column_; }
+  // The file offset at which the next written byte lands.
+  std::uint64_t position() const { return start_ + written_; }
 
-// The next line of an input channel: CR, LF or CR LF end it; NUL bytes are
-// dropped; the first Ctrl-Z ends the file. Raises 62 at the end, 52, 54.
-std::string ReadLine(int channel);
-// True when an input channel has no further line. Raises 52, 54.
-bool AtEnd(int channel);
+  // Writes the bytes as they are. Raises 52 (closed), 54 (input channel),
+  // 61 (disk full; the channel is then closed) or 57.
+  void Write(std::string_view text);
+  // Writes n in the number form.
+  void WriteNumber(long long n);
+  // Moves to the 1-based column c: CR LF first when already past it, then
+  // blanks.
+  void MoveToColumn(long c);
+  // Writes CR LF.
+  void EndLine();
+  // Overwrites bytes already written, at a byte offset from the start of the
+  // file, and leaves the write position and column as they were.
+  void OverwriteAt(std::uint64_t offset, std::string_view bytes);
+
+  // The next line of an input channel: CR, LF or CR LF end it; NUL bytes are
+  // dropped. Raises 62 at the end, 52, 54.
+  std::string ReadLine();
+  // True when an input channel has no further line. Raises 52, 54.
+  bool AtEnd();
+
+  // Writes out what is pending and closes the file; raises what the final
+  // write raises. A closed channel is left as it is.
+  void Close();
+
+ private:
+  void RequireWritable() const;
+  void RequireReadable() const;
+  void Put(std::string_view bytes);
+  void WriteOut();
+  template <typename WriteStep>
+  void WriteToFile(WriteStep step);
+
+  ChannelKind kind_;
+  std::unique_ptr<HostFile> file_;
+  std::string hostPath_;
+  long column_ = 0;
+  // Where writing started in the file, and the bytes written since.
+  std::uint64_t start_ = 0;
+  std::uint64_t written_ = 0;
+  // Output and append: bytes written but not yet handed to the file.
+  std::string pending_;
+  // Input: the file's bytes up to its first end-of-text mark.
+  std::string bytes_;
+  std::size_t readPosition_ = 0;
+};
+
+// The run's channels by number, 1 to 255.
+class Channels {
+ public:
+  // Opens the named file as the channel. Output empties or creates the file;
+  // append creates it or continues it. Raises 52 (empty name, number outside
+  // 1..255), 53 (input of a missing file), 55 (number open, or the file open
+  // in another channel unless both are inputs), and the name and file errors
+  // of the platform.
+  TextChannel& Open(std::string_view name, int number, ChannelKind kind);
+  // The open channel. Raises 52 when the number is not open.
+  TextChannel& At(int number);
+  // True when the channel number is open.
+  bool IsOpen(int number) const;
+  // Writes out and closes the channel; a number that is not open is ignored.
+  void Close(int number);
+  // Closes every open channel with all that was written to it. Failures while
+  // writing out are passed over, so every channel is closed.
+  void CloseAll();
+
+ private:
+  static constexpr int kLastChannel = 255;
+  void RequireFree(const std::string& hostPath, ChannelKind kind) const;
+
+  std::array<std::unique_ptr<TextChannel>, kLastChannel + 1> open_;
+};
 
 }  // namespace ferrow

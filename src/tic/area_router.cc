@@ -1,69 +1,56 @@
 #include "tic/area_router.h"
 
-#include <string_view>
-
-#include "outputs/command_batch.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/names.h"
-#include "screen/progress_display.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
-#include "tic/route_target.h"
-#include "tic/tic_record.h"
 
 namespace ferrow {
 
-int FindSlot() {
-  const std::string tag = UpperCase(CurrentTic().areaTag.Padded());
+int FindSlot(const AreaTable& areas, const FixedField& areaTag) {
+  const std::string tag = UpperCase(areaTag.Padded());
   if (TrimRight(tag).empty()) return 0;
-  const AreaTable& table = TheAreaTable();
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
-    if (UpperCase(table.slots[slot - 1].tag.Padded()) == tag) return slot;
+    if (UpperCase(areas.slots[slot - 1].tag.Padded()) == tag) return slot;
   }
   return 0;
 }
 
-TicketProblem FindTicketProblem(int slot) {
+TicketProblem FindTicketProblem(int slot, const FixedField& fileName) {
   if (slot == 0) return TicketProblem::kUnknownArea;
   // A received file's name must name one file in the inbound directory and
   // no other place.
-  if (!IsPlainFileName(CurrentTic().fileName.Trimmed())) {
-    return TicketProblem::kBadFileName;
-  }
+  if (!IsPlainFileName(fileName.Trimmed())) return TicketProblem::kBadFileName;
   return TicketProblem::kNone;
 }
 
-std::string TargetName(const AreaSlot& slot) {
-  return slot.path.Trimmed() + CurrentTic().fileName.Trimmed();
+std::string TargetName(const AreaSlot& slot, const FixedField& fileName) {
+  return slot.path.Trimmed() + fileName.Trimmed();
 }
 
-void RequireReceivedFile() {
-  if (!FileExists(CurrentTic().fileName.Trimmed())) {
-    throw RunError(kFileNotFound);
-  }
+RouteTarget RouteTo(const AreaSlot& slot) {
+  RouteTarget target;
+  target.comment.Store(slot.comment.Padded());
+  target.fileArea.Store(slot.fileArea.Padded());
+  target.path.Store(slot.path.Padded());
+  target.listingName = slot.path.Trimmed() + slot.tag.Trimmed() + ".bbs";
+  return target;
 }
 
-void RequireTargetPlace(const AreaSlot& slot) {
-  const ResolvedName target = ResolveName(TargetName(slot), NameUse::kFile);
+void RequireReceivedFile(const FixedField& fileName) {
+  if (!FileExists(fileName.Trimmed())) throw RunError(kFileNotFound);
+}
+
+void RequireTargetPlace(const AreaSlot& slot, const FixedField& fileName) {
+  const ResolvedName target =
+      ResolveName(TargetName(slot, fileName), NameUse::kFile);
   if (!target.directoryExists) throw RunError(kPathNotFound);
   if (target.drive != CurrentDrive()) throw RunError(kRenameAcrossDisks);
 }
 
-bool TargetTaken(const AreaSlot& slot) { return NameExists(TargetName(slot)); }
-
-void AreaRouter::RouteTicket(int slot) {
-  const AreaSlot& area = TheAreaTable().slots[slot - 1];
-  RouteTarget& target = CurrentTarget();
-  target.comment.Store(area.comment.Padded());
-  target.fileArea.Store(area.fileArea.Padded());
-  target.path.Store(area.path.Padded());
-  target.listingName = area.path.Trimmed() + area.tag.Trimmed() + ".bbs";
-  ShowTarget();
-  if (!commandQueued_[slot - 1]) {
-    WriteFileCommand(UpperCase(target.listingName), area.fileArea.Trimmed());
-    commandQueued_[slot - 1] = true;
-  }
+bool TargetTaken(const AreaSlot& slot, const FixedField& fileName) {
+  return NameExists(TargetName(slot, fileName));
 }
 
 }  // namespace ferrow

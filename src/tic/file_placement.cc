@@ -1,24 +1,20 @@
 #include "tic/file_placement.h"
 
 #include "platform/files.h"
-#include "text/text_channel.h"
-#include "tic/route_target.h"
-#include "tic/tic_record.h"
 
 namespace ferrow {
 
-void WriteListingLine() {
-  const TicRecord& tic = CurrentTic();
-  OpenChannel(CurrentTarget().listingName, kListingChannel,
-              ChannelKind::kAppend);
-  WriteText(kListingChannel,
-            tic.fileName.Padded() + " " + tic.description.Padded());
-  EndLine(kListingChannel);
+void WriteListingLine(Channels& channels, const RouteTarget& target,
+                      const TicRecord& tic) {
+  TextChannel& listing = channels.Open(target.listingName, kListingChannel,
+                                       ChannelKind::kAppend);
+  listing.Write(tic.fileName.Padded() + " " + tic.description.Padded());
+  listing.EndLine();
 }
 
-void MoveReceivedFile() {
-  const std::string name = CurrentTic().fileName.Trimmed();
-  RenameFile(name, CurrentTarget().path.Trimmed() + name);
+void MoveReceivedFile(const RouteTarget& target, const TicRecord& tic) {
+  const std::string name = tic.fileName.Trimmed();
+  RenameFile(name, target.path.Trimmed() + name);
 }
 
 void SetAsideTicket(const std::string& ticketName) {

@@ -5,16 +5,21 @@
 
 #include <string>
 
+#include "text/text_channel.h"
+#include "tic/route_target.h"
+#include "tic/tic_record.h"
+
 namespace ferrow {
 
 // Opens the target's listing file for appending as channel 2 and writes the
 // file name padded to 12, a blank and the description padded to 60, CR LF.
 // Channel 2 stays open. Raises the errors of opening and writing.
-void WriteListingLine();
+void WriteListingLine(Channels& channels, const RouteTarget& target,
+                      const TicRecord& tic);
 // Moves the received file from the current directory into the target's
 // directory under the ticket's spelling of its name. Raises 53 when it is
 // missing, 58 when the target exists, 74, 76.
-void MoveReceivedFile();
+void MoveReceivedFile(const RouteTarget& target, const TicRecord& tic);
 // Renames the ticket to its own name with the extension .bad, replacing an
 // older file of that name, so that it is kept but not taken again.
 void SetAsideTicket(const std::string& ticketName);

@@ -16,6 +16,4 @@ struct RouteTarget {
   std::string listingName;
 };
 
-RouteTarget& CurrentTarget();
-
 }  // namespace ferrow

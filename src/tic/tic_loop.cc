@@ -1,17 +1,16 @@
 #include "tic/tic_loop.h"
 
+#include <array>
 #include <string>
 
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
+#include "outputs/command_batch.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "run/error_dispatch.h"
-#include "run/run_state.h"
-#include "screen/progress_display.h"
-#include "text/text_channel.h"
 #include "text/text_ops.h"
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
@@ -22,107 +21,109 @@ namespace ferrow {
 
 namespace {
 
-constexpr int kFirstProgressRow = 6;
-constexpr int kProgressRows = 10;
-constexpr int kFirstRowColour = 14;
-
-// Ten tickets per colour: 14, 12, 10, 8, 6, 4, 2, then 14 again.
-void AdvanceProgressRow() {
-  RunState& run = TheRunState();
-  if (++run.progressRow == kProgressRows) {
-    run.progressRow = 0;
-    run.rowColour -= 2;
-    if (run.rowColour == 0) run.rowColour = kFirstRowColour;
-  }
-}
-
-void ShowTicket(const std::string& name) {
-  RunState& run = TheRunState();
-  run.ticketRow = kFirstProgressRow + run.progressRow;
-  ShowTicName(name);
-}
+// Which slots have had their file-database command written in this run.
+using QueuedCommands = std::array<bool, kAreaSlots>;
 
 // A ticket whose area or file name cannot be used is kept as .bad; its
 // received file stays where it is.
-void SetAsideUnroutable(const std::string& name, TicketProblem problem) {
+void SetAsideUnroutable(Run& run, const std::string& name,
+                        TicketProblem problem) {
   SetAsideTicket(name);
+  TextChannel& log = run.channels.At(kActivityLogChannel);
   if (problem == TicketProblem::kUnknownArea) {
-    WriteUnknownAreaLine();
+    WriteUnknownAreaLine(log, run.tic);
   } else {
-    WriteBadFileNameLine();
+    WriteBadFileNameLine(log, run.tic);
   }
 }
 
 // Checks that the received file is there: when it is not, the error dispatch
 // reports it and the ticket waits for a later run. Gives true when it is.
-bool ReceivedFileArrived() {
+bool ReceivedFileArrived(Run& run) {
   try {
-    RequireReceivedFile();
+    RequireReceivedFile(run.tic.fileName);
     return true;
   } catch (const RunError& error) {
-    ErrorDispatch(error, Resume::kYes);
+    ResumeOrStop(run, error);
     return false;
   }
 }
 
-void PlaceReceivedFile() {
-  WriteListingLine();
-  WriteMessageEntry();
-  WriteScanLine();
-  CloseChannel(kListingChannel);
-  try {
-    MoveReceivedFile();
-  } catch (const RunError& error) {
-    // A file that vanished since it was checked is reported; the next
-    // ticket follows.
-    ErrorDispatch(error, Resume::kYes);
+// Routes the ticket to its slot: shows the target and writes the slot's
+// file-database command the first time the slot is used in the run.
+void RouteTicket(Run& run, int slot, QueuedCommands& queued) {
+  const AreaSlot& area = run.areas.slots[slot - 1];
+  run.target = RouteTo(area);
+  run.progress.ShowTarget(run.target, run.tic);
+  if (!queued[slot - 1]) {
+    WriteFileCommand(run.channels.At(kBatchChannel),
+                     UpperCase(run.target.listingName),
+                     area.fileArea.Trimmed(), run.settings.UPLOADER);
+    queued[slot - 1] = true;
   }
 }
 
-void HandleTicket(const std::string& name, AreaRouter& router) {
-  OpenChannel(name, kConfigChannel, ChannelKind::kInput);
-  ShowTicket(name);
-  ReadTicket();
-  if (TheRunState().bulletinOpen) WriteBulletinLine();
-  WriteLogLine();
-  ShowTicEntry();
-  const int slot = FindSlot();
-  const TicketProblem problem = FindTicketProblem(slot);
+void PlaceReceivedFile(Run& run) {
+  Channels& channels = run.channels;
+  WriteListingLine(channels, run.target, run.tic);
+  WriteMessageEntry(channels.At(kMessageChannel), run.tic, run.target);
+  WriteScanLine(channels.At(kScanListChannel), run.target, run.tic);
+  channels.Close(kListingChannel);
+  try {
+    MoveReceivedFile(run.target, run.tic);
+  } catch (const RunError& error) {
+    // A file that vanished since it was checked is reported; the next
+    // ticket follows.
+    ResumeOrStop(run, error);
+  }
+}
+
+void HandleTicket(Run& run, const std::string& name, QueuedCommands& queued) {
+  Channels& channels = run.channels;
+  channels.Open(name, kConfigChannel, ChannelKind::kInput);
+  run.progress.ShowTicName(name);
+  ReadTicket(channels, run.tic);
+  if (run.state.bulletinOpen) {
+    WriteBulletinLine(channels.At(kBulletinChannel), run.tic);
+  }
+  WriteLogLine(channels.At(kActivityLogChannel), run.tic);
+  run.progress.ShowTicEntry(run.tic);
+  const int slot = FindSlot(run.areas, run.tic.areaTag);
+  const TicketProblem problem = FindTicketProblem(slot, run.tic.fileName);
   if (problem != TicketProblem::kNone) {
-    SetAsideUnroutable(name, problem);
-    AdvanceProgressRow();
+    SetAsideUnroutable(run, name, problem);
+    run.progress.AdvanceRow();
     return;
   }
-  if (!ReceivedFileArrived()) {
-    AdvanceProgressRow();
+  if (!ReceivedFileArrived(run)) {
+    run.progress.AdvanceRow();
     return;
   }
-  const AreaSlot& area = TheAreaTable().slots[slot - 1];
-  RequireTargetPlace(area);
-  if (TargetTaken(area)) {
+  const AreaSlot& area = run.areas.slots[slot - 1];
+  RequireTargetPlace(area, run.tic.fileName);
+  if (TargetTaken(area, run.tic.fileName)) {
     SetAsideTicket(name);
     throw RunError(kFileAlreadyExists);
   }
-  router.RouteTicket(slot);
+  RouteTicket(run, slot, queued);
   DeleteFile(name);
-  AdvanceProgressRow();
-  PlaceReceivedFile();
+  run.progress.AdvanceRow();
+  PlaceReceivedFile(run);
 }
 
 }  // namespace
 
-void ProcessTics() {
-  RunState& run = TheRunState();
-  ShowTicCount();
-  OpenBulletin();
-  run.startDrive.Store(LeftPart(CurrentDirectory(), 2));
-  run.progressRow = 0;
-  run.rowColour = kFirstRowColour;
-  AreaRouter router;
-  TicQueue queue(TrimRight(run.ticPattern.Padded()));
+void ProcessTics(Run& run) {
+  RunState& state = run.state;
+  run.progress.ShowTicCount(state.ticCount);
+  state.bulletinOpen = OpenBulletin(run.channels, run.settings.BULL);
+  state.startDrive.Store(LeftPart(CurrentDirectory(), 2));
+  run.progress.Restart();
+  QueuedCommands queued{};
+  TicQueue queue(TrimRight(state.ticPattern.Padded()));
   for (std::string name = queue.Next(); !name.empty(); name = queue.Next()) {
     CheckInterrupt();
-    HandleTicket(name, router);
+    HandleTicket(run, name, queued);
   }
 }
 

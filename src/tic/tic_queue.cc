@@ -1,10 +1,8 @@
 #include "tic/tic_queue.h"
 
-#include "platform/console.h"
 #include "platform/directory_search.h"
 #include "platform/files.h"
 #include "platform/names.h"
-#include "run/run_state.h"
 
 namespace ferrow {
 
@@ -16,15 +14,16 @@ constexpr int kBlinkingGrey = 23;
 
 }  // namespace
 
-long long CountTics(std::string_view pattern) {
+long long CountTics(std::string_view pattern, Console& console,
+                    const std::string& startDirectory) {
   std::string name = FirstMatch(pattern);
   if (name.empty()) {
-    MoveCursor(kNothingRow, kNothingColumn);
-    SetColour(kBlinkingGrey);
-    ConsoleWrite("Nothing to do!...");
-    ConsoleEndLine();
-    SetColour(7);
-    ChangeDirectory(TheRunState().startDirectory);
+    console.MoveCursor(kNothingRow, kNothingColumn);
+    console.SetColour(kBlinkingGrey);
+    console.Write("Nothing to do!...");
+    console.EndLine();
+    console.SetColour(7);
+    ChangeDirectory(startDirectory);
     return 0;
   }
   long long count = 1;

@@ -8,12 +8,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/console.h"
+
 namespace ferrow {
 
 // Counts the files of the current directory that match the pattern. When
 // there is none, shows "Nothing to do!..." and changes back to the start
 // directory; gives 0 then.
-long long CountTics(std::string_view pattern);
+long long CountTics(std::string_view pattern, Console& console,
+                    const std::string& startDirectory);
 
 // Lists the directory once and works through that list, listing again when it
 // is used up, so a ticket that arrives during the run is handled too, and no

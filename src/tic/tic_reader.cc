@@ -3,9 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/text_channel.h"
 #include "text/text_ops.h"
-#include "tic/tic_record.h"
 
 namespace ferrow {
 
@@ -28,17 +26,17 @@ FixedField* FieldForLine(const std::string& line, TicRecord& record) {
 
 }  // namespace
 
-void ReadTicket() {
-  TicRecord& record = CurrentTic();
+void ReadTicket(Channels& channels, TicRecord& record) {
   record = TicRecord{};
-  while (!AtEnd(kConfigChannel)) {
-    const std::string line = ReadLine(kConfigChannel);
+  TextChannel& ticket = channels.At(kConfigChannel);
+  while (!ticket.AtEnd()) {
+    const std::string line = ticket.ReadLine();
     if (FixedField* field = FieldForLine(line, record)) {
       field->Store(
           MidPart(line, kValueColumn, static_cast<long>(field->width())));
     }
   }
-  CloseChannel(kConfigChannel);
+  channels.Close(kConfigChannel);
 }
 
 }  // namespace ferrow

@@ -11,6 +11,4 @@ struct TicRecord {
   FixedField description{60};
 };
 
-TicRecord& CurrentTic();
-
 }  // namespace ferrow

@@ -1,0 +1,75 @@
+#include "run/error_table.h"
+
+#include "text/run_error.h"
+
+namespace ferrow {
+
+namespace {
+
+constexpr char kUnexpected[] = "An unexpected FATAL error has occurred.";
+
+struct ErrorEntry {
+  ErrorNumber number;
+  // The text before and after the file name (58 only names one).
+  const char* message;
+  const char* afterFileName;
+  // How the run stops, and whether a caller that can resume goes on instead
+  // after the missing file is reported.
+  Reaction stop;
+  bool resumes;
+};
+
+// Numbers not listed stop the run with kUnexpected after a key.
+constexpr ErrorEntry kErrors[] = {
+    {kFileNotFound, kUnexpected, nullptr, Reaction::kFatalStop, true},
+    {kDeviceIoError, "You should probably format the diskette.", nullptr,
+     Reaction::kFatalStop, false},
+    {kFileAlreadyExists, "The File Name ", " Already Exists",
+     Reaction::kFatalStop, false},
+    {kBadFileName, "The drive name you specified was not correct.", nullptr,
+     Reaction::kFatalStop, false},
+    {kDeviceUnavailable, "The drive you named is unavailable.", nullptr,
+     Reaction::kFatalStop, false},
+    {kDiskNotReady, "The drive was not ready. Check the drive!", nullptr,
+     Reaction::kFatalStop, false},
+    {kSettingsFileMissing, "File not found: ferrow.cfg", nullptr,
+     Reaction::kFatalStop, false},
+    {kAreaFileMissing, "File not found: ferrow.bbs", nullptr,
+     Reaction::kFatalStop, false},
+    {kBbsidNotSet, "BBSID is not set in ferrow.cfg.", nullptr,
+     Reaction::kFatalStop, false},
+    {kInboundNotSet, "INBOUND is not set in ferrow.cfg.", nullptr,
+     Reaction::kFatalStop, false},
+    {kReportNotSet, "REPORT is not set in ferrow.cfg.", nullptr,
+     Reaction::kFatalStop, false},
+    {kRunInterrupted, "The run was interrupted.", nullptr,
+     Reaction::kFatalStopWithoutKey, false},
+};
+
+constexpr ErrorEntry kOtherError = {kIllegalFunctionCall, kUnexpected, nullptr,
+                                    Reaction::kFatalStop, false};
+
+const ErrorEntry& EntryFor(int number) {
+  for (const ErrorEntry& entry : kErrors) {
+    if (entry.number == number) return entry;
+  }
+  return kOtherError;
+}
+
+}  // namespace
+
+Reaction DecideReaction(int number, Resume resume) {
+  const ErrorEntry& entry = EntryFor(number);
+  if (resume == Resume::kYes && entry.resumes) {
+    return Reaction::kReportMissingFile;
+  }
+  return entry.stop;
+}
+
+std::string FatalMessage(int number, const FixedField& fileName) {
+  const ErrorEntry& entry = EntryFor(number);
+  if (entry.afterFileName == nullptr) return entry.message;
+  return entry.message + fileName.Padded() + entry.afterFileName;
+}
+
+}  // namespace ferrow

@@ -1,0 +1,28 @@
+// What each error number means for a run: its fatal message and the reaction
+// the error dispatch gives it, decided by the number alone.
+#pragma once
+
+#include <string>
+
+#include "text/fixed_field.h"
+
+namespace ferrow {
+
+// Whether the caller can go on at its next step after the reaction.
+enum class Resume { kNo, kYes };
+
+enum class Reaction {
+  // Report the missing received file and go on with the next step.
+  kReportMissingFile,
+  // CannotContinue with the number's fatal message, waiting for a key.
+  kFatalStop,
+  // The same without waiting: whoever stopped the run wants the process gone.
+  kFatalStopWithoutKey,
+};
+
+// The reaction to an error number, given whether the caller can resume.
+Reaction DecideReaction(int number, Resume resume);
+// The fatal message for an error number; 58 names the file.
+std::string FatalMessage(int number, const FixedField& fileName);
+
+}  // namespace ferrow
