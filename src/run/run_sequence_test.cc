@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "platform/clock.h"
-#include "platform/command_runner.h"
 #include "platform/console.h"
-#include "run/error_dispatch.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
+#include "testing/test_run.h"
 #include "text/text_channel.h"
 #include "text/text_ops.h"
 
@@ -47,33 +46,25 @@ class InkListener : public ConsoleListener {
 
 class RunSequence : public testing::Test {
  protected:
-  void SetUp() override {
-    TheConsole().Reset();
-    TheConsole().SetListener(&ink_);
-    SetClock(&clock_);
-    SetCommandRunner(&runner_);
-  }
-  void TearDown() override {
-    SetCommandRunner(nullptr);
-    SetClock(nullptr);
-    TheConsole().SetListener(nullptr);
-  }
+  void SetUp() override { console().SetListener(&ink_); }
+  void TearDown() override { console().SetListener(nullptr); }
 
   // Runs with the tree's C:\FERROW as the start directory and gives the exit
   // status.
   int Run() {
     tree_.Enter("FERROW");
-    return RunUnderDispatch();
+    return RunUnderDispatch(test_.run);
   }
 
+  Console& console() { return test_.run.console; }
+  const std::vector<std::string>& commands() { return test_.commands.commands; }
   std::string ScreenText(int row, int column, std::size_t length) {
-    return TheConsole().RowText(row).substr(column - 1, length);
+    return console().RowText(row).substr(column - 1, length);
   }
 
   InkListener ink_;
   TempTree tree_;
-  FixedClock clock_{{2026, 3, 7, 14, 5, 9, 0}};
-  RecordingCommandRunner runner_;
+  TestRun test_;
 };
 
 TEST_F(RunSequence, MissingFileNoticeStandsOnTheTicketsOwnRow) {
@@ -100,38 +91,38 @@ TEST_F(RunSequence, FinishStageRunsThePackCommandWithQuotedHostPaths) {
   WriteTicket(tree_, "A.TIC", "UTILS", "FOO.ZIP", "file");
   tree_.Write("IN/FOO.ZIP", "f");
   ASSERT_EQ(Run(), kExitDone);
-  ASSERT_EQ(runner_.commands.size(), 1u);
+  ASSERT_EQ(commands().size(), 1u);
   const std::string qwk = tree_.Path("MY QWK");
-  EXPECT_EQ(runner_.commands[0],
+  EXPECT_EQ(commands()[0],
             "zip -j -q '" + qwk + "/MYBBS.rep' '" + qwk + "/MYBBS.msg'");
   // The recording packer made no reply packet, so the message stays.
   EXPECT_TRUE(tree_.Exists("MY QWK/MYBBS.msg"));
   // The finish stage leaves the screen cleared, in colour 7.
-  EXPECT_EQ(TheConsole().RowText(1), std::string(80, ' '));
-  EXPECT_EQ(TheConsole().foreground(), 7);
+  EXPECT_EQ(console().RowText(1), std::string(80, ' '));
+  EXPECT_EQ(console().foreground(), 7);
 }
 
 TEST_F(RunSequence, FatalStopShowsItsMessageFromRowOne) {
   WriteStandardSetup(tree_, "INBOUND=C:\\NOWHERE\r\n");
   ASSERT_EQ(Run(), kExitFatal);
-  EXPECT_EQ(TrimRight(TheConsole().RowText(1)),
+  EXPECT_EQ(TrimRight(console().RowText(1)),
             "An unexpected FATAL error has occurred.");
-  EXPECT_EQ(TrimRight(TheConsole().RowText(2)), "Cannot continue.");
-  EXPECT_EQ(TrimRight(TheConsole().RowText(3)), "");
-  EXPECT_EQ(TrimRight(TheConsole().RowText(4)), "Press any key to exit.");
-  EXPECT_FALSE(ChannelOpen(kErrorLogChannel));
-  EXPECT_TRUE(runner_.commands.empty());
+  EXPECT_EQ(TrimRight(console().RowText(2)), "Cannot continue.");
+  EXPECT_EQ(TrimRight(console().RowText(3)), "");
+  EXPECT_EQ(TrimRight(console().RowText(4)), "Press any key to exit.");
+  EXPECT_FALSE(test_.run.channels.IsOpen(kErrorLogChannel));
+  EXPECT_TRUE(commands().empty());
 }
 
 TEST_F(RunSequence, NothingToDoBlinksOnRowNineAndReturnsToTheStart) {
   WriteStandardSetup(tree_);
   ASSERT_EQ(Run(), kExitDone);
   EXPECT_EQ(ScreenText(9, 33, 17), "Nothing to do!...");
-  EXPECT_EQ(TheConsole().At(9, 33).foreground, 23);
+  EXPECT_EQ(console().At(9, 33).foreground, 23);
   EXPECT_EQ(ScreenText(4, 10, 3), " 0 ");
-  EXPECT_TRUE(runner_.commands.empty());
+  EXPECT_TRUE(commands().empty());
   for (int channel = 1; channel <= 8; ++channel) {
-    EXPECT_FALSE(ChannelOpen(channel)) << channel;
+    EXPECT_FALSE(test_.run.channels.IsOpen(channel)) << channel;
   }
 }
 

@@ -11,8 +11,6 @@ namespace ferrow {
 struct TestRun {
   explicit TestRun(ClockReading reading = {2026, 3, 7, 14, 5, 9, 0})
       : clock(reading) {}
-  ~TestRun() { run.channels.CloseAll(); }
-
   FixedClock clock;
   RecordingCommandRunner commands;
   Run run{clock, commands};

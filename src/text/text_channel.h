@@ -95,6 +95,12 @@ class TextChannel {
 // The run's channels by number, 1 to 255.
 class Channels {
  public:
+  Channels() = default;
+  // Closes what is still open, with all that was written to it.
+  ~Channels() { CloseAll(); }
+  Channels(const Channels&) = delete;
+  Channels& operator=(const Channels&) = delete;
+
   // Opens the named file as the channel. Output empties or creates the file;
   // append creates it or continues it. Raises 52 (empty name, number outside
   // 1..255), 53 (input of a missing file), 55 (number open, or the file open

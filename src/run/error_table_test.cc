@@ -1,0 +1,73 @@
+#include "run/error_table.h"
+
+#include <gtest/gtest.h>
+
+#include "text/run_error.h"
+
+namespace ferrow {
+namespace {
+
+TEST(DecideReaction, ByNumberAndWhetherTheCallerCanResume) {
+  struct Case {
+    const char* name;
+    int number;
+    Resume resume;
+    Reaction expected;
+  };
+  const Case cases[] = {
+      {"missing received file where the loop can go on", kFileNotFound,
+       Resume::kYes, Reaction::kReportMissingFile},
+      {"missing file where nothing can resume", kFileNotFound, Resume::kNo,
+       Reaction::kFatalStop},
+      {"disk full never resumes", kDiskFull, Resume::kYes,
+       Reaction::kFatalStop},
+      {"target taken never resumes", kFileAlreadyExists, Resume::kYes,
+       Reaction::kFatalStop},
+      {"end of the ticket queue is no error", kBadFileNumber, Resume::kNo,
+       Reaction::kFatalStop},
+      {"a stop of the run's own", kInboundNotSet, Resume::kNo,
+       Reaction::kFatalStop},
+      {"a number without an entry", 999, Resume::kYes, Reaction::kFatalStop},
+      {"interrupted, resumable caller", kRunInterrupted, Resume::kYes,
+       Reaction::kFatalStopWithoutKey},
+      {"interrupted", kRunInterrupted, Resume::kNo,
+       Reaction::kFatalStopWithoutKey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecideReaction(c.number, c.resume), c.expected);
+  }
+}
+
+TEST(FatalMessage, EachNumberItsOwnTextAndTheRestTheUnexpectedOne) {
+  FixedField fileName(12);
+  fileName.Store("FOO.ZIP");
+  struct Case {
+    int number;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kDeviceIoError, "You should probably format the diskette."},
+      {kFileAlreadyExists, "The File Name FOO.ZIP      Already Exists"},
+      {kBadFileName, "The drive name you specified was not correct."},
+      {kDeviceUnavailable, "The drive you named is unavailable."},
+      {kDiskNotReady, "The drive was not ready. Check the drive!"},
+      {kSettingsFileMissing, "File not found: ferrow.cfg"},
+      {kAreaFileMissing, "File not found: ferrow.bbs"},
+      {kBbsidNotSet, "BBSID is not set in ferrow.cfg."},
+      {kInboundNotSet, "INBOUND is not set in ferrow.cfg."},
+      {kReportNotSet, "REPORT is not set in ferrow.cfg."},
+      {kRunInterrupted, "The run was interrupted."},
+      {kFileNotFound, "An unexpected FATAL error has occurred."},
+      {kDiskFull, "An unexpected FATAL error has occurred."},
+      {kPathNotFound, "An unexpected FATAL error has occurred."},
+      {12345, "An unexpected FATAL error has occurred."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(FatalMessage(c.number, fileName), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace ferrow

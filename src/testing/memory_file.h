@@ -1,0 +1,54 @@
+// MemoryFile: a host file kept in a string, so that a TextChannel can be
+// tested without a directory. The bytes live in a string the test owns.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/host_file.h"
+#include "text/text_channel.h"
+
+namespace ferrow {
+
+class MemoryFile : public HostFile {
+ public:
+  explicit MemoryFile(std::string& bytes) : bytes_(bytes) {}
+
+  const std::string& hostPath() const override { return path_; }
+  std::uint64_t Size() override { return bytes_.size(); }
+  std::string ReadAt(std::uint64_t offset, std::size_t n) override {
+    if (offset >= bytes_.size()) return "";
+    return bytes_.substr(static_cast<std::size_t>(offset), n);
+  }
+  void Write(std::string_view bytes) override {
+    WriteAt(position_, bytes);
+    position_ += bytes.size();
+  }
+  void SeekWrite(std::uint64_t offset) override { position_ = offset; }
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    const std::size_t at = static_cast<std::size_t>(offset);
+    if (bytes_.size() < at + bytes.size()) bytes_.resize(at + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + at);
+  }
+  void Close() override {}
+
+ private:
+  std::string& bytes_;
+  std::string path_ = "memory";
+  std::uint64_t position_ = 0;
+};
+
+// A channel over bytes in memory; append continues after them, output
+// starts them anew.
+inline TextChannel MemoryChannel(std::string& bytes,
+                                 ChannelKind kind = ChannelKind::kOutput) {
+  if (kind == ChannelKind::kOutput) bytes.clear();
+  auto file = std::make_unique<MemoryFile>(bytes);
+  if (kind == ChannelKind::kAppend) file->SeekWrite(bytes.size());
+  return TextChannel(kind, std::move(file));
+}
+
+}  // namespace ferrow
