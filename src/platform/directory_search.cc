@@ -1,28 +1,14 @@
 #include "platform/directory_search.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <utility>
 
-#include "platform/names.h"
+#include "platform/files.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 
 namespace {
-
-struct Search {
-  bool running = false;
-  std::vector<std::string> names;
-  std::size_t next = 0;
-};
-
-Search& TheSearch() {
-  static Search search;
-  return search;
-}
 
 char Fold(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -54,15 +40,6 @@ std::pair<std::string_view, std::string_view> SplitExtension(
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-bool IsPlainFile(const std::string& hostDirectory, const dirent& entry) {
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
-  struct stat info;
-  std::string path = hostDirectory == "/" ? "/" : hostDirectory + "/";
-  path += entry.d_name;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 }  // namespace
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -72,43 +49,52 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
          MatchesPart(extension, patternExtension);
 }
 
-std::vector<std::string> MatchingFiles(const std::string& hostDirectory,
-                                       std::string_view pattern) {
+std::vector<std::string> Files::MatchingFiles(HeldDirectory& directory,
+                                              std::string_view pattern) {
   std::vector<std::string> names;
-  DIR* directory = opendir(hostDirectory.c_str());
-  if (directory == nullptr) return names;
-  while (const dirent* entry = readdir(directory)) {
+  std::vector<DirectoryEntry> entries;
+  if (system_.List(directory.descriptor(), entries) != 0) return names;
+  for (DirectoryEntry& entry : entries) {
     // Names that begin with a dot are hidden, like "." and "..".
-    if (entry->d_name[0] == '.') continue;
-    if (!MatchesPattern(entry->d_name, pattern)) continue;
-    if (!IsPlainFile(hostDirectory, *entry)) continue;
-    names.emplace_back(entry->d_name);
+    if (entry.name[0] == '.') continue;
+    if (!MatchesPattern(entry.name, pattern)) continue;
+    if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
+      FileStatus target;
+      if (system_.StatAt(directory.descriptor(), entry.name, true, target) !=
+              0 ||
+          !target.isRegular) {
+        continue;
+      }
+    } else if (entry.kind != DirectoryEntry::Kind::kRegular) {
+      continue;
+    }
+    names.push_back(std::move(entry.name));
   }
-  closedir(directory);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::string FirstMatch(std::string_view pattern) {
-  ResolvedName resolved = ResolveName(pattern, NameUse::kPattern);
-  Search& search = TheSearch();
-  search = Search{};
-  search.running = true;
+std::string Files::FirstMatch(std::string_view pattern) {
+  const DosPath resolved = Resolve(pattern, NameUse::kPattern);
+  found_.clear();
+  nextFound_ = 0;
+  searching_ = true;
   if (resolved.directoryExists) {
     // A pattern that ends in a separator searches every file of the
     // directory.
-    search.names =
-        MatchingFiles(resolved.hostDirectory,
-                      resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
+    found_ = MatchingFiles(*resolved.directory, resolved.finalPart.empty()
+                                                    ? "*.*"
+                                                    : resolved.finalPart);
   }
   return NextMatch();
 }
 
-std::string NextMatch() {
-  Search& search = TheSearch();
-  if (!search.running) throw RunError(kIllegalFunctionCall);
-  if (search.next < search.names.size()) return search.names[search.next++];
-  search = Search{};
+std::string Files::NextMatch() {
+  if (!searching_) throw RunError(kIllegalFunctionCall);
+  if (nextFound_ < found_.size()) return found_[nextFound_++];
+  searching_ = false;
+  found_.clear();
+  nextFound_ = 0;
   return std::string();
 }
 

@@ -12,21 +12,6 @@ namespace ferrow {
 
 namespace {
 
-struct Drive {
-  std::optional<std::string> root;
-  std::string directory;  // below the root, no leading or trailing slash
-};
-
-struct DriveTable {
-  std::array<Drive, 26> drives;
-  char current = 'C';
-};
-
-DriveTable& Table() {
-  static DriveTable table;
-  return table;
-}
-
 int IndexOf(char letter) {
   unsigned char upper = static_cast<unsigned char>(
       std::toupper(static_cast<unsigned char>(letter)));
@@ -62,16 +47,16 @@ std::optional<std::string> Below(const std::string& path,
 
 }  // namespace
 
-bool InitDrives() {
-  DriveTable& table = Table();
-  table = DriveTable{};
+bool DriveTable::Map() {
+  drives_ = {};
+  current_ = 'C';
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string variable = std::string("FERROW_DRIVE_") + letter;
     const char* value = getenv(variable.c_str());
     if (value != nullptr && *value != '\0') {
-      table.drives[letter - 'A'].root = CanonicalRoot(value);
+      drives_[letter - 'A'].root = CanonicalRoot(value);
     } else if (letter == 'C') {
-      table.drives[letter - 'A'].root = "/";
+      drives_[letter - 'A'].root = "/";
     }
   }
 
@@ -84,7 +69,7 @@ bool InitDrives() {
   std::size_t bestLength = 0;
   std::string bestBelow;
   for (int i = 0; i < 26; ++i) {
-    const Drive& drive = table.drives[i];
+    const Drive& drive = drives_[i];
     if (!drive.root) continue;
     std::optional<std::string> below = Below(workingDirectory, *drive.root);
     if (!below) continue;
@@ -95,29 +80,27 @@ bool InitDrives() {
     }
   }
   if (best < 0) return false;
-  table.current = static_cast<char>('A' + best);
-  table.drives[best].directory = bestBelow;
+  current_ = static_cast<char>('A' + best);
+  drives_[best].directory = bestBelow;
   return true;
 }
 
-char CurrentDrive() { return Table().current; }
-
-std::optional<std::string> DriveRoot(char letter) {
+std::optional<std::string> DriveTable::Root(char letter) const {
   int index = IndexOf(letter);
   if (index < 0) return std::nullopt;
-  return Table().drives[index].root;
+  return drives_[index].root;
 }
 
-std::string DriveDirectory(char letter) {
+std::string DriveTable::Directory(char letter) const {
   int index = IndexOf(letter);
   if (index < 0) return std::string();
-  return Table().drives[index].directory;
+  return drives_[index].directory;
 }
 
-void SetDriveDirectory(char letter, const std::string& below) {
+void DriveTable::SetDirectory(char letter, const std::string& below) {
   int index = IndexOf(letter);
   if (index < 0) return;
-  Table().drives[index].directory = below;
+  drives_[index].directory = below;
 }
 
 }  // namespace ferrow

@@ -1,33 +1,99 @@
-// File and directory operations on the system's names.
+// Files: the file system as the run sees it, with DOS names on mapped drives.
+// Every name is resolved once into a DosPath; operations work relative to
+// the held directories, so a bare name costs one host call.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/host_file.h"
+#include "platform/names.h"
 
 namespace ferrow {
 
-// Deletes every plain file that matches the name (wildcards allowed). Raises
-// 53 when none matches, 75 for a read-only file or directory, 64, 68, 76.
-void DeleteFile(std::string_view name);
-// Gives the file oldName the name newName, moving it into another directory of
-// the same drive. Across mounts of one drive it copies to a temporary name in
-// the target directory, flushes, renames into place and then deletes the
-// source. Raises 53 (no such file), 58 (newName exists, in any case), 74
-// (another drive letter), 76 (a directory missing), 64, 68, 75, 5.
-void RenameFile(std::string_view oldName, std::string_view newName);
-// Makes the path the current directory of its drive; the current drive does
-// not change. Raises 76 (missing), 75 (not a directory or refused), 64, 68.
-void ChangeDirectory(std::string_view path);
-// The current drive and directory, such as C:\FIDO\INBOUND, or C:\ at a root.
-std::string CurrentDirectory();
+class Files {
+ public:
+  explicit Files(FileSystem& system) : system_(system), names_(system, drives_) {}
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
 
-// True when name is an existing plain file (any case). Raises 64, 68.
-bool FileExists(std::string_view name);
-// True when name is an existing directory (any case). Raises 64, 68.
-bool DirectoryExists(std::string_view name);
-// True when anything of that name exists (any case). Raises 64, 68.
-bool NameExists(std::string_view name);
-// The upper-case drive letter that the name lies on.
-char DriveOf(std::string_view name);
+  FileSystem& system() { return system_; }
+
+  // Maps the drives afresh from the environment and the working directory
+  // (see DriveTable::Map) and forgets every held directory. Returns false
+  // when the working directory lies under no mapped drive.
+  bool MapDrives();
+  // The current drive's letter, upper case.
+  char CurrentDrive() const { return drives_.current(); }
+  // The upper-case drive letter that a name lies on.
+  char DriveOf(std::string_view name) const;
+
+  // Resolves a name (see Names::Resolve). Raises 64, 68.
+  DosPath Resolve(std::string_view name, NameUse use);
+  // The host path a name stands for. Raises 64, 68.
+  std::string HostPathOf(std::string_view name);
+
+  // Opens a resolved file. Output creates or empties it, append creates or
+  // opens it without shortening, with the write position at its end. Raises
+  // 53 (input of a missing file), 76 (directory missing), 75 (a directory, or
+  // refused), 70 (read-only file system), 67, 57.
+  std::unique_ptr<HostFile> Open(const DosPath& file, HostFileMode mode);
+
+  // Deletes every plain file that matches the name (wildcards allowed). Raises
+  // 53 when none matches, 75 for a read-only file or directory, 64, 68, 76.
+  void DeleteFile(std::string_view name);
+  // Deletes one resolved file, as DeleteFile does.
+  void DeleteFile(const DosPath& file);
+  // Gives the file oldName the name newName, moving it into another directory
+  // of the same drive. Across mounts of one drive it copies to a temporary
+  // name in the target directory, flushes, renames into place and then
+  // deletes the source. Raises 53 (no such file), 58 (newName exists, in any
+  // case), 74 (another drive letter), 76 (a directory missing), 64, 68, 75, 5.
+  void RenameFile(std::string_view oldName, std::string_view newName);
+  // The same for resolved names.
+  void RenameFile(const DosPath& from, const DosPath& to);
+  // Makes the path the current directory of its drive; the current drive does
+  // not change. Raises 76 (missing), 75 (not a directory or refused), 64, 68.
+  void ChangeDirectory(std::string_view path);
+  // The current drive and directory, such as C:\FIDO\INBOUND, or C:\ at a
+  // root.
+  std::string CurrentDirectory() const;
+
+  // True when name is an existing plain file (any case). Raises 64, 68.
+  bool FileExists(std::string_view name);
+  // True when name is an existing directory (any case). Raises 64, 68.
+  bool DirectoryExists(std::string_view name);
+  // True when anything of that name exists (any case). Raises 64, 68.
+  bool NameExists(std::string_view name);
+
+  // Starts a new search and gives the first matching bare name, or the empty
+  // text (also for a missing directory): the plain, non-hidden files of the
+  // pattern's directory, in ascending byte order of their stored names; * and
+  // ? keep their DOS meaning within the name and the extension, without
+  // regard to case. Raises 64, 68.
+  std::string FirstMatch(std::string_view pattern);
+  // The next name of the search, or the empty text. Raises 5 when no search
+  // is running or the last one has already given the empty text.
+  std::string NextMatch();
+
+  // How many directory listings the held directories have made so far.
+  long Listings() const { return names_.Listings(); }
+
+ private:
+  std::vector<std::string> MatchingFiles(HeldDirectory& directory,
+                                         std::string_view pattern);
+
+  FileSystem& system_;
+  DriveTable drives_;
+  Names names_;
+  // The running directory search.
+  bool searching_ = false;
+  std::vector<std::string> found_;
+  std::size_t nextFound_ = 0;
+};
 
 }  // namespace ferrow

@@ -58,4 +58,11 @@ void RaiseHostErrorFor(int hostError, const char* file, unsigned line) {
   throw RunError(ErrorNumberFor(hostError), file, line);
 }
 
+void RaiseRenameErrorFor(int hostError, const char* file, unsigned line) {
+  if (hostError != EIO && ErrorNumberFor(hostError) == kDeviceIoError) {
+    throw RunError(kIllegalFunctionCall, file, line);
+  }
+  RaiseHostErrorFor(hostError, file, line);
+}
+
 }  // namespace ferrow

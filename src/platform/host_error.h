@@ -14,4 +14,10 @@ int ErrorNumberFor(int hostError);
                                     const char* file = __builtin_FILE(),
                                     unsigned line = __builtin_LINE());
 
+// Raises the RunError of a failed rename: an error that the drive does not
+// report (one the table gives 57 for, other than EIO) is an illegal call.
+[[noreturn]] void RaiseRenameErrorFor(int hostError,
+                                      const char* file = __builtin_FILE(),
+                                      unsigned line = __builtin_LINE());
+
 }  // namespace ferrow

@@ -1,53 +1,43 @@
 #include "platform/host_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <memory>
 
+#include "platform/files.h"
 #include "platform/host_error.h"
-#include "platform/name_cache.h"
-#include "platform/names.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 
 namespace {
 
+void Check(int error) {
+  if (error != 0) RaiseHostErrorFor(error);
+}
+
 class PosixHostFile : public HostFile {
  public:
-  PosixHostFile(int descriptor, std::string hostPath, std::uint64_t position)
-      : descriptor_(descriptor),
+  PosixHostFile(FileSystem& system, int descriptor, std::string hostPath,
+                std::uint64_t size)
+      : system_(system),
+        descriptor_(descriptor),
         hostPath_(std::move(hostPath)),
-        position_(position) {}
+        size_(size) {}
 
   ~PosixHostFile() override {
-    if (descriptor_ >= 0) close(descriptor_);
+    if (descriptor_ >= 0) system_.Close(descriptor_);
   }
 
   const std::string& hostPath() const override { return hostPath_; }
 
-  std::uint64_t Size() override {
-    struct stat info;
-    if (fstat(Descriptor(), &info) != 0) RaiseHostError();
-    return static_cast<std::uint64_t>(info.st_size);
-  }
+  std::uint64_t Size() override { return size_; }
 
   std::string ReadAt(std::uint64_t offset, std::size_t n) override {
+    // One read: a file gives fewer bytes than asked only at its end.
     std::string bytes(n, '\0');
-    std::size_t done = 0;
-    while (done < n) {
-      ssize_t got = pread(Descriptor(), bytes.data() + done, n - done,
-                          static_cast<off_t>(offset + done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        RaiseHostError();
-      }
-      if (got == 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
+    std::size_t got = 0;
+    Check(system_.ReadAt(Descriptor(), offset, bytes.data(), n, got));
+    bytes.resize(got);
     return bytes;
   }
 
@@ -55,23 +45,18 @@ class PosixHostFile : public HostFile {
     // The host's own file position serves sequential writes, so that files
     // without positions (pipes, terminals) can be written too.
     if (offset_ != position_) {
-      if (lseek(Descriptor(), static_cast<off_t>(position_), SEEK_SET) < 0 &&
-          errno != ESPIPE) {
-        RaiseHostError();
-      }
+      const int error = system_.Seek(Descriptor(), position_);
+      if (error != 0 && error != ESPIPE) RaiseHostErrorFor(error);
       offset_ = position_;
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-      ssize_t put =
-          write(Descriptor(), bytes.data() + done, bytes.size() - done);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        RaiseHostError();
-      }
+      std::size_t put = 0;
+      Check(system_.Write(Descriptor(), bytes.data() + done,
+                          bytes.size() - done, put));
       if (put == 0) throw RunError(kDiskFull);
-      done += static_cast<std::size_t>(put);
-      position_ += static_cast<std::size_t>(put);
+      done += put;
+      position_ += put;
       offset_ = position_;
     }
   }
@@ -81,24 +66,18 @@ class PosixHostFile : public HostFile {
   void WriteAt(std::uint64_t offset, std::string_view bytes) override {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      ssize_t put =
-          pwrite(Descriptor(), bytes.data() + done, bytes.size() - done,
-                 static_cast<off_t>(offset + done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        RaiseHostError();
-      }
+      std::size_t put = 0;
+      Check(system_.WriteAt(Descriptor(), offset + done, bytes.data() + done,
+                            bytes.size() - done, put));
       if (put == 0) throw RunError(kDiskFull);
-      done += static_cast<std::size_t>(put);
+      done += put;
     }
   }
 
   void Close() override {
-    int descriptor = descriptor_;
+    const int descriptor = descriptor_;
     descriptor_ = -1;
-    if (descriptor >= 0 && close(descriptor) != 0 && errno != EINTR) {
-      RaiseHostError();
-    }
+    if (descriptor >= 0) Check(system_.Close(descriptor));
   }
 
  private:
@@ -107,82 +86,80 @@ class PosixHostFile : public HostFile {
     return descriptor_;
   }
 
+  FileSystem& system_;
   int descriptor_;
   std::string hostPath_;
+  std::uint64_t size_;
   // Where the next Write goes, and where the host's file position stands.
-  std::uint64_t position_;
+  std::uint64_t position_ = 0;
   std::uint64_t offset_ = 0;
 };
 
-bool IsEmptyName(std::string_view name) {
-  return name.find_first_not_of(' ') == std::string_view::npos;
-}
-
-int OpenDescriptor(const std::string& path, HostFileMode mode) {
-  for (;;) {
-    int descriptor = -1;
-    switch (mode) {
-      case HostFileMode::kInput:
-        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        break;
-      case HostFileMode::kOutput:
-        descriptor =
-            open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        break;
-      case HostFileMode::kAppend:
-        // Read access lets the channel look for a Ctrl-Z at the end; a file
-        // that may only be written is still appended to.
-        descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno == EACCES) {
-          descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        }
-        break;
-    }
-    if (descriptor >= 0) return descriptor;
-    if (errno != EINTR) RaiseHostError();
+int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
+  const int directory = file.directory->descriptor();
+  int descriptor = -1;
+  int error = 0;
+  switch (mode) {
+    case HostFileMode::kInput:
+      error = system.OpenAt(directory, file.finalPart, OpenMode::kRead,
+                            descriptor);
+      break;
+    case HostFileMode::kOutput:
+      error = system.OpenAt(directory, file.finalPart, OpenMode::kCreate,
+                            descriptor);
+      break;
+    case HostFileMode::kAppend:
+      // Read access lets the channel look for a Ctrl-Z at the end; a file
+      // that may only be written is still appended to.
+      error = system.OpenAt(directory, file.finalPart, OpenMode::kReadWrite,
+                            descriptor);
+      if (error == EACCES) {
+        error = system.OpenAt(directory, file.finalPart, OpenMode::kWrite,
+                              descriptor);
+      }
+      break;
   }
+  Check(error);
+  return descriptor;
 }
 
 }  // namespace
 
-std::unique_ptr<HostFile> HostFile::Open(std::string_view name,
-                                         HostFileMode mode) {
-  if (IsEmptyName(name)) throw RunError(kBadFileNumber);
-  ResolvedName resolved = ResolveName(name, NameUse::kFile);
-  if (!resolved.directoryExists) throw RunError(kPathNotFound);
-  if (resolved.finalPart.empty()) throw RunError(kPathFileAccessError);
-  if (!resolved.exists && mode == HostFileMode::kInput) {
+std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
+  if (!file.directoryExists) throw RunError(kPathNotFound);
+  if (file.finalPart.empty()) throw RunError(kPathFileAccessError);
+  if (!file.exists && mode == HostFileMode::kInput) {
     throw RunError(kFileNotFound);
   }
-  if (resolved.exists && mode != HostFileMode::kInput) {
-    // A file without any write permission is read-only, even for a user
-    // whom the host would let write it.
-    struct stat info;
-    if (stat(resolved.hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        (info.st_mode & 0222) == 0) {
-      throw RunError(kPathFileAccessError);
-    }
-  }
-
-  int descriptor = OpenDescriptor(resolved.hostPath, mode);
-  struct stat info;
-  if (fstat(descriptor, &info) != 0) {
-    int error = errno;
-    close(descriptor);
-    RaiseHostErrorFor(error);
-  }
-  if (S_ISDIR(info.st_mode)) {
-    close(descriptor);
+  if (file.exists && file.target.isDirectory) {
     throw RunError(kPathFileAccessError);
   }
-  if (!resolved.exists) {
-    NoteEntryAdded(resolved.hostDirectory, resolved.finalPart);
+  // A file without any write permission is read-only, even for a user whom
+  // the host would let write it.
+  if (file.exists && mode != HostFileMode::kInput && file.target.isRegular &&
+      (file.target.mode & 0222) == 0) {
+    throw RunError(kPathFileAccessError);
   }
-  std::uint64_t position = mode == HostFileMode::kAppend
-                               ? static_cast<std::uint64_t>(info.st_size)
-                               : 0;
-  return std::make_unique<PosixHostFile>(descriptor, resolved.hostPath,
-                                         position);
+
+  const int descriptor = OpenDescriptor(system_, file, mode);
+  // An input's size was just found; appending goes on at the end the file
+  // has now.
+  std::uint64_t size = mode == HostFileMode::kInput ? file.target.size : 0;
+  if (mode == HostFileMode::kAppend) {
+    FileStatus status;
+    const int error = system_.Stat(descriptor, status);
+    if (error != 0 || status.isDirectory) {
+      system_.Close(descriptor);
+      if (error != 0) RaiseHostErrorFor(error);
+      throw RunError(kPathFileAccessError);
+    }
+    size = status.size;
+  }
+  auto opened =
+      std::make_unique<PosixHostFile>(system_, descriptor, file.hostPath, size);
+  if (mode == HostFileMode::kAppend) opened->SeekWrite(size);
+  if (!file.exists) file.directory->NoteAdded(file.finalPart);
+  return opened;
 }
 
 }  // namespace ferrow

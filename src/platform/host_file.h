@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,17 +13,11 @@ class HostFile {
  public:
   virtual ~HostFile() = default;
 
-  // Opens the file a name names. Output creates or empties it, append creates
-  // or opens it without shortening, with the write position at its end. Raises
-  // 52 (empty name), 53 (input of a missing file), 76 (directory missing), 75
-  // (a directory, or refused), 70 (read-only file system), 67, 57, 64, 68.
-  static std::unique_ptr<HostFile> Open(std::string_view name,
-                                        HostFileMode mode);
-
   // The host path, which tells whether two channels hold the same file.
   virtual const std::string& hostPath() const = 0;
+  // The file's size when it was opened.
   virtual std::uint64_t Size() = 0;
-  // Reads up to n bytes from offset.
+  // Reads up to n bytes from offset; fewer only at the end of the file.
   virtual std::string ReadAt(std::uint64_t offset, std::size_t n) = 0;
   // Writes at the write position and moves it on. Raises 61, 57.
   virtual void Write(std::string_view bytes) = 0;

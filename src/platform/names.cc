@@ -1,14 +1,9 @@
 #include "platform/names.h"
 
 #include <limits.h>
-#include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
-#include <vector>
 
-#include "platform/drives.h"
-#include "platform/name_cache.h"
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -82,38 +77,6 @@ std::string JoinPath(const std::string& directory, const std::string& part) {
   return directory + "/" + part;
 }
 
-struct Entry {
-  bool exists = false;
-  bool isDirectory = false;
-  std::string spelling;
-};
-
-Entry Probe(const std::string& path, const std::string& spelling) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0) {
-    if (errno == ENAMETOOLONG) throw RunError(kBadFileName);
-    return Entry{};
-  }
-  bool isDirectory = S_ISDIR(info.st_mode);
-  if (S_ISLNK(info.st_mode)) {
-    struct stat target;
-    isDirectory = stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
-  }
-  return Entry{true, isDirectory, spelling};
-}
-
-// Finds a component in an existing directory: the exact spelling first, and
-// only when that is missing an entry that folds equal to it.
-Entry Lookup(const std::string& directory, const std::string& part) {
-  Entry exact = Probe(JoinPath(directory, part), part);
-  if (exact.exists) return exact;
-  std::optional<std::string> stored = FindFoldedEntry(directory, part);
-  if (!stored) return Entry{false, false, part};
-  Entry folded = Probe(JoinPath(directory, *stored), *stored);
-  if (!folded.exists) return Entry{false, false, part};
-  return folded;
-}
-
 void CheckBytes(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     char c = name[i];
@@ -126,14 +89,193 @@ void CheckBytes(std::string_view name) {
   }
 }
 
+// The key of the directory that the first count components name.
+std::string KeyOf(char drive, const std::vector<std::string>& components,
+                  std::size_t count) {
+  std::string key(1, drive);
+  key += ':';
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) key += '/';
+    key += components[i];
+  }
+  return key;
+}
+
+std::string ChildKey(const std::string& key, const std::string& part) {
+  return key.back() == ':' ? key + part : key + "/" + part;
+}
+
+// Gives up on a directory that vanished and was found again so often that it
+// keeps changing under the run.
+constexpr int kResolveAttempts = 3;
+
 }  // namespace
 
-ResolvedName ResolveName(std::string_view name, NameUse use) {
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (IsRefusedByte(static_cast<unsigned char>(c)) || IsSeparator(c) ||
+        IsWildcard(c) || c == ':') {
+      return false;
+    }
+  }
+  return true;
+}
+
+Names::Found Names::Lookup(HeldDirectory& directory,
+                           const std::string& part) {
+  Found found;
+  found.spelling = part;
+  auto probe = [&](const std::string& spelling) {
+    int error = system_.StatAt(directory.descriptor(), spelling, false,
+                               found.entry);
+    if (error == ENAMETOOLONG) throw RunError(kBadFileName);
+    if (error != 0) return false;
+    found.exists = true;
+    found.spelling = spelling;
+    found.target = found.entry;
+    if (found.entry.isLink &&
+        system_.StatAt(directory.descriptor(), spelling, true, found.target) !=
+            0) {
+      // A link that leads nowhere is an entry, but neither file nor
+      // directory.
+      found.target = FileStatus{};
+    }
+    return true;
+  };
+  // The exact spelling first; only when it is missing an entry that folds
+  // equal to it.
+  if (probe(part)) return found;
+  std::optional<std::string> stored =
+      directory.FindFolded(part, found.directoryGone);
+  if (stored && probe(*stored)) return found;
+  found.spelling = part;
+  return found;
+}
+
+std::shared_ptr<HeldDirectory> Names::Root(char drive) {
+  const std::string key = KeyOf(drive, {}, 0);
+  if (auto held = held_.find(key); held != held_.end()) return held->second;
+  const std::optional<std::string> root = drives_.Root(drive);
+  int descriptor = -1;
+  if (!root || system_.OpenAt(kWorkingDirectory, *root, OpenMode::kDirectory,
+                              descriptor) != 0) {
+    return nullptr;
+  }
+  FileStatus status;
+  if (system_.Stat(descriptor, status) != 0 || !status.isDirectory) {
+    system_.Close(descriptor);
+    return nullptr;
+  }
+  auto held =
+      std::make_shared<HeldDirectory>(system_, *root, descriptor, status);
+  held_[key] = held;
+  return held;
+}
+
+std::shared_ptr<HeldDirectory> Names::Hold(const std::string& key,
+                                           HeldDirectory& parent,
+                                           const std::string& spelling,
+                                           const FileStatus& status) {
+  if (auto held = held_.find(key); held != held_.end()) {
+    if (held->second->Is(status)) return held->second;
+    Drop(key);
+  }
+  int descriptor = -1;
+  if (system_.OpenAt(parent.descriptor(), spelling, OpenMode::kDirectory,
+                     descriptor) != 0) {
+    return nullptr;
+  }
+  auto held = std::make_shared<HeldDirectory>(
+      system_, parent.PathOf(spelling), descriptor, status);
+  held_[key] = held;
+  return held;
+}
+
+void Names::Drop(const std::string& key) {
+  for (auto held = held_.begin(); held != held_.end();) {
+    const std::string& other = held->first;
+    const bool below = other.size() > key.size() &&
+                       other.compare(0, key.size(), key) == 0 &&
+                       (key.back() == ':' || other[key.size()] == '/');
+    if (other == key || below) {
+      droppedListings_ += held->second->listings();
+      held = held_.erase(held);
+    } else {
+      ++held;
+    }
+  }
+}
+
+long Names::Listings() const {
+  long listings = droppedListings_;
+  for (const auto& [key, held] : held_) listings += held->listings();
+  return listings;
+}
+
+std::shared_ptr<HeldDirectory> Names::Walk(
+    char drive, const std::vector<std::string>& components,
+    std::string& hostPath) {
+  for (int attempt = 0; attempt < kResolveAttempts; ++attempt) {
+    // The deepest directory on the way that is held already.
+    std::size_t start = components.size();
+    std::shared_ptr<HeldDirectory> current;
+    for (;; --start) {
+      auto held = held_.find(KeyOf(drive, components, start));
+      if (held != held_.end()) {
+        current = held->second;
+        break;
+      }
+      if (start == 0) break;
+    }
+    if (!current) {
+      start = 0;
+      current = Root(drive);
+    }
+    if (!current) {
+      hostPath = drives_.Root(drive).value_or("/");
+      for (const std::string& component : components) {
+        hostPath = hostPath == "/" ? "/" + component : hostPath + "/" + component;
+      }
+      return nullptr;
+    }
+    bool gone = false;
+    for (std::size_t i = start; i < components.size(); ++i) {
+      const Found found = Lookup(*current, components[i]);
+      std::shared_ptr<HeldDirectory> next;
+      if (found.exists && found.target.isDirectory) {
+        next = Hold(KeyOf(drive, components, i + 1), *current, found.spelling,
+                    found.target);
+      }
+      if (next) {
+        current = next;
+        continue;
+      }
+      if (found.directoryGone) {
+        Drop(KeyOf(drive, components, i));
+        gone = true;
+        break;
+      }
+      hostPath = current->PathOf(found.spelling);
+      for (std::size_t j = i + 1; j < components.size(); ++j) {
+        hostPath += "/" + components[j];
+      }
+      return nullptr;
+    }
+    if (gone) continue;
+    hostPath = current->hostPath();
+    return current;
+  }
+  hostPath = drives_.Root(drive).value_or("/");
+  return nullptr;
+}
+
+DosPath Names::Resolve(std::string_view name, NameUse use) {
   CheckBytes(name);
 
-  ResolvedName resolved;
+  DosPath resolved;
   std::string_view rest = name;
-  resolved.drive = CurrentDrive();
+  resolved.drive = drives_.current();
   if (rest.size() >= 2 && rest[1] == ':') {
     resolved.drive = Upper(rest[0]);
     rest.remove_prefix(2);
@@ -150,8 +292,7 @@ ResolvedName ResolveName(std::string_view name, NameUse use) {
     }
   }
 
-  const std::optional<std::string> root = DriveRoot(resolved.drive);
-  if (!root) throw RunError(kDeviceUnavailable);
+  if (!drives_.Root(resolved.drive)) throw RunError(kDeviceUnavailable);
 
   // . and .. are resolved on the names alone; .. stops at the root.
   std::vector<std::string> components;
@@ -164,7 +305,8 @@ ResolvedName ResolveName(std::string_view name, NameUse use) {
     components.push_back(part);
   };
   if (!absolute) {
-    for (const std::string& part : SplitParts(DriveDirectory(resolved.drive))) {
+    for (const std::string& part :
+         SplitParts(drives_.Directory(resolved.drive))) {
       add(part);
     }
   }
@@ -179,52 +321,45 @@ ResolvedName ResolveName(std::string_view name, NameUse use) {
     finalPart = components.back();
     components.pop_back();
   }
+  resolved.directoryKey = KeyOf(resolved.drive, components, components.size());
 
-  std::string path = *root;
-  struct stat rootInfo;
-  bool directoryExists =
-      stat(path.c_str(), &rootInfo) == 0 && S_ISDIR(rootInfo.st_mode);
-  for (const std::string& component : components) {
-    if (directoryExists) {
-      Entry entry = Lookup(path, component);
-      path = JoinPath(path, entry.spelling);
-      directoryExists = entry.exists && entry.isDirectory;
+  for (int attempt = 0; attempt < kResolveAttempts; ++attempt) {
+    resolved.directory =
+        Walk(resolved.drive, components, resolved.hostDirectory);
+    resolved.directoryExists = resolved.directory != nullptr;
+    if (namesDirectory) {
+      resolved.hostPath = resolved.hostDirectory;
+      resolved.exists = resolved.directoryExists;
+      resolved.entry.isDirectory = resolved.target.isDirectory =
+          resolved.exists;
+    } else if (resolved.directoryExists && !HasWildcard(finalPart)) {
+      const Found found = Lookup(*resolved.directory, finalPart);
+      if (found.directoryGone) {
+        Drop(resolved.directoryKey);
+        continue;
+      }
+      resolved.finalPart = found.spelling;
+      resolved.exists = found.exists;
+      resolved.entry = found.entry;
+      resolved.target = found.target;
+      resolved.hostPath = resolved.directory->PathOf(found.spelling);
     } else {
-      path = JoinPath(path, component);
+      resolved.finalPart = finalPart;
+      resolved.hostPath = JoinPath(resolved.hostDirectory, finalPart);
     }
-  }
-
-  resolved.hostDirectory = path;
-  resolved.directoryExists = directoryExists;
-  if (namesDirectory) {
-    resolved.hostPath = path;
-    resolved.exists = directoryExists;
-  } else if (directoryExists && !HasWildcard(finalPart)) {
-    Entry entry = Lookup(path, finalPart);
-    resolved.finalPart = entry.spelling;
-    resolved.exists = entry.exists;
-    resolved.hostPath = JoinPath(path, entry.spelling);
-  } else {
-    resolved.finalPart = finalPart;
-    resolved.hostPath = JoinPath(path, finalPart);
+    break;
   }
   if (resolved.hostPath.size() >= PATH_MAX) throw RunError(kBadFileName);
   return resolved;
 }
 
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (IsRefusedByte(static_cast<unsigned char>(c)) || IsSeparator(c) ||
-        IsWildcard(c) || c == ':') {
-      return false;
-    }
+std::shared_ptr<HeldDirectory> Names::DirectoryOf(const DosPath& path) {
+  if (path.finalPart.empty()) return path.directory;
+  if (!path.directory || !path.exists || !path.target.isDirectory) {
+    return nullptr;
   }
-  return true;
-}
-
-std::string HostPathOf(std::string_view name) {
-  return ResolveName(name, NameUse::kFile).hostPath;
+  return Hold(ChildKey(path.directoryKey, path.finalPart), *path.directory,
+              path.finalPart, path.target);
 }
 
 }  // namespace ferrow

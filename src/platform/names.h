@@ -1,9 +1,17 @@
-// Completing and testing the system's DOS-style names and mapping them onto
-// host paths, matching every component without regard to ASCII case.
+// The system's DOS-style names: completing and testing them, and resolving
+// them onto held host directories, matching every component without regard
+// to ASCII case.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/held_directory.h"
 
 namespace ferrow {
 
@@ -13,33 +21,83 @@ enum class NameUse {
   kDirectory,  // a directory to change into
 };
 
-struct ResolvedName {
+// A name resolved once: its drive, the held directory that contains its final
+// part, and that part as the directory stores it.
+struct DosPath {
   char drive = 'C';
-  // Host path. Every existing component has the spelling the file system
-  // holds; a missing one keeps the spelling given.
-  std::string hostPath;
-  // The host directory that holds the final component, and that component.
+  // The directory that holds the final part; null when it does not exist.
+  std::shared_ptr<HeldDirectory> directory;
+  // Where the resolver keeps that directory: the drive and the components.
+  std::string directoryKey;
+  // Host path of that directory. Every existing component has the spelling
+  // the file system holds; a missing one keeps the spelling given.
   std::string hostDirectory;
+  // The final component as stored, or as given when it does not exist; empty
+  // when the name names a directory itself (ends in a separator, "." or "..").
   std::string finalPart;
+  std::string hostPath;
   // Every directory on the way to the final component exists.
   bool directoryExists = false;
   // The final component exists (any kind of entry).
   bool exists = false;
+  // The entry itself (a link as a link), and what it leads to (the same when
+  // it is no link; neither file nor directory when a link leads nowhere).
+  FileStatus entry;
+  FileStatus target;
 };
-
-// Completes a name: drive (current one when absent), directory (relative to
-// that drive's current directory), . and .. resolved without climbing above
-// the root, blanks at the end of a component and before the extension's dot
-// dropped. Raises 64 for a byte below 0x20, '"', '+', ',', ';', '<', '=', '>',
-// '[', ']', '|', a colon other than the drive's, or a wildcard outside a
-// pattern's last part; 68 for a drive that is not mapped (64 wins).
-ResolvedName ResolveName(std::string_view name, NameUse use);
 
 // True when name is one bare file name that the rules accept: no drive or
 // directory part, no wildcard, no refused byte, not empty, "." or "..".
 bool IsPlainFileName(std::string_view name);
 
-// The host path a name stands for (ResolveName's hostPath).
-std::string HostPathOf(std::string_view name);
+// Resolves names on a drive table, holding every directory it has found so
+// that it is walked only once in a run.
+class Names {
+ public:
+  Names(FileSystem& system, DriveTable& drives)
+      : system_(system), drives_(drives) {}
+
+  // Completes a name: drive (current one when absent), directory (relative to
+  // that drive's current directory), . and .. resolved without climbing above
+  // the root, blanks at the end of a component and before the extension's dot
+  // dropped; then finds it. Raises 64 for a byte below 0x20, '"', '+', ',',
+  // ';', '<', '=', '>', '[', ']', '|', a colon other than the drive's, a
+  // wildcard outside a pattern's last part, or a name too long for the host;
+  // 68 for a drive that is not mapped (64 wins).
+  DosPath Resolve(std::string_view name, NameUse use);
+  // The held directory a resolved directory name stands for: the directory
+  // itself when the name ends in a separator, else its final part when that is
+  // a directory. Null when there is none.
+  std::shared_ptr<HeldDirectory> DirectoryOf(const DosPath& path);
+  // Forgets every held directory, for a new mapping of the drives.
+  void Forget() { held_.clear(); }
+  // How many directory listings the held directories have made so far.
+  long Listings() const;
+
+ private:
+  struct Found {
+    bool exists = false;
+    bool directoryGone = false;
+    std::string spelling;
+    FileStatus entry;
+    FileStatus target;
+  };
+  Found Lookup(HeldDirectory& directory, const std::string& part);
+  std::shared_ptr<HeldDirectory> Root(char drive);
+  std::shared_ptr<HeldDirectory> Walk(char drive,
+                                      const std::vector<std::string>& parts,
+                                      std::string& hostPath);
+  std::shared_ptr<HeldDirectory> Hold(const std::string& key,
+                                      HeldDirectory& parent,
+                                      const std::string& spelling,
+                                      const FileStatus& status);
+  void Drop(const std::string& key);
+
+  FileSystem& system_;
+  DriveTable& drives_;
+  // By drive and the components as given, such as "C:FIDO/INBOUND".
+  std::unordered_map<std::string, std::shared_ptr<HeldDirectory>> held_;
+  long droppedListings_ = 0;
+};
 
 }  // namespace ferrow

@@ -29,15 +29,17 @@ void AdvanceColumn(long& column, std::string_view bytes) {
   }
 }
 
+// Reads to the end of the file. Asking for one byte more than the file had
+// when it was opened finds the end in one read.
 std::string ReadWhole(HostFile& file) {
-  std::uint64_t size = file.Size();
+  std::size_t want = static_cast<std::size_t>(file.Size()) + 1;
   std::string bytes;
-  while (bytes.size() < size) {
-    std::string chunk = file.ReadAt(bytes.size(), size - bytes.size());
-    if (chunk.empty()) break;
+  for (;;) {
+    std::string chunk = file.ReadAt(bytes.size(), want);
     bytes += chunk;
+    if (chunk.size() < want) return bytes;
+    want = bytes.size();
   }
-  return bytes;
 }
 
 // Writing goes on at the first end-of-text mark near the end, overwriting it,

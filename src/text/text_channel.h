@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/host_file.h"
 
 namespace ferrow {
@@ -69,12 +71,19 @@ class TextChannel {
   // Writes out what is pending and closes the file; raises what the final
   // write raises. A closed channel is left as it is.
   void Close();
+  // Hands what is pending to the file. Raises 61, 57.
+  void WriteOut();
+  // Starts the append channel again as if its file had just been opened: at
+  // column 0, writing at the first Ctrl-Z among the file's last 128 bytes or
+  // at its end.
+  void Reopen();
+  // True when the channel's file is the entry a status describes.
+  bool Holds(const FileStatus& status) const;
 
  private:
   void RequireWritable() const;
   void RequireReadable() const;
   void Put(std::string_view bytes);
-  void WriteOut();
   template <typename WriteStep>
   void WriteToFile(WriteStep step);
 
@@ -85,6 +94,10 @@ class TextChannel {
   // Where writing started in the file, and the bytes written since.
   std::uint64_t start_ = 0;
   std::uint64_t written_ = 0;
+  // Append: the file's length as far as the channel knows it, and whether a
+  // Ctrl-Z was written into it.
+  std::uint64_t end_ = 0;
+  bool wroteEndMark_ = false;
   // Output and append: bytes written but not yet handed to the file.
   std::string pending_;
   // Input: the file's bytes up to its first end-of-text mark.
@@ -92,10 +105,12 @@ class TextChannel {
   std::size_t readPosition_ = 0;
 };
 
-// The run's channels by number, 1 to 255.
+// The run's channels by number, 1 to 255. Channel 2 serves each area listing
+// in turn; a listing it closes stays open underneath, so the next line for the
+// same listing needs no new open, and its end is not searched again.
 class Channels {
  public:
-  Channels() = default;
+  explicit Channels(Files& files) : files_(files) {}
   // Closes what is still open, with all that was written to it.
   ~Channels() { CloseAll(); }
   Channels(const Channels&) = delete;
@@ -107,21 +122,27 @@ class Channels {
   // in another channel unless both are inputs), and the name and file errors
   // of the platform.
   TextChannel& Open(std::string_view name, int number, ChannelKind kind);
+  // The same for a name already resolved.
+  TextChannel& Open(const DosPath& file, int number, ChannelKind kind);
   // The open channel. Raises 52 when the number is not open.
   TextChannel& At(int number);
   // True when the channel number is open.
   bool IsOpen(int number) const;
   // Writes out and closes the channel; a number that is not open is ignored.
   void Close(int number);
-  // Closes every open channel with all that was written to it. Failures while
-  // writing out are passed over, so every channel is closed.
+  // Closes every open channel with all that was written to it, and the
+  // listings kept open. Failures while writing out are passed over, so every
+  // channel is closed.
   void CloseAll();
 
  private:
   static constexpr int kLastChannel = 255;
   void RequireFree(const std::string& hostPath, ChannelKind kind) const;
 
+  Files& files_;
   std::array<std::unique_ptr<TextChannel>, kLastChannel + 1> open_;
+  // Listings closed on channel 2 whose files stay open, by host path.
+  std::unordered_map<std::string, std::unique_ptr<TextChannel>> kept_;
 };
 
 }  // namespace ferrow

@@ -1,0 +1,250 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace ferrow {
+
+namespace {
+
+int ErrnoOf(int result) { return result == 0 ? 0 : errno; }
+
+FileTime TimeOf(const timespec& t) { return FileTime{t.tv_sec, t.tv_nsec}; }
+
+timespec SpecOf(const FileTime& t) {
+  timespec spec{};
+  spec.tv_sec = static_cast<time_t>(t.seconds);
+  spec.tv_nsec = t.nanoseconds;
+  return spec;
+}
+
+void Fill(const struct stat& info, FileStatus& status) {
+  status.isDirectory = S_ISDIR(info.st_mode);
+  status.isRegular = S_ISREG(info.st_mode);
+  status.isLink = S_ISLNK(info.st_mode);
+  status.mode = info.st_mode & 07777;
+  status.size = static_cast<std::uint64_t>(info.st_size);
+  status.device = info.st_dev;
+  status.inode = info.st_ino;
+  status.links = info.st_nlink;
+  status.modified = TimeOf(info.st_mtim);
+  status.accessed = TimeOf(info.st_atim);
+}
+
+int FlagsOf(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kRead:
+      return O_RDONLY;
+    case OpenMode::kCreate:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case OpenMode::kReadWrite:
+      return O_RDWR | O_CREAT;
+    case OpenMode::kWrite:
+      return O_WRONLY | O_CREAT;
+    case OpenMode::kDirectory:
+      // Held directories need no read permission: they are only worked
+      // relative to; a listing opens one of its own.
+      return O_PATH | O_DIRECTORY;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+int PosixFileSystem::StatAt(int directory, const std::string& name,
+                            bool follow, FileStatus& status) {
+  struct stat info;
+  if (fstatat(directory, name.empty() ? "." : name.c_str(), &info,
+              follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno;
+  }
+  Fill(info, status);
+  return 0;
+}
+
+int PosixFileSystem::Stat(int descriptor, FileStatus& status) {
+  struct stat info;
+  if (fstat(descriptor, &info) != 0) return errno;
+  Fill(info, status);
+  return 0;
+}
+
+int PosixFileSystem::OpenAt(int directory, const std::string& name,
+                            OpenMode mode, int& descriptor) {
+  for (;;) {
+    descriptor = openat(directory, name.c_str(), FlagsOf(mode) | O_CLOEXEC,
+                        0666);
+    if (descriptor >= 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int PosixFileSystem::OpenTemporaryAt(int directory, std::string& pattern,
+                                     int& descriptor) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const std::size_t at = pattern.rfind("XXXXXX");
+  if (at == std::string::npos) return EINVAL;
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (std::size_t i = 0; i < 6; ++i) {
+      pattern[at + i] = kLetters[random() % (sizeof kLetters - 1)];
+    }
+    descriptor = openat(directory, pattern.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor >= 0) return 0;
+    if (errno != EEXIST && errno != EINTR) return errno;
+  }
+  return EEXIST;
+}
+
+int PosixFileSystem::Close(int descriptor) {
+  if (close(descriptor) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int PosixFileSystem::ReadAt(int descriptor, std::uint64_t offset, char* bytes,
+                            std::size_t size, std::size_t& got) {
+  for (;;) {
+    const ssize_t n = pread(descriptor, bytes, size, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
+int PosixFileSystem::Read(int descriptor, char* bytes, std::size_t size,
+                          std::size_t& got) {
+  for (;;) {
+    const ssize_t n = read(descriptor, bytes, size);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
+int PosixFileSystem::Write(int descriptor, const char* bytes, std::size_t size,
+                           std::size_t& put) {
+  for (;;) {
+    const ssize_t n = write(descriptor, bytes, size);
+    if (n >= 0) {
+      put = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
+int PosixFileSystem::WriteAt(int descriptor, std::uint64_t offset,
+                             const char* bytes, std::size_t size,
+                             std::size_t& put) {
+  for (;;) {
+    const ssize_t n =
+        pwrite(descriptor, bytes, size, static_cast<off_t>(offset));
+    if (n >= 0) {
+      put = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
+int PosixFileSystem::Seek(int descriptor, std::uint64_t offset) {
+  if (lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    return errno;
+  }
+  return 0;
+}
+
+int PosixFileSystem::Sync(int descriptor) { return ErrnoOf(fsync(descriptor)); }
+
+int PosixFileSystem::SyncDirectory(int directory) {
+  const int own = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) return errno;
+  const int error = ErrnoOf(fsync(own));
+  close(own);
+  return error;
+}
+
+int PosixFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
+  const timespec times[2] = {SpecOf(from.accessed), SpecOf(from.modified)};
+  if (fchmod(descriptor, from.mode) != 0) return errno;
+  return ErrnoOf(futimens(descriptor, times));
+}
+
+FileTime PosixFileSystem::CoarseNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return TimeOf(now);
+}
+
+int PosixFileSystem::UnlinkAt(int directory, const std::string& name) {
+  return ErrnoOf(unlinkat(directory, name.c_str(), 0));
+}
+
+int PosixFileSystem::RenameAt(int fromDirectory, const std::string& from,
+                              int toDirectory, const std::string& to) {
+  if (renameat2(fromDirectory, from.c_str(), toDirectory, to.c_str(),
+                RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  // File systems without the flag: the caller has tested that the target is
+  // free.
+  if (errno == EINVAL || errno == ENOSYS) {
+    return ErrnoOf(renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()));
+  }
+  return errno;
+}
+
+int PosixFileSystem::List(int directory,
+                          std::vector<DirectoryEntry>& entries) {
+  // The listing reads through a descriptor of its own, so the held one keeps
+  // its position and stays open.
+  const int own = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) return errno;
+  DIR* listing = fdopendir(own);
+  if (listing == nullptr) {
+    const int error = errno;
+    close(own);
+    return error;
+  }
+  entries.clear();
+  while (const dirent* entry = readdir(listing)) {
+    if (std::strcmp(entry->d_name, ".") == 0 ||
+        std::strcmp(entry->d_name, "..") == 0) {
+      continue;
+    }
+    DirectoryEntry::Kind kind = DirectoryEntry::Kind::kOther;
+    if (entry->d_type == DT_REG) kind = DirectoryEntry::Kind::kRegular;
+    if (entry->d_type == DT_DIR) kind = DirectoryEntry::Kind::kDirectory;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      kind = DirectoryEntry::Kind::kLinkOrUnknown;
+    }
+    entries.push_back(DirectoryEntry{entry->d_name, kind});
+  }
+  closedir(listing);
+  return 0;
+}
+
+int PosixFileSystem::ChangeWorkingDirectory(int directory) {
+  return ErrnoOf(fchdir(directory));
+}
+
+int PosixFileSystem::CanEnter(int directory) {
+  return ErrnoOf(faccessat(directory, ".", X_OK, 0));
+}
+
+}  // namespace ferrow

@@ -1,0 +1,133 @@
+// FileSystem: the host's file and directory calls, one virtual function each,
+// so that tests can wrap them and make a chosen call fail. Names are relative
+// to an open directory; every call gives 0 or the host's errno and raises
+// nothing. The DOS-name layer (Files) is built on top of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ferrow {
+
+// Stands for the host's current working directory in the calls below.
+constexpr int kWorkingDirectory = -100;
+
+enum class OpenMode {
+  kRead,        // read only
+  kCreate,      // write only; create or empty
+  kReadWrite,   // read and write; create when missing, never empty
+  kWrite,       // write only; create when missing, never empty
+  kDirectory,   // a directory, to work relative to
+};
+
+// A point in time to the nanosecond.
+struct FileTime {
+  std::int64_t seconds = 0;
+  long nanoseconds = 0;
+  auto operator<=>(const FileTime&) const = default;
+};
+
+struct FileStatus {
+  bool isDirectory = false;
+  bool isRegular = false;
+  bool isLink = false;
+  unsigned mode = 0;  // permission bits
+  std::uint64_t size = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t links = 0;
+  FileTime modified;
+  FileTime accessed;
+};
+
+struct DirectoryEntry {
+  std::string name;
+  // What the listing says the entry is; a link or an unknown kind needs a
+  // look of its own.
+  enum class Kind { kRegular, kDirectory, kOther, kLinkOrUnknown };
+  Kind kind = Kind::kLinkOrUnknown;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // fstatat: follow decides whether a final symbolic link is followed.
+  virtual int StatAt(int directory, const std::string& name, bool follow,
+                     FileStatus& status) = 0;
+  virtual int Stat(int descriptor, FileStatus& status) = 0;
+  virtual int OpenAt(int directory, const std::string& name, OpenMode mode,
+                     int& descriptor) = 0;
+  // A new file of a unique name made from pattern's XXXXXX, opened for
+  // writing; pattern gets the name.
+  virtual int OpenTemporaryAt(int directory, std::string& pattern,
+                              int& descriptor) = 0;
+  virtual int Close(int descriptor) = 0;
+  // pread; got is what was read (0 at the end).
+  virtual int ReadAt(int descriptor, std::uint64_t offset, char* bytes,
+                     std::size_t size, std::size_t& got) = 0;
+  // read at the host's file position.
+  virtual int Read(int descriptor, char* bytes, std::size_t size,
+                   std::size_t& got) = 0;
+  // write at the host's file position; put is what was written.
+  virtual int Write(int descriptor, const char* bytes, std::size_t size,
+                    std::size_t& put) = 0;
+  virtual int WriteAt(int descriptor, std::uint64_t offset, const char* bytes,
+                      std::size_t size, std::size_t& put) = 0;
+  // lseek to an offset from the start; ESPIPE for pipes and terminals.
+  virtual int Seek(int descriptor, std::uint64_t offset) = 0;
+  virtual int Sync(int descriptor) = 0;
+  // Flushes an open directory's entries to the disk.
+  virtual int SyncDirectory(int directory) = 0;
+  // Gives an open file the permission bits and dates of another.
+  virtual int CopyModeAndTimes(int descriptor, const FileStatus& from) = 0;
+  // The coarse clock that stamps changes to directories, to its tick.
+  virtual FileTime CoarseNow() = 0;
+  virtual int UnlinkAt(int directory, const std::string& name) = 0;
+  // renameat2 that never replaces an existing target (plain renameat where
+  // the file system lacks the flag).
+  virtual int RenameAt(int fromDirectory, const std::string& from,
+                       int toDirectory, const std::string& to) = 0;
+  // The entries of an open directory, "." and ".." left out.
+  virtual int List(int directory, std::vector<DirectoryEntry>& entries) = 0;
+  // Makes an open directory the host's working directory.
+  virtual int ChangeWorkingDirectory(int directory) = 0;
+  // Whether the directory may be entered (search permission).
+  virtual int CanEnter(int directory) = 0;
+};
+
+// The real calls.
+class PosixFileSystem : public FileSystem {
+ public:
+  int StatAt(int directory, const std::string& name, bool follow,
+             FileStatus& status) override;
+  int Stat(int descriptor, FileStatus& status) override;
+  int OpenAt(int directory, const std::string& name, OpenMode mode,
+             int& descriptor) override;
+  int OpenTemporaryAt(int directory, std::string& pattern,
+                      int& descriptor) override;
+  int Close(int descriptor) override;
+  int ReadAt(int descriptor, std::uint64_t offset, char* bytes,
+             std::size_t size, std::size_t& got) override;
+  int Read(int descriptor, char* bytes, std::size_t size,
+           std::size_t& got) override;
+  int Write(int descriptor, const char* bytes, std::size_t size,
+            std::size_t& put) override;
+  int WriteAt(int descriptor, std::uint64_t offset, const char* bytes,
+              std::size_t size, std::size_t& put) override;
+  int Seek(int descriptor, std::uint64_t offset) override;
+  int Sync(int descriptor) override;
+  int SyncDirectory(int directory) override;
+  int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
+  FileTime CoarseNow() override;
+  int UnlinkAt(int directory, const std::string& name) override;
+  int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
+               const std::string& to) override;
+  int List(int directory, std::vector<DirectoryEntry>& entries) override;
+  int ChangeWorkingDirectory(int directory) override;
+  int CanEnter(int directory) override;
+};
+
+}  // namespace ferrow

@@ -1,0 +1,76 @@
+// HeldDirectory: a directory resolved once in a run, held open so that every
+// operation in it works relative to its descriptor, with the folded spellings
+// of its entries for finding a name in any case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace ferrow {
+
+// The name with A to Z made a to z; other bytes unchanged.
+std::string FoldName(std::string_view name);
+
+class HeldDirectory {
+ public:
+  // Takes over an open directory descriptor; closes it when destroyed.
+  HeldDirectory(FileSystem& system, std::string hostPath, int descriptor,
+                const FileStatus& status);
+  ~HeldDirectory();
+  HeldDirectory(const HeldDirectory&) = delete;
+  HeldDirectory& operator=(const HeldDirectory&) = delete;
+
+  const std::string& hostPath() const { return hostPath_; }
+  int descriptor() const { return descriptor_; }
+  // True when this is the directory an entry's status describes.
+  bool Is(const FileStatus& status) const {
+    return status.device == device_ && status.inode == inode_;
+  }
+
+  // The host path of an entry of this directory.
+  std::string PathOf(std::string_view name) const;
+  // The stored spelling of an entry whose name folds equal to name (the
+  // first in byte order when several do), or nothing. Lists the directory
+  // again when it changed since the last listing other than by the system's
+  // own changes noted below. Sets directoryGone when the directory itself
+  // has been removed. Raises nothing.
+  std::optional<std::string> FindFolded(std::string_view name,
+                                        bool& directoryGone);
+  // The system's own changes to the directory: they keep the listing current,
+  // so the change costs no new listing.
+  void NoteAdded(const std::string& name);
+  void NoteRemoved(const std::string& name);
+  // How many times this directory has been listed.
+  long listings() const { return listings_; }
+
+ private:
+  bool Fresh(const FileStatus& now);
+  void Relist(const FileStatus& now);
+  void NoteOwnChange();
+
+  FileSystem& system_;
+  std::string hostPath_;
+  int descriptor_;
+  std::uint64_t device_;
+  std::uint64_t inode_;
+  bool listed_ = false;
+  // The modification time at the last listing, or after an own change.
+  FileTime modified_;
+  // False when the directory changed within the clock tick of the listing, so
+  // that a later change could carry the same modification time.
+  bool trusted_ = false;
+  // Set by an own change until a look at the directory takes its new
+  // modification time: any time up to ownChange_ is the system's own.
+  bool ownChangePending_ = false;
+  FileTime ownChange_;
+  // Folded name -> the stored spellings, in byte order.
+  std::unordered_map<std::string, std::vector<std::string>> entries_;
+  long listings_ = 0;
+};
+
+}  // namespace ferrow

@@ -1,0 +1,20 @@
+// Moving a file onto another mount of the same drive, where the host cannot
+// rename it: copy, flush, rename into place, then delete the source.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/held_directory.h"
+
+namespace ferrow {
+
+// The copy is complete and on the disk under its new name before the source
+// goes, so an interruption never loses the file. Raises 58 when the target
+// name is taken, 5 when the source is no plain file, and the host errors of
+// the copy; a failed copy leaves no temporary file behind.
+void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
+                      const std::string& from, HeldDirectory& toDirectory,
+                      const std::string& to);
+
+}  // namespace ferrow
