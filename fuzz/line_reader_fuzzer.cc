@@ -42,22 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.write(reinterpret_cast<const char*>(data),
                static_cast<std::streamsize>(size));
   }
-  ferrow::OpenChannel("IN.TXT", 1, ferrow::ChannelKind::kInput);
+  ferrow::Channels channels;
+  ferrow::TextChannel& in =
+      channels.Open("IN.TXT", 1, ferrow::ChannelKind::kInput);
   std::size_t lines = 0;
-  while (!ferrow::AtEnd(1)) {
+  while (!in.AtEnd()) {
     if (++lines > size) Fail("more lines than bytes");
-    std::string line = ferrow::ReadLine(1);
+    std::string line = in.ReadLine();
     if (line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
       Fail("a line holds CR, LF or NUL");
     }
   }
   bool raised62 = false;
   try {
-    ferrow::ReadLine(1);
+    in.ReadLine();
   } catch (const ferrow::RunError& error) {
     raised62 = error.number() == ferrow::kInputPastEnd;
   }
   if (!raised62) Fail("reading at the end did not raise 62");
-  ferrow::CloseChannel(1);
+  channels.Close(1);
   return 0;
 }

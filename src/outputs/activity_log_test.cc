@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
-#include "platform/clock.h"
-#include "settings/settings.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_file.h"
 #include "testing/temp_tree.h"
+#include "text/fixed_field.h"
 #include "text/text_channel.h"
 #include "tic/tic_record.h"
 
@@ -15,33 +17,26 @@ namespace {
 
 const std::string kStartLine = "03-07-24  14:05:09\r\n";
 
-class ActivityLog : public testing::Test {
- protected:
-  void SetUp() override {
-    static FixedClock clock(ClockReading{2024, 3, 7, 14, 5, 9, 0});
-    SetClock(&clock);
-    TheSettings().REPORT.Store("ferrow.log");
-  }
+TicRecord Ticket(const char* tag, const char* fileName,
+                 const std::string& description) {
+  TicRecord tic;
+  tic.areaTag.Store(tag);
+  tic.fileName.Store(fileName);
+  tic.description.Store(description);
+  return tic;
+}
 
-  static void SetTicket(const char* tag, const char* fileName,
-                        const std::string& description) {
-    CurrentTic().areaTag.Store(tag);
-    CurrentTic().fileName.Store(fileName);
-    CurrentTic().description.Store(description);
-  }
+// The bytes written to a channel over memory, once it is closed.
+std::string Written(TextChannel& log, const std::string& bytes) {
+  log.Close();
+  return bytes;
+}
 
-  // The log's bytes after the start line of this run.
-  std::string LinesAfterStart() {
-    CloseChannel(kActivityLogChannel);
-    const std::string file = tree_.Read("ferrow.log");
-    EXPECT_EQ(file.substr(0, kStartLine.size()), kStartLine);
-    return file.substr(kStartLine.size());
-  }
-
-  TempTree tree_;
-};
-
-TEST_F(ActivityLog, StartLineIsAppended) {
+TEST(ActivityLog, StartLineIsAppended) {
+  const FixedClock clock(ClockReading{2024, 3, 7, 14, 5, 9, 0});
+  FixedField report(30);
+  report.Store("ferrow.log");
+  TempTree tree;
   struct Case {
     const char* name;
     const char* before;  // nullptr: no log yet
@@ -55,15 +50,17 @@ TEST_F(ActivityLog, StartLineIsAppended) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.before != nullptr) tree_.Write("ferrow.log", c.before);
-    WriteLogStart();
-    CloseChannel(kActivityLogChannel);
-    EXPECT_EQ(tree_.Read("ferrow.log"), c.after);
-    tree_.Write("ferrow.log", "");
+    if (c.before != nullptr) tree.Write("ferrow.log", c.before);
+    Channels channels;
+    WriteLogStart(channels, report, clock);
+    EXPECT_TRUE(channels.IsOpen(kActivityLogChannel));
+    channels.Close(kActivityLogChannel);
+    EXPECT_EQ(tree.Read("ferrow.log"), c.after);
+    tree.Write("ferrow.log", "");
   }
 }
 
-TEST_F(ActivityLog, TicketLineHas79Characters) {
+TEST(ActivityLog, TicketLineHas79Characters) {
   const std::string kept =
       "A weekly nodelist of the whole zone, compiled by the ZC";
   ASSERT_EQ(kept.size(), 55u);
@@ -83,50 +80,54 @@ TEST_F(ActivityLog, TicketLineHas79Characters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteLogStart();
-    SetTicket(c.tag, c.fileName, c.description);
-    WriteLogLine();
-    const std::string lines = LinesAfterStart();
+    std::string bytes;
+    TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+    WriteLogLine(log, Ticket(c.tag, c.fileName, c.description));
+    const std::string lines = Written(log, bytes);
     EXPECT_EQ(lines, c.line + "\r\n");
     EXPECT_EQ(lines.size(), 79u + 2u);
-    tree_.Write("ferrow.log", "");
   }
 }
 
-TEST_F(ActivityLog, NotesStandUnderTheFileName) {
-  TheSettings().INBOUND.Store("C:\\FIDO\\IN\\");
+TEST(ActivityLog, NotesStandUnderTheFileName) {
+  FixedField inbound(30);
+  inbound.Store("C:\\FIDO\\IN\\");
   struct Case {
     const char* name;
-    void (*write)();
+    std::function<void(TextChannel&, const TicRecord&)> write;
     std::string note;
   } const cases[] = {
-      {"not found", WriteNotFoundLine,
+      {"not found",
+       [&inbound](TextChannel& log, const TicRecord& tic) {
+         WriteNotFoundLine(log, tic, inbound);
+       },
        std::string(10, ' ') + "FOO.ZIP     : Not found in C:\\FIDO\\IN\\"},
       {"unknown area", WriteUnknownAreaLine,
        std::string(10, ' ') + "FOO.ZIP     : Unknown area NET"},
       {"bad file name", WriteBadFileNameLine,
        std::string(10, ' ') + "FOO.ZIP     : Bad file name"},
   };
+  const TicRecord tic = Ticket("NET", "FOO.ZIP", "Useful tools");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteLogStart();
-    SetTicket("NET", "FOO.ZIP", "Useful tools");
-    WriteLogLine();
-    c.write();
-    const std::string lines = LinesAfterStart();
+    std::string bytes;
+    TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+    WriteLogLine(log, tic);
+    c.write(log, tic);
+    const std::string lines = Written(log, bytes);
     const std::string ticketLine =
         "NET       FOO.ZIP     : Useful tools" + std::string(43, ' ') + "\r\n";
     EXPECT_EQ(lines, ticketLine + c.note + "\r\n");
     // Columns 11 to 22 of both lines hold the padded file name.
     EXPECT_EQ(lines.substr(ticketLine.size() + 10, 12), lines.substr(10, 12));
-    tree_.Write("ferrow.log", "");
   }
 }
 
-TEST_F(ActivityLog, RuleIsEightyHorizontalLines) {
-  WriteLogStart();
-  WriteLogRule();
-  EXPECT_EQ(LinesAfterStart(), std::string(80, '\xC4') + "\r\n");
+TEST(ActivityLog, RuleIsEightyHorizontalLines) {
+  std::string bytes;
+  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  WriteLogRule(log);
+  EXPECT_EQ(Written(log, bytes), std::string(80, '\xC4') + "\r\n");
 }
 
 }  // namespace

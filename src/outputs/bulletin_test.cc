@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "run/run_state.h"
-#include "settings/settings.h"
+#include "testing/fixed_clock.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
+#include "text/fixed_field.h"
+#include "text/run_error.h"
 #include "text/text_channel.h"
 #include "tic/tic_record.h"
 
@@ -18,34 +19,32 @@ std::string Repeat(std::size_t n, char b) { return std::string(n, b); }
 
 class Bulletin : public testing::Test {
  protected:
-  void SetUp() override {
-    static FixedClock clock(ClockReading{2024, 3, 7, 14, 5, 9, 0});
-    SetClock(&clock);
+  Bulletin() { bull_.Store("newfiles.bbs"); }
+
+  void Ticket(const char* fileName, const char* description) {
+    TicRecord tic;
+    tic.fileName.Store(fileName);
+    tic.description.Store(description);
+    WriteBulletinLine(channels_.At(kBulletinChannel), tic);
   }
 
-  static void Ticket(const char* fileName, const char* description) {
-    CurrentTic().fileName.Store(fileName);
-    CurrentTic().description.Store(description);
-    WriteBulletinLine();
-  }
-
+  const FixedClock clock_{ClockReading{2024, 3, 7, 14, 5, 9, 0}};
+  FixedField bull_{30};
   TempTree tree_;
+  Channels channels_;
 };
 
 TEST_F(Bulletin, ThreeTicketsGiveTwelveLines) {
   tree_.MakeDirectory("in");
   tree_.Enter("in");
-  TheSettings().BULL.Store("newfiles.bbs");
-  // The footer counts the tickets found at start, not the lines written.
-  TheRunState().ticCount = 5;
 
-  OpenBulletin();
-  EXPECT_TRUE(TheRunState().bulletinOpen);
+  EXPECT_TRUE(OpenBulletin(channels_, bull_));
   Ticket("FOO.ZIP", "Useful tools");
   Ticket("NODELIST.Z24", "Weekly nodelist   ");
   Ticket("a.txt", "");
-  WriteBulletinFooter();
-  CloseChannel(kBulletinChannel);
+  // The footer counts the tickets found at start, not the lines written.
+  WriteBulletinFooter(channels_.At(kBulletinChannel), 5, clock_);
+  channels_.Close(kBulletinChannel);
 
   const std::string rule = "@09@" + Repeat(80, '\xCD') + "@0F@";
   const std::string lines[] = {
@@ -76,9 +75,8 @@ TEST_F(Bulletin, ThreeTicketsGiveTwelveLines) {
 
 TEST_F(Bulletin, OpeningEmptiesAnEarlierBulletin) {
   tree_.Write("newfiles.bbs", "last run's list\r\n");
-  TheSettings().BULL.Store("newfiles.bbs");
-  OpenBulletin();
-  CloseChannel(kBulletinChannel);
+  EXPECT_TRUE(OpenBulletin(channels_, bull_));
+  channels_.Close(kBulletinChannel);
 
   const std::string file = tree_.Read("newfiles.bbs");
   EXPECT_EQ(file.rfind("@CLS@\r\n", 0), 0u);
@@ -96,14 +94,13 @@ TEST_F(Bulletin, BlankFirstCharacterMeansNoBulletin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tree_.Write("newfiles.bbs", "kept\r\n");
-    TheSettings().BULL.Store(c.bull);
-    TheRunState().bulletinOpen = true;
+    bull_.Store(c.bull);
 
-    OpenBulletin();
-    EXPECT_FALSE(TheRunState().bulletinOpen);
-    EXPECT_FALSE(ChannelOpen(kBulletinChannel));
-    Ticket("FOO.ZIP", "Useful tools");
-    WriteBulletinFooter();
+    EXPECT_FALSE(OpenBulletin(channels_, bull_));
+    EXPECT_FALSE(channels_.IsOpen(kBulletinChannel));
+    // With channel 3 closed there is nothing to write the lines to.
+    EXPECT_EQ(RaisedNumber([&] { Ticket("FOO.ZIP", "Useful tools"); }),
+              kBadFileNumber);
     EXPECT_EQ(tree_.Read("newfiles.bbs"), "kept\r\n");
   }
 }

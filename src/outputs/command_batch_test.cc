@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "run/run_state.h"
 #include "settings/settings.h"
+#include "testing/memory_file.h"
 #include "testing/temp_tree.h"
+#include "text/fixed_field.h"
 #include "text/text_channel.h"
 
 namespace ferrow {
@@ -18,19 +19,24 @@ const std::string kOpening =
     "cd\\wildcat\r\n"
     "WCMAIL Sysop Name /UPLOAD\r\n";
 
+// The bytes that write puts on a batch channel over memory.
+template <typename Write>
+std::string Written(Write write) {
+  std::string bytes;
+  TextChannel batch = MemoryChannel(bytes);
+  write(batch);
+  batch.Close();
+  return bytes;
+}
+
 class CommandBatch : public testing::Test {
  protected:
-  void SetUp() override {
-    TheSettings().WCDIR.Store("C:\\WC50\\");
-    TheSettings().UPLOADER.Store("Sysop Name");
+  CommandBatch() {
+    settings_.WCDIR.Store("C:\\WC50\\");
+    settings_.UPLOADER.Store("Sysop Name");
   }
 
-  std::string CloseAndRead() {
-    CloseChannel(kBatchChannel);
-    return tree_.Read("fermsg.bat");
-  }
-
-  TempTree tree_;
+  Settings settings_;
 };
 
 TEST_F(CommandBatch, OpeningNamesTheDriveAndUploader) {
@@ -46,28 +52,34 @@ TEST_F(CommandBatch, OpeningNamesTheDriveAndUploader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TheSettings().WCDIR.Store(c.wcdir);
-    TheSettings().UPLOADER.Store(c.uploader);
-    CreateCommandBatch();
-    WriteBatchOpening();
-    EXPECT_EQ(CloseAndRead(), c.expected);
+    settings_.WCDIR.Store(c.wcdir);
+    settings_.UPLOADER.Store(c.uploader);
+    EXPECT_EQ(Written([&](TextChannel& batch) {
+                WriteBatchOpening(batch, settings_);
+              }),
+              c.expected);
   }
 }
 
 TEST_F(CommandBatch, CreatingEmptiesAnEarlierBatch) {
-  tree_.Write("fermsg.bat", "echo from an earlier run\r\n");
-  CreateCommandBatch();
-  EXPECT_EQ(CloseAndRead(), "");
+  TempTree tree;
+  tree.Write("fermsg.bat", "echo from an earlier run\r\n");
+  Channels channels;
+  CreateCommandBatch(channels);
+  EXPECT_TRUE(channels.IsOpen(kBatchChannel));
+  channels.Close(kBatchChannel);
+  EXPECT_EQ(tree.Read("fermsg.bat"), "");
 }
 
 TEST_F(CommandBatch, FileCommandsFollowInTheOrderTheyAreWritten) {
-  CreateCommandBatch();
-  WriteBatchOpening();
-  // Slot 3 receives the first ticket, slot 1 the second.
-  WriteFileCommand("c:\\files\\utils.bbs", "12");
-  WriteFileCommand("C:\\NODES\\NODELIST.BBS", "3");
+  const std::string batch = Written([&](TextChannel& batch) {
+    WriteBatchOpening(batch, settings_);
+    // Slot 3 receives the first ticket, slot 1 the second.
+    WriteFileCommand(batch, "c:\\files\\utils.bbs", "12", settings_.UPLOADER);
+    WriteFileCommand(batch, "C:\\NODES\\NODELIST.BBS", "3", settings_.UPLOADER);
+  });
 
-  EXPECT_EQ(CloseAndRead(),
+  EXPECT_EQ(batch,
             kOpening +
                 "WCFILE /A:ADD /D:C:\\FILES\\UTILS.BBS /P:1,12,14,78 /F:12 "
                 "/N:Sysop Name /G /K /T /E\r\n"
@@ -89,13 +101,14 @@ TEST_F(CommandBatch, ClosingReturnsToTheStartDirectory) {
       {"longer directory kept whole", "C:\\FIDO\\SOFTWARE\\TICKET\\PROCESSOR",
        "CD C:\\FIDO\\SOFTWARE\\TICKET\\PROCESSOR"},
   };
+  FixedField startDrive(2);
+  startDrive.Store("C:");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TheRunState().startDrive.Store("C:");
-    TheRunState().startDirectory = c.directory;
-    CreateCommandBatch();
-    WriteBatchClosing();
-    EXPECT_EQ(CloseAndRead(), "CLS\r\nC:\r\n" + c.lastLine + "\r\n");
+    EXPECT_EQ(Written([&](TextChannel& batch) {
+                WriteBatchClosing(batch, startDrive, c.directory);
+              }),
+              "CLS\r\nC:\r\n" + c.lastLine + "\r\n");
   }
 }
 

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/clock.h"
-#include "run/run_state.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_file.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
 #include "text/run_error.h"
 #include "text/text_channel.h"
 
@@ -23,19 +24,19 @@ const std::string kHeader =
 const std::string kDiskFullEntry =
     "\r\n03-07-24  14:05:09     Disk full\r\n\r\n" + kRule;
 
+constexpr ClockReading kEntryTime{2024, 3, 7, 14, 5, 9, 0};
+
+// Preparing the log opens the real ferrow.err in the current directory.
 class ErrorLog : public testing::Test {
  protected:
-  void SetUp() override {
-    static FixedClock clock(ClockReading{2024, 3, 7, 14, 5, 9, 0});
-    SetClock(&clock);
-  }
-
   std::string CloseAndRead() {
-    CloseChannel(kErrorLogChannel);
+    channels_.Close(kErrorLogChannel);
     return tree_.Read("ferrow.err");
   }
 
+  const FixedClock clock_{kEntryTime};
   TempTree tree_;
+  Channels channels_;
 };
 
 TEST_F(ErrorLog, HeaderOnlyWhileTheLogHasNoContent) {
@@ -66,18 +67,16 @@ TEST_F(ErrorLog, HeaderOnlyWhileTheLogHasNoContent) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(tree_.Path("ferrow.err"));
     if (c.exists) tree_.Write("ferrow.err", c.before);
-    TheRunState().errorLogHasContent = !c.hasContent;
 
-    PrepareErrorLog();
-    EXPECT_EQ(TheRunState().errorLogHasContent, c.hasContent);
-    EXPECT_TRUE(ChannelOpen(kErrorLogChannel));
+    EXPECT_EQ(PrepareErrorLog(channels_), c.hasContent);
+    EXPECT_TRUE(channels_.IsOpen(kErrorLogChannel));
     EXPECT_EQ(CloseAndRead(), c.after);
   }
 }
 
 TEST_F(ErrorLog, EntryFollowsTheHeaderInItsColumns) {
-  PrepareErrorLog();
-  WriteErrorEntry("Disk full");
+  PrepareErrorLog(channels_);
+  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", clock_);
   const std::string file = CloseAndRead();
 
   EXPECT_EQ(file, kHeader + kDiskFullEntry);
@@ -88,18 +87,19 @@ TEST_F(ErrorLog, EntryFollowsTheHeaderInItsColumns) {
 }
 
 TEST_F(ErrorLog, LaterRunsAddEntriesUnderTheOneHeader) {
-  PrepareErrorLog();
-  CloseChannel(kErrorLogChannel);
-  PrepareErrorLog();
-  WriteErrorEntry("Disk full");
-  CloseChannel(kErrorLogChannel);
-  PrepareErrorLog();
-  WriteErrorEntry("Disk full");
+  EXPECT_FALSE(PrepareErrorLog(channels_));
+  channels_.Close(kErrorLogChannel);
+  EXPECT_TRUE(PrepareErrorLog(channels_));
+  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", clock_);
+  channels_.Close(kErrorLogChannel);
+  EXPECT_TRUE(PrepareErrorLog(channels_));
+  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", clock_);
 
   EXPECT_EQ(CloseAndRead(), kHeader + kDiskFullEntry + kDiskFullEntry);
 }
 
-TEST_F(ErrorLog, EachEntryLineIsItsOwnStep) {
+TEST(ErrorLogEntry, EachEntryLineIsItsOwnStep) {
+  const FixedClock clock(kEntryTime);
   struct Case {
     const char* name;
     int line;
@@ -113,26 +113,27 @@ TEST_F(ErrorLog, EachEntryLineIsItsOwnStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenChannel("entry.txt", kErrorLogChannel, ChannelKind::kOutput);
-    WriteErrorEntryLine(c.line, "An unexpected FATAL error has occurred.");
-    CloseChannel(kErrorLogChannel);
-    EXPECT_EQ(tree_.Read("entry.txt"), c.bytes);
+    std::string bytes;
+    TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+    WriteErrorEntryLine(log, c.line, "An unexpected FATAL error has occurred.",
+                        clock);
+    log.Close();
+    EXPECT_EQ(bytes, c.bytes);
   }
 }
 
-TEST_F(ErrorLog, EntryLineOutsideOneToFourRaises5) {
-  OpenChannel("entry.txt", kErrorLogChannel, ChannelKind::kOutput);
+TEST(ErrorLogEntry, EntryLineOutsideOneToFourRaises5) {
+  const FixedClock clock(kEntryTime);
+  std::string bytes;
+  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
   for (int line : {0, 5}) {
     SCOPED_TRACE(line);
-    try {
-      WriteErrorEntryLine(line, "Disk full");
-      ADD_FAILURE() << "no RunError";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), kIllegalFunctionCall);
-    }
+    EXPECT_EQ(RaisedNumber(
+                  [&] { WriteErrorEntryLine(log, line, "Disk full", clock); }),
+              kIllegalFunctionCall);
   }
-  CloseChannel(kErrorLogChannel);
-  EXPECT_EQ(tree_.Read("entry.txt"), "");
+  log.Close();
+  EXPECT_EQ(bytes, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "text/text_channel.h"
 #include "tic/route_target.h"
@@ -27,27 +28,32 @@ TEST(ScanList, OpeningNamesTheListOrItsDefault) {
     SCOPED_TRACE(c.name);
     TempTree tree;
     tree.Write(c.file, "C:\\FILES\\OLD.ZIP    \r\n");
-    TheSettings().SCANLIST.Store(c.setting);
+    Settings settings;
+    settings.SCANLIST.Store(c.setting);
+    Channels channels;
 
-    OpenScanList();
-    CloseChannel(kScanListChannel);
+    OpenScanList(channels, settings.SCANLIST);
+    EXPECT_TRUE(channels.IsOpen(kScanListChannel));
+    channels.Close(kScanListChannel);
     EXPECT_EQ(tree.Read(c.file), "");
-    EXPECT_EQ(TheSettings().SCANLIST.Trimmed(), c.file);
+    EXPECT_EQ(settings.SCANLIST.Trimmed(), c.file);
   }
 }
 
 TEST(ScanList, LineJoinsUpperCasedPathAndPaddedName) {
-  TempTree tree;
-  OpenScanList();
-  CurrentTarget().path.Store("c:\\files\\");
-  CurrentTic().fileName.Store("foo.zip");
-  WriteScanLine();
-  CurrentTarget().path.Store("D:\\NODES\\");
-  CurrentTic().fileName.Store("NODELIST.Z24");
-  WriteScanLine();
-  CloseChannel(kScanListChannel);
+  std::string bytes;
+  TextChannel scan = MemoryChannel(bytes);
+  RouteTarget target;
+  TicRecord tic;
+  target.path.Store("c:\\files\\");
+  tic.fileName.Store("foo.zip");
+  WriteScanLine(scan, target, tic);
+  target.path.Store("D:\\NODES\\");
+  tic.fileName.Store("NODELIST.Z24");
+  WriteScanLine(scan, target, tic);
+  scan.Close();
 
-  EXPECT_EQ(tree.Read("runlater.txt"),
+  EXPECT_EQ(bytes,
             "C:\\FILES\\foo.zip     \r\n"
             "D:\\NODES\\NODELIST.Z24\r\n");
 }

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
 #include "settings/settings.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "text/text_channel.h"
 #include "tic/route_target.h"
@@ -33,44 +34,50 @@ struct Ticket {
 
 class UploadMessage : public testing::Test {
  protected:
-  void SetUp() override {
-    static FixedClock clock(ClockReading{2024, 3, 7, 14, 5, 9, 0});
-    SetClock(&clock);
-    Settings& settings = TheSettings();
-    settings.BBSID.Store("MYBBS");
-    settings.CONF.Store("1");
-    settings.REPLY.Store("All");
-    settings.UPLOADER.Store("Sysop Name");
-    settings.SUBJECT.Store("New Files");
-    settings.HEADER.Store("New files arrived");
-    settings.CLOSER.Store("Enjoy");
-    settings.TAGLINE.Store("Ferrow");
+  UploadMessage() {
+    settings_.BBSID.Store("MYBBS");
+    settings_.CONF.Store("1");
+    settings_.REPLY.Store("All");
+    settings_.UPLOADER.Store("Sysop Name");
+    settings_.SUBJECT.Store("New Files");
+    settings_.HEADER.Store("New files arrived");
+    settings_.CLOSER.Store("Enjoy");
+    settings_.TAGLINE.Store("Ferrow");
   }
 
-  static void Entry(const Ticket& ticket) {
-    CurrentTic().fileName.Store(ticket.fileName);
-    CurrentTarget().fileArea.Store(ticket.fileArea);
-    CurrentTarget().comment.Store(ticket.comment);
-    WriteMessageEntry();
+  static void Entry(TextChannel& message, const Ticket& ticket) {
+    TicRecord tic;
+    RouteTarget target;
+    tic.fileName.Store(ticket.fileName);
+    target.fileArea.Store(ticket.fileArea);
+    target.comment.Store(ticket.comment);
+    WriteMessageEntry(message, tic, target);
   }
 
-  // Header, one entry per ticket and the closing, then the file's bytes.
-  std::string WriteWhole(std::initializer_list<Ticket> tickets) {
-    CreateUploadMessage();
-    WriteMessageHeader();
-    for (const Ticket& ticket : tickets) Entry(ticket);
-    WriteMessageClosing();
-    CloseChannel(kMessageChannel);
-    return tree_.Read(MessageFileName());
+  // Header, one entry per ticket and the closing, then closes the channel.
+  void WriteWhole(TextChannel& message, std::initializer_list<Ticket> tickets) {
+    WriteMessageHeader(message, settings_, clock_);
+    for (const Ticket& ticket : tickets) Entry(message, ticket);
+    WriteMessageClosing(message, settings_);
+    message.Close();
   }
 
-  TempTree tree_;
+  // The bytes of a whole message written to a channel over memory.
+  std::string WholeMessage(std::initializer_list<Ticket> tickets) {
+    std::string bytes;
+    TextChannel message = MemoryChannel(bytes);
+    WriteWhole(message, tickets);
+    return bytes;
+  }
+
+  const FixedClock clock_{ClockReading{2024, 3, 7, 14, 5, 9, 0}};
+  Settings settings_;
 };
 
 TEST_F(UploadMessage, ThreeTicketsMakeWholeBlocksWithTheirCount) {
-  const std::string file = WriteWhole({{"FOO.ZIP", "12", "Utilities"},
-                                       {"NODELIST.Z24", "3", "Nodelists"},
-                                       {"a.txt", "100", "Text files"}});
+  const std::string file = WholeMessage({{"FOO.ZIP", "12", "Utilities"},
+                                         {"NODELIST.Z24", "3", "Nodelists"},
+                                         {"a.txt", "100", "Text files"}});
 
   const std::string header =
       "MYBBS" + Blanks(3) + Blanks(121) + "1  " + Blanks(4) + "03-07-24" +
@@ -93,29 +100,29 @@ TEST_F(UploadMessage, ThreeTicketsMakeWholeBlocksWithTheirCount) {
 }
 
 TEST_F(UploadMessage, EntryOfFooZip) {
-  CreateUploadMessage();
-  Entry({"FOO.ZIP", "12", "Utilities"});
-  CloseChannel(kMessageChannel);
+  std::string bytes;
+  TextChannel message = MemoryChannel(bytes);
+  Entry(message, {"FOO.ZIP", "12", "Utilities"});
+  message.Close();
 
-  EXPECT_EQ(tree_.Read("MYBBS.msg"),
-            " FOO.ZIP" + Blanks(13) + "In Area: 12   Utilities\xE3");
+  EXPECT_EQ(bytes, " FOO.ZIP" + Blanks(13) + "In Area: 12   Utilities\xE3");
 }
 
 TEST_F(UploadMessage, BlockCountStaysBlankUntilTheClosing) {
-  CreateUploadMessage();
-  WriteMessageHeader();
-  Entry({"FOO.ZIP", "12", "Utilities"});
-  CloseChannel(kMessageChannel);
+  std::string file;
+  TextChannel message = MemoryChannel(file);
+  WriteMessageHeader(message, settings_, clock_);
+  Entry(message, {"FOO.ZIP", "12", "Utilities"});
+  message.Close();
 
-  const std::string file = tree_.Read("MYBBS.msg");
   ASSERT_GT(file.size(), 251u);
   EXPECT_EQ(file.substr(244, 6), Blanks(6));
   EXPECT_EQ(file[250], '\xE1');
 }
 
 TEST_F(UploadMessage, LongUploaderKeepsItsFirst25Characters) {
-  TheSettings().UPLOADER.Store("ABCDEFGHIJKLMNOPQRSTUVWXYZ12");
-  const std::string file = WriteWhole({{"FOO.ZIP", "12", "Utilities"}});
+  settings_.UPLOADER.Store("ABCDEFGHIJKLMNOPQRSTUVWXYZ12");
+  const std::string file = WholeMessage({{"FOO.ZIP", "12", "Utilities"}});
 
   ASSERT_EQ(file.size(), 384u);
   EXPECT_EQ(file.substr(174, 25), "ABCDEFGHIJKLMNOPQRSTUVWXY");
@@ -127,8 +134,8 @@ TEST_F(UploadMessage, LongUploaderKeepsItsFirst25Characters) {
 TEST_F(UploadMessage, LongSubjectRunsOnIntoTheNextField) {
   const std::string subject = "Thirty characters of a subject";
   ASSERT_EQ(subject.size(), 30u);
-  TheSettings().SUBJECT.Store(subject);
-  const std::string file = WriteWhole({{"FOO.ZIP", "12", "Utilities"}});
+  settings_.SUBJECT.Store(subject);
+  const std::string file = WholeMessage({{"FOO.ZIP", "12", "Utilities"}});
 
   ASSERT_EQ(file.size(), 384u);
   EXPECT_EQ(file.substr(199, 30), subject);
@@ -138,13 +145,17 @@ TEST_F(UploadMessage, LongSubjectRunsOnIntoTheNextField) {
 }
 
 TEST_F(UploadMessage, LowerCaseBbsidIsUpperCasedOnlyInTheFirstBlock) {
-  TheSettings().BBSID.Store("mybbs");
-  const std::string file = WriteWhole({{"FOO.ZIP", "12", "Utilities"}});
+  TempTree tree;
+  settings_.BBSID.Store("mybbs");
+  Channels channels;
+  CreateUploadMessage(channels, settings_);
+  WriteWhole(channels.At(kMessageChannel), {{"FOO.ZIP", "12", "Utilities"}});
+  const std::string file = tree.Read(MessageFileName(settings_));
 
   EXPECT_EQ(file.substr(0, 8), "MYBBS   ");
-  EXPECT_TRUE(tree_.Exists("mybbs.msg"));
-  EXPECT_FALSE(tree_.Exists("MYBBS.msg"));
-  EXPECT_FALSE(tree_.Exists("mybbs   .msg"));
+  EXPECT_TRUE(tree.Exists("mybbs.msg"));
+  EXPECT_FALSE(tree.Exists("MYBBS.msg"));
+  EXPECT_FALSE(tree.Exists("mybbs   .msg"));
 }
 
 TEST_F(UploadMessage, NamesJoinQwkdirAndTrimmedBbsid) {
@@ -163,21 +174,24 @@ TEST_F(UploadMessage, NamesJoinQwkdirAndTrimmedBbsid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TheSettings().QWKDIR.Store(c.qwkdir);
-    TheSettings().BBSID.Store(c.bbsid);
-    EXPECT_EQ(MessageFileName(), c.message);
-    EXPECT_EQ(ReplyPacketName(), c.packet);
+    settings_.QWKDIR.Store(c.qwkdir);
+    settings_.BBSID.Store(c.bbsid);
+    EXPECT_EQ(MessageFileName(settings_), c.message);
+    EXPECT_EQ(ReplyPacketName(settings_), c.packet);
   }
 }
 
 TEST_F(UploadMessage, MessageIsCreatedUnderQwkdir) {
-  tree_.MakeDirectory("QWK");
-  TheSettings().QWKDIR.Store("C:\\QWK\\");
-  tree_.Write("QWK/MYBBS.msg", "left from an earlier run");
-  CreateUploadMessage();
-  CloseChannel(kMessageChannel);
+  TempTree tree;
+  tree.MakeDirectory("QWK");
+  settings_.QWKDIR.Store("C:\\QWK\\");
+  tree.Write("QWK/MYBBS.msg", "left from an earlier run");
+  Channels channels;
+  CreateUploadMessage(channels, settings_);
+  EXPECT_TRUE(channels.IsOpen(kMessageChannel));
+  channels.Close(kMessageChannel);
 
-  EXPECT_EQ(tree_.Read("QWK/MYBBS.msg"), "");
+  EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), "");
 }
 
 TEST_F(UploadMessage, PaddingFillsOnlyAPartialBlock) {
@@ -194,8 +208,8 @@ TEST_F(UploadMessage, PaddingFillsOnlyAPartialBlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TheSettings().HEADER.Store(std::string(c.headerLength, 'h'));
-    const std::string file = WriteWhole({{"FOO.ZIP", "12", "Utilities"}});
+    settings_.HEADER.Store(std::string(c.headerLength, 'h'));
+    const std::string file = WholeMessage({{"FOO.ZIP", "12", "Utilities"}});
 
     ASSERT_EQ(file.size(), c.size);
     EXPECT_EQ(file.substr(244, 6), c.count);

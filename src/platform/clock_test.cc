@@ -2,30 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+
+#include "testing/fixed_clock.h"
 
 namespace ferrow {
 namespace {
-
-// Sets a fixed clock for the life of a test and restores the real one.
-class ClockTest : public testing::Test {
- protected:
-  void Use(ClockReading reading) {
-    fixed_ = std::make_unique<FixedClock>(reading);
-    SetClock(fixed_.get());
-  }
-  void TearDown() override { SetClock(nullptr); }
-
- private:
-  std::unique_ptr<FixedClock> fixed_;
-};
 
 ClockReading At(int hour, int minute, int second, int hundredths) {
   return ClockReading{1998, 3, 7, hour, minute, second, hundredths};
 }
 
-TEST_F(ClockTest, TimeTextRoundsToTheNearestSecond) {
+TEST(ClockTexts, TimeTextRoundsToTheNearestSecond) {
   struct Case {
     const char* name;
     ClockReading reading;
@@ -41,24 +29,24 @@ TEST_F(ClockTest, TimeTextRoundsToTheNearestSecond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Use(c.reading);
-    EXPECT_EQ(TimeText(), c.expected);
+    EXPECT_EQ(TimeText(FixedClock(c.reading)), c.expected);
   }
 }
 
-TEST_F(ClockTest, ShortFormsCutTheLongOnes) {
-  Use(At(14, 5, 59, 0));
-  EXPECT_EQ(DateText(), "03-07-1998");
-  EXPECT_EQ(ShortDate(), "03-07-98");
-  EXPECT_EQ(ShortTime(), "14:05");
-  Use(ClockReading{2026, 12, 31, 23, 59, 59, 80});
-  EXPECT_EQ(DateText(), "12-31-2026");
-  EXPECT_EQ(ShortDate(), "12-31-26");
-  EXPECT_EQ(ShortTime(), "23:59");
+TEST(ClockTexts, ShortFormsCutTheLongOnes) {
+  const FixedClock afternoon(At(14, 5, 59, 0));
+  EXPECT_EQ(DateText(afternoon), "03-07-1998");
+  EXPECT_EQ(ShortDate(afternoon), "03-07-98");
+  EXPECT_EQ(ShortTime(afternoon), "14:05");
+  const FixedClock yearEnd(ClockReading{2026, 12, 31, 23, 59, 59, 80});
+  EXPECT_EQ(DateText(yearEnd), "12-31-2026");
+  EXPECT_EQ(ShortDate(yearEnd), "12-31-26");
+  EXPECT_EQ(ShortTime(yearEnd), "23:59");
 }
 
-TEST_F(ClockTest, RealClockGivesAPlausibleLocalTime) {
-  ClockReading now = RealClock().Now();
+TEST(RealClock, GivesAPlausibleLocalTime) {
+  const RealClock clock;
+  ClockReading now = clock.Now();
   EXPECT_GE(now.year, 2020);
   EXPECT_TRUE(now.month >= 1 && now.month <= 12);
   EXPECT_TRUE(now.day >= 1 && now.day <= 31);
@@ -66,8 +54,8 @@ TEST_F(ClockTest, RealClockGivesAPlausibleLocalTime) {
   EXPECT_TRUE(now.minute >= 0 && now.minute <= 59);
   EXPECT_TRUE(now.second >= 0 && now.second <= 59);
   EXPECT_TRUE(now.hundredths >= 0 && now.hundredths <= 99);
-  EXPECT_EQ(DateText().size(), 10u);
-  EXPECT_EQ(TimeText().size(), 8u);
+  EXPECT_EQ(DateText(clock).size(), 10u);
+  EXPECT_EQ(TimeText(clock).size(), 8u);
 }
 
 }  // namespace

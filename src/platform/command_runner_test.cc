@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "testing/recording_command_runner.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {
@@ -49,14 +51,23 @@ TEST(ShellQuote, KeepsAnyTextOneWord) {
   EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
 }
 
-TEST(TheCommandRunner, IsTheShellUnlessATestSetsAnother) {
+// The run reaches its runner through the CommandRunner interface: the shell
+// in a real run, the recorder in tests.
+TEST(CommandRunner, RecorderRecordsAndRunsNothingWhereTheShellRuns) {
+  TempTree tree;
   RecordingCommandRunner recorder(4);
-  SetCommandRunner(&recorder);
-  EXPECT_EQ(TheCommandRunner().Run("PKZIP -a x"), 4);
-  EXPECT_EQ(recorder.commands, std::vector<std::string>{"PKZIP -a x"});
-  SetCommandRunner(nullptr);
-  EXPECT_NE(dynamic_cast<ShellCommandRunner*>(&TheCommandRunner()), nullptr);
-  EXPECT_EQ(TheCommandRunner().Run("exit 9"), 9);
+  CommandRunner& recording = recorder;
+  EXPECT_EQ(recording.Run("PKZIP -a x"), 4);
+  EXPECT_EQ(recording.Run("echo ran > ran.txt"), 4);
+  EXPECT_EQ(recorder.commands,
+            (std::vector<std::string>{"PKZIP -a x", "echo ran > ran.txt"}));
+  EXPECT_FALSE(tree.Exists("ran.txt"));
+
+  ShellCommandRunner shell;
+  CommandRunner& running = shell;
+  EXPECT_EQ(running.Run("exit 9"), 9);
+  EXPECT_EQ(running.Run("echo ran > ran.txt"), 0);
+  EXPECT_TRUE(tree.Exists("ran.txt"));
 }
 
 }  // namespace

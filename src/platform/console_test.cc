@@ -386,21 +386,21 @@ TEST(ConsoleReset, ReturnsToTheStart) {
   EXPECT_EQ(console.At(7, 7), (Cell{' ', 7, 0}));
 }
 
-TEST(ConsoleFreeFunctions, ActOnTheProcessConsole) {
-  Console& console = TheConsole();
-  console.Reset();
-  SetColour(10);
-  MoveCursor(8, 4);
-  ConsoleWrite("free");
-  ConsoleWriteNumber(42);
-  ConsoleEndLine();
+// Items written one after another share the line, in the colour set before
+// them, until the line end; clearing keeps that colour.
+TEST(ConsoleSequence, ItemsLineEndAndClearKeepTheColour) {
+  Console console;
+  console.SetColour(10);
+  console.MoveCursor(8, 4);
+  console.Write("free");
+  console.WriteNumber(42);
+  console.EndLine();
   EXPECT_EQ(console.RowText(8).substr(3, 8), "free 42 ");
   EXPECT_EQ(console.At(8, 4), (Cell{'f', 10, 0}));
   ExpectCursor(console, 9, 1);
-  ClearScreen();
+  console.ClearScreen();
   EXPECT_EQ(console.At(8, 4), (Cell{' ', 10, 0}));
   ExpectCursor(console, 1, 1);
-  console.Reset();
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 
 // Set when the renderer has written to the terminal since the last restore.
 std::atomic<bool> restoreDue{false};
-// The renderer, made on the first attach and never destroyed, so that a
-// restore from an exit handler still finds it.
+// The renderer of the last attach, kept after a detach so that a restore from
+// an exit handler still finds it.
 TerminalRenderer* renderer = nullptr;
 bool attached = false;
 Console* attachedConsole = nullptr;
@@ -119,14 +119,13 @@ bool KeyWaitPossible() {
 
 void AttachTerminal(Console& console) {
   if (attached || !StandardOutputIsTerminal()) return;
-  if (renderer == nullptr || &renderer->console() != &console) {
-    // A renderer that drew another console is never used again; it is kept,
-    // as every renderer is, for a restore from an exit handler.
-    renderer = new TerminalRenderer(console, [](std::string_view bytes) {
-      restoreDue.store(true);
-      WriteStandardOutput(bytes);
-    });
-  }
+  // Each attach draws its own console; the renderer of an earlier one, which
+  // is not attached any more, goes.
+  delete renderer;
+  renderer = new TerminalRenderer(console, [](std::string_view bytes) {
+    restoreDue.store(true);
+    WriteStandardOutput(bytes);
+  });
   RegisterRestoreAtExit();
   attached = true;
   // The terminal would echo keys typed during the run (and ^C) where its

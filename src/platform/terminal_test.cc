@@ -83,18 +83,18 @@ TEST(Terminal, WithoutATerminalNothingOfTheScreenIsWritten) {
   TempTree tree;
   const int file = open(tree.Path("out").c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(file, 0);
-  TheConsole().Reset();
+  Console console;
   bool isTerminal = true;
   {
     Redirect out(STDOUT_FILENO, file);
     isTerminal = StandardOutputIsTerminal();
-    AttachTerminal();
-    SetColour(14);
-    MoveCursor(4, 11);
-    ConsoleWrite("\xc9\xcd tickets\a");
-    ConsoleWriteNumber(12);
-    ConsoleEndLine();
-    ClearScreen();
+    AttachTerminal(console);
+    console.SetColour(14);
+    console.MoveCursor(4, 11);
+    console.Write("\xc9\xcd tickets\a");
+    console.WriteNumber(12);
+    console.EndLine();
+    console.ClearScreen();
     RestoreTerminal();
     DetachTerminal();
     RestoreTerminal();
@@ -102,7 +102,6 @@ TEST(Terminal, WithoutATerminalNothingOfTheScreenIsWritten) {
   EXPECT_FALSE(isTerminal);
   EXPECT_EQ(FileBytes(file), "");
   close(file);
-  TheConsole().Reset();
 }
 
 TEST(Terminal, StandardStreamsGetEveryByte) {
@@ -157,7 +156,7 @@ TEST(Terminal, OnATerminalDrawsTakesKeysAndRestores) {
   const int slave = pty.slave;
   termios before{};
   ASSERT_EQ(tcgetattr(slave, &before), 0);
-  TheConsole().Reset();
+  Console console;
 
   bool isTerminal = false;
   bool keyWait = false;
@@ -172,11 +171,11 @@ TEST(Terminal, OnATerminalDrawsTakesKeysAndRestores) {
     Redirect in(STDIN_FILENO, slave);
     isTerminal = StandardOutputIsTerminal();
     keyWait = KeyWaitPossible();
-    AttachTerminal();
-    SetColour(14);
-    MoveCursor(2, 3);
-    ConsoleWrite("\xc9ok");
-    ConsoleEndLine();
+    AttachTerminal(console);
+    console.SetColour(14);
+    console.MoveCursor(2, 3);
+    console.Write("\xc9ok");
+    console.EndLine();
     nothing = PollKey();
     tcgetattr(slave, &during);
     if (write(master, "k", 1) == 1) {
@@ -192,7 +191,6 @@ TEST(Terminal, OnATerminalDrawsTakesKeysAndRestores) {
     again = Drain(master);
     DetachTerminal();
   }
-  TheConsole().Reset();
 
   EXPECT_TRUE(isTerminal);
   EXPECT_TRUE(keyWait);
@@ -222,7 +220,7 @@ TEST(Terminal, KeysTypedWhileDrawingAreNotEchoedAndWaitForPollKey) {
   termios before{};
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_NE(before.c_lflag & ECHO, 0u);
-  TheConsole().Reset();
+  Console console;
 
   termios attached{};
   termios detached{};
@@ -231,9 +229,9 @@ TEST(Terminal, KeysTypedWhileDrawingAreNotEchoedAndWaitForPollKey) {
   {
     Redirect out(STDOUT_FILENO, slave);
     Redirect in(STDIN_FILENO, slave);
-    AttachTerminal();
+    AttachTerminal(console);
     tcgetattr(slave, &attached);
-    ConsoleWrite("drawn");
+    console.Write("drawn");
     const bool typed = write(master, "typed", 5) == 5;
     shown = Drain(master);
     if (typed) key = PollKey();
@@ -242,7 +240,6 @@ TEST(Terminal, KeysTypedWhileDrawingAreNotEchoedAndWaitForPollKey) {
     RestoreTerminal();
     Drain(master);
   }
-  TheConsole().Reset();
 
   EXPECT_EQ(attached.c_lflag & ECHO, 0u);
   EXPECT_NE(shown.find("drawn"), std::string::npos) << shown;

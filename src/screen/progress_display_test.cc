@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "run/reset_records.h"
-#include "run/run_state.h"
 #include "screen/start_screen.h"
 #include "testing/test_text.h"
+#include "text/fixed_field.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 
@@ -18,45 +17,41 @@ namespace {
 
 using Screen = std::vector<std::vector<Cell>>;
 
-Screen Snapshot() {
+Screen Snapshot(const Console& console) {
   Screen screen(kScreenRows, std::vector<Cell>(kScreenColumns));
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      screen[row - 1][column - 1] = TheConsole().At(row, column);
+      screen[row - 1][column - 1] = console.At(row, column);
     }
   }
   return screen;
 }
 
 // The progress display is drawn over the start screen, as in a run.
-class ProgressDisplay : public testing::Test {
+class ProgressDisplayTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetRunRecords();
-    TheConsole().Reset();
-    DrawStartScreen();
-    expected_ = Snapshot();
+    console_.Reset();
+    DrawStartScreen(console_, 0);
+    progress_.Restart();
+    expected_ = Snapshot(console_);
   }
-  void TearDown() override { TheConsole().Reset(); }
 
   // One pass of the ticket loop as far as the screen goes: the name, the
   // entry, the target when the area has a slot, then the row advance.
   void ShowTicket(const std::string& name, const std::string& fileName,
                   const std::string& description, const char* path) {
-    ShowTicName(name);
-    CurrentTic().fileName.Store(fileName);
-    CurrentTic().description.Store(description);
-    ShowTicEntry();
+    progress_.ShowTicName(name);
+    TicRecord tic;
+    tic.fileName.Store(fileName);
+    tic.description.Store(description);
+    progress_.ShowTicEntry(tic);
     if (path != nullptr) {
-      CurrentTarget().path.Store(path);
-      ShowTarget();
+      RouteTarget target;
+      target.path.Store(path);
+      progress_.ShowTarget(target, tic);
     }
-    RunState& run = TheRunState();
-    if (++run.progressRow == 10) {
-      run.progressRow = 0;
-      run.rowColour -= 2;
-      if (run.rowColour == 0) run.rowColour = 14;
-    }
+    progress_.AdvanceRow();
   }
 
   // What a write of bytes from a place in a colour should leave.
@@ -71,7 +66,7 @@ class ProgressDisplay : public testing::Test {
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         const Cell& want = expected_[row - 1][column - 1];
-        const Cell& got = TheConsole().At(row, column);
+        const Cell& got = console_.At(row, column);
         ASSERT_EQ(got.byte, want.byte) << "row " << row << " column " << column;
         ASSERT_EQ(got.foreground, want.foreground)
             << "row " << row << " column " << column;
@@ -79,12 +74,13 @@ class ProgressDisplay : public testing::Test {
     }
   }
 
+  Console console_;
+  ProgressDisplay progress_{console_};
   Screen expected_;
 };
 
-TEST_F(ProgressDisplay, OneTicketOfAConfiguredArea) {
-  TheRunState().ticCount = 1;
-  ShowTicCount();
+TEST_F(ProgressDisplayTest, OneTicketOfAConfiguredArea) {
+  progress_.ShowTicCount(1);
   ShowTicket("FOO00001.TIC", "foo.zip", "A fine file for everyone",
              "c:\\files\\");
 
@@ -95,10 +91,10 @@ TEST_F(ProgressDisplay, OneTicketOfAConfiguredArea) {
   // The path is upper-cased, the file name is not.
   Expect(18, 32, Pad("C:\\FILES\\foo.zip     ", 42), 14);
   ExpectScreen();
-  EXPECT_EQ(TheConsole().foreground(), 14);
+  EXPECT_EQ(console_.foreground(), 14);
 }
 
-TEST_F(ProgressDisplay, TheEntryIsCutToFortySixCharactersOfDescription) {
+TEST_F(ProgressDisplayTest, TheEntryIsCutToFortySixCharactersOfDescription) {
   const std::string description(60, 'd');
   ShowTicket("LONG.TIC", "LONG.ZIP", description, nullptr);
   Expect(6, 3, "LONG.TIC", 14);
@@ -108,17 +104,17 @@ TEST_F(ProgressDisplay, TheEntryIsCutToFortySixCharactersOfDescription) {
   ExpectScreen();
 }
 
-TEST_F(ProgressDisplay, TheEleventhTicketWritesOverRowSixInLightRed) {
+TEST_F(ProgressDisplayTest, TheEleventhTicketWritesOverRowSixInLightRed) {
   for (int i = 1; i <= 10; ++i) {
     ShowTicket("TICKET" + std::to_string(i % 10) + ".TIC",
                "FILE" + std::to_string(i % 10) + ".ZIP", "number", nullptr);
   }
-  ASSERT_EQ(TheRunState().progressRow, 0);
-  ASSERT_EQ(TheRunState().rowColour, 12);
-  const std::string row7 = TheConsole().RowText(7);
+  ASSERT_EQ(progress_.Row(), 6);
+  ASSERT_EQ(progress_.rowColour(), 12);
+  const std::string row7 = console_.RowText(7);
   ShowTicket("ELEVEN.TIC", "ELEVEN.ZIP", "the eleventh", nullptr);
 
-  const Console& console = TheConsole();
+  const Console& console = console_;
   EXPECT_EQ(console.RowText(6).substr(2, 12), "ELEVEN.TICC ");
   EXPECT_EQ(console.At(6, 3).foreground, 12);
   EXPECT_EQ(console.At(6, 12).foreground, 12);
@@ -135,12 +131,12 @@ TEST_F(ProgressDisplay, TheEleventhTicketWritesOverRowSixInLightRed) {
   EXPECT_EQ(console.At(18, 12).foreground, 14);
 }
 
-TEST_F(ProgressDisplay, AShorterNameLeavesTheEndOfTheEarlierOne) {
+TEST_F(ProgressDisplayTest, AShorterNameLeavesTheEndOfTheEarlierOne) {
   ShowTicket("LONGNAME.TIC", "A.ZIP", "first", nullptr);
   for (int i = 2; i <= 10; ++i) ShowTicket("X.TIC", "X.ZIP", "", nullptr);
   ShowTicket("AB.TIC", "B.ZIP", "eleventh", nullptr);
 
-  const Console& console = TheConsole();
+  const Console& console = console_;
   EXPECT_EQ(console.RowText(6).substr(2, 12), "AB.TICME.TIC");
   for (int column = 3; column <= 8; ++column) {
     EXPECT_EQ(console.At(6, column).foreground, 12) << "column " << column;
@@ -150,9 +146,9 @@ TEST_F(ProgressDisplay, AShorterNameLeavesTheEndOfTheEarlierOne) {
   }
 }
 
-TEST_F(ProgressDisplay, AnUnmatchedTicketLeavesTheTargetBlank) {
+TEST_F(ProgressDisplayTest, AnUnmatchedTicketLeavesTheTargetBlank) {
   ShowTicket("ONE.TIC", "ONE.ZIP", "matched", "C:\\AREA\\");
-  ASSERT_EQ(TheConsole().RowText(18).substr(31, 16), "C:\\AREA\\ONE.ZIP ");
+  ASSERT_EQ(console_.RowText(18).substr(31, 16), "C:\\AREA\\ONE.ZIP ");
   ShowTicket("TWO.TIC", "TWO.ZIP", "no slot", nullptr);
 
   Expect(6, 3, "ONE.TIC", 14);
@@ -164,15 +160,51 @@ TEST_F(ProgressDisplay, AnUnmatchedTicketLeavesTheTargetBlank) {
   ExpectScreen();
 }
 
-TEST_F(ProgressDisplay, TheLongestTargetEndsInColumn68) {
+TEST_F(ProgressDisplayTest, MissingFileNoticeStaysOnTheTicketsRow) {
+  ShowTicket("ONE.TIC", "ONE.ZIP", "first", nullptr);
+  ShowTicket("TWO.TIC", "TWO.ZIP", "not here yet", nullptr);
+  // The row has moved on to row 8; the notice belongs to the ticket on row 7.
+  ASSERT_EQ(progress_.Row(), 8);
+  progress_.ShowMissingFile();
+  FixedField report(30);
+  report.Store("C:\\FERROW\\TICKS.LOG");
+  progress_.ShowReportHint(report);
+
+  Expect(6, 3, "ONE.TIC", 14);
+  Expect(6, 18, "ONE.ZIP     :  " + Pad("first", 46), 14);
+  Expect(7, 3, "TWO.TIC", 14);
+  Expect(7, 18, "TWO.ZIP     :  " + Pad("not here yet", 46), 14);
+  Expect(7, 33, "File not yet recieved...." + std::string(20, ' '), 12);
+  Expect(18, 12, "TWO.ZIP     ", 14);
+  Expect(18, 32, std::string(42, ' '), 14);
+  // The hint follows in the notice's colour, the report name trimmed.
+  Expect(22, 2, "Please Check C:\\FERROW\\TICKS.LOG", 12);
+  ExpectScreen();
+}
+
+TEST_F(ProgressDisplayTest, TenRowsPerColourDownToGreenThenYellowAgain) {
+  const int colours[] = {14, 12, 10, 8, 6, 4, 2, 14};
+  for (int colour : colours) {
+    for (int row = 6; row <= 15; ++row) {
+      ASSERT_EQ(progress_.Row(), row) << "colour " << colour;
+      ASSERT_EQ(progress_.rowColour(), colour) << "row " << row;
+      progress_.AdvanceRow();
+    }
+  }
+  progress_.Restart();
+  EXPECT_EQ(progress_.Row(), 6);
+  EXPECT_EQ(progress_.rowColour(), 14);
+}
+
+TEST_F(ProgressDisplayTest, TheLongestTargetEndsInColumn68) {
   ShowTicket("T.TIC", "ABCDEFGH.ZIP", "", "c:\\a2345678\\b23456789\\c2\\");
   const std::string target = "C:\\A2345678\\B23456789\\C2\\ABCDEFGH.ZIP";
   ASSERT_EQ(target.size(), 37u);
-  EXPECT_EQ(TheConsole().RowText(18).substr(31, 42), Pad(target, 42));
-  EXPECT_EQ(TheConsole().At(18, 80).byte, 186);
+  EXPECT_EQ(console_.RowText(18).substr(31, 42), Pad(target, 42));
+  EXPECT_EQ(console_.At(18, 80).byte, 186);
 }
 
-TEST_F(ProgressDisplay, TheCountStandsFromColumn11) {
+TEST_F(ProgressDisplayTest, TheCountStandsFromColumn11) {
   struct Case {
     const char* name;
     long long count;
@@ -187,19 +219,18 @@ TEST_F(ProgressDisplay, TheCountStandsFromColumn11) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    TheRunState().ticCount = c.count;
-    ShowTicCount();
+    progress_.ShowTicCount(c.count);
     Expect(4, 11, c.shown, 14);
     ExpectScreen();
-    EXPECT_EQ(TheConsole().RowText(4).substr(9, 1), " ");
-    EXPECT_EQ(TheConsole().row(), 5);
-    EXPECT_EQ(TheConsole().column(), 1);
+    EXPECT_EQ(console_.RowText(4).substr(9, 1), " ");
+    EXPECT_EQ(console_.row(), 5);
+    EXPECT_EQ(console_.column(), 1);
   }
 }
 
-TEST_F(ProgressDisplay, ATabInTheDescriptionMovesOnToTheNextTabColumn) {
+TEST_F(ProgressDisplayTest, ATabInTheDescriptionMovesOnToTheNextTabColumn) {
   ShowTicket("TAB.TIC", "TAB.ZIP", "A\tB", nullptr);
-  const Console& console = TheConsole();
+  const Console& console = console_;
   // File name in 18 to 29, ":  " to 32, A in 33; the tab fills 34 to 40.
   EXPECT_EQ(console.RowText(6).substr(17, 24), "TAB.ZIP     :  A       B");
   for (int column = 34; column <= 40; ++column) {

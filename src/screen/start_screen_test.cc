@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "run/reset_records.h"
-#include "run/run_state.h"
 
 namespace ferrow {
 namespace {
@@ -70,10 +68,8 @@ std::vector<Span> StartScreenMap() {
 }
 
 TEST(DrawStartScreen, DrawsTheMapCellByCell) {
-  ResetRunRecords();
-  Console& console = TheConsole();
-  console.Reset();
-  DrawStartScreen();
+  Console console;
+  DrawStartScreen(console, 0);
 
   // Everything the map does not name stays blank from the cleared screen.
   std::vector<std::vector<Cell>> expected(
@@ -97,24 +93,31 @@ TEST(DrawStartScreen, DrawsTheMapCellByCell) {
     }
   }
   EXPECT_EQ(console.foreground(), 7);
-  console.Reset();
+}
+
+TEST(DrawStartScreen, ShowsTheCountItIsGiven) {
+  Console console;
+  DrawStartScreen(console, 37);
+  // The sign blank stands in column 10, the digits from column 11.
+  EXPECT_EQ(console.RowText(4).substr(9, 4), " 37 ");
+  for (int column = 10; column <= 13; ++column) {
+    EXPECT_EQ(console.At(4, column).foreground, 14) << "column " << column;
+  }
+  EXPECT_EQ(console.At(4, 16).byte, 186);
 }
 
 TEST(DrawStartScreen, StartsFromTheTopWhereverTheCursorWas) {
-  ResetRunRecords();
-  Console& console = TheConsole();
-  console.Reset();
-  DrawStartScreen();
+  Console console;
+  DrawStartScreen(console, 0);
   const std::string row19 = console.RowText(19);
   const std::string row20 = console.RowText(20);
   console.Reset();
   console.MoveCursor(22, 40);
-  DrawStartScreen();
+  DrawStartScreen(console, 0);
   EXPECT_EQ(console.RowText(1), Rule(201, 187));
   EXPECT_EQ(console.RowText(19), row19);
   EXPECT_EQ(console.RowText(20), row20);
   EXPECT_EQ(console.RowText(22), std::string(80, ' '));
-  console.Reset();
 }
 
 }  // namespace

@@ -8,15 +8,26 @@
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
+#include "text/text_channel.h"
 
 namespace ferrow {
 namespace {
 
+// Reads ferrow.bbs holding bytes into a fresh table, as a run starts.
+AreaTable ReadFrom(const TempTree& tree, const std::string& bytes) {
+  tree.Write("ferrow.bbs", bytes);
+  Channels channels;
+  AreaTable table;
+  ReadAreas(channels, table);
+  // Channel 1 is free again for the tickets.
+  EXPECT_FALSE(channels.IsOpen(kConfigChannel));
+  return table;
+}
+
 TEST(ReadAreas, EmptyFileLeavesEverySlotBlank) {
   TempTree tree;
-  tree.Write("ferrow.bbs", "");
-  ReadAreas();
-  for (const AreaSlot& slot : TheAreaTable().slots) {
+  const AreaTable table = ReadFrom(tree, "");
+  for (const AreaSlot& slot : table.slots) {
     EXPECT_EQ(slot.tag.Trimmed(), "");
     EXPECT_EQ(slot.path.Trimmed(), "");
   }
@@ -55,17 +66,16 @@ TEST(ReadAreas, KeyRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    tree.Write("ferrow.bbs", c.file);
-    ReadAreas();
-    EXPECT_EQ((TheAreaTable().slots[c.slot - 1].*c.field).Padded(), c.expected);
+    const AreaTable table = ReadFrom(tree, c.file);
+    EXPECT_EQ((table.slots[c.slot - 1].*c.field).Padded(), c.expected);
   }
 }
 
 TEST(ReadAreas, SlotsZeroAndSixAreIgnored) {
   TempTree tree;
-  tree.Write("ferrow.bbs", "Area 0=ZERO\r\nArea 6=SIX\r\nPath 6=C:\\X\\\r\n");
-  ReadAreas();
-  for (const AreaSlot& slot : TheAreaTable().slots) {
+  const AreaTable table =
+      ReadFrom(tree, "Area 0=ZERO\r\nArea 6=SIX\r\nPath 6=C:\\X\\\r\n");
+  for (const AreaSlot& slot : table.slots) {
     EXPECT_EQ(slot.tag.Trimmed(), "");
     EXPECT_EQ(slot.path.Trimmed(), "");
   }
@@ -73,8 +83,10 @@ TEST(ReadAreas, SlotsZeroAndSixAreIgnored) {
 
 TEST(ReadAreas, MissingFileRaisesItsOwnNumber) {
   TempTree tree;
+  Channels channels;
+  AreaTable table;
   try {
-    ReadAreas();
+    ReadAreas(channels, table);
     FAIL() << "no error";
   } catch (const RunError& e) {
     EXPECT_EQ(e.number(), kAreaFileMissing);

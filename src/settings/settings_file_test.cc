@@ -8,14 +8,20 @@
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
+#include "text/text_channel.h"
 
 namespace ferrow {
 namespace {
 
+// Reads ferrow.cfg holding bytes into fresh settings, as a run starts.
 Settings ReadFrom(const TempTree& tree, const std::string& bytes) {
   tree.Write("ferrow.cfg", bytes);
-  ReadSettings();
-  return TheSettings();
+  Channels channels;
+  Settings settings;
+  ReadSettings(channels, settings);
+  // Channel 1 is free again for the area table and the tickets.
+  EXPECT_FALSE(channels.IsOpen(kConfigChannel));
+  return settings;
 }
 
 TEST(ReadSettings, EmptyFileGivesEveryDefault) {
@@ -85,8 +91,10 @@ TEST(ReadSettings, KeyRules) {
 
 TEST(ReadSettings, MissingFileRaisesItsOwnNumber) {
   TempTree tree;
+  Channels channels;
+  Settings settings;
   try {
-    ReadSettings();
+    ReadSettings(channels, settings);
     FAIL() << "no error";
   } catch (const RunError& e) {
     EXPECT_EQ(e.number(), kSettingsFileMissing);
@@ -110,10 +118,10 @@ TEST(CheckSettings, RefusesBlankBbsidInboundReportInThatOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    ReadFrom(tree, c.file);
+    const Settings settings = ReadFrom(tree, c.file);
     int got = 0;
     try {
-      CheckSettings();
+      CheckSettings(settings);
     } catch (const RunError& e) {
       got = e.number();
     }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -20,19 +22,18 @@ using Lines = std::vector<std::string>;
 // Every line an input channel gives for a file's bytes. Fails the test when
 // the reader gives more lines than the file has bytes, so a reader that stops
 // making progress ends here instead of looping.
-Lines ReadAllLines(const TempTree& tree, std::string_view bytes) {
-  tree.Write("IN.TXT", bytes);
-  OpenChannel("IN.TXT", 1, ChannelKind::kInput);
+Lines ReadAllLines(std::string bytes) {
+  TextChannel channel = MemoryChannel(bytes, ChannelKind::kInput);
   Lines lines;
-  while (!AtEnd(1)) {
+  while (!channel.AtEnd()) {
     if (lines.size() > bytes.size()) {
       ADD_FAILURE() << "reader gives more lines than bytes";
       break;
     }
-    lines.push_back(ReadLine(1));
+    lines.push_back(channel.ReadLine());
   }
-  EXPECT_EQ(RaisedNumber([] { ReadLine(1); }), kInputPastEnd);
-  CloseChannel(1);
+  EXPECT_EQ(RaisedNumber([&] { channel.ReadLine(); }), kInputPastEnd);
+  channel.Close();
   return lines;
 }
 
@@ -66,14 +67,14 @@ TEST(TextChannel, ColumnRuleWritesLineEndAndBlanks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree tree;
-    OpenChannel("OUT.TXT", 3, ChannelKind::kOutput);
-    WriteText(3, c.before);
-    MoveToColumn(3, c.column);
+    std::string bytes;
+    TextChannel channel = MemoryChannel(bytes);
+    channel.Write(c.before);
+    channel.MoveToColumn(c.column);
     long target = c.column < 0 ? 0 : c.column > 255 ? c.column % 255 : c.column;
-    EXPECT_EQ(ChannelColumn(3), target > 1 ? target - 1 : 0);
-    CloseChannel(3);
-    EXPECT_EQ(tree.Read("OUT.TXT"), c.before + c.written);
+    EXPECT_EQ(channel.column(), target > 1 ? target - 1 : 0);
+    channel.Close();
+    EXPECT_EQ(bytes, c.before + c.written);
   }
 }
 
@@ -94,61 +95,63 @@ TEST(TextChannel, ColumnCountsPrintableBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree tree;
-    OpenChannel("OUT.TXT", 2, ChannelKind::kOutput);
-    EXPECT_EQ(ChannelColumn(2), 0);
-    WriteText(2, c.bytes);
-    EXPECT_EQ(ChannelColumn(2), c.column);
-    CloseChannel(2);
-    EXPECT_EQ(tree.Read("OUT.TXT"), c.bytes);
+    std::string bytes;
+    TextChannel channel = MemoryChannel(bytes);
+    EXPECT_EQ(channel.column(), 0);
+    channel.Write(c.bytes);
+    EXPECT_EQ(channel.column(), c.column);
+    channel.Close();
+    EXPECT_EQ(bytes, c.bytes);
   }
 }
 
 TEST(TextChannel, ItemsStayOnTheLineUntilEndLine) {
-  TempTree tree;
-  OpenChannel("OUT.TXT", 7, ChannelKind::kOutput);
-  WriteNumber(7, 7);
-  WriteText(7, "X");
-  EXPECT_EQ(ChannelColumn(7), 4);
-  WriteNumber(7, -12);
-  WriteNumber(7, 0);
-  WriteNumber(7, 100000);
-  EndLine(7);
-  EXPECT_EQ(ChannelColumn(7), 0);
+  std::string bytes;
+  TextChannel channel = MemoryChannel(bytes);
+  channel.WriteNumber(7);
+  channel.Write("X");
+  EXPECT_EQ(channel.column(), 4);
+  channel.WriteNumber(-12);
+  channel.WriteNumber(0);
+  channel.WriteNumber(100000);
+  channel.EndLine();
+  EXPECT_EQ(channel.column(), 0);
   std::string longLine;
   for (int i = 0; i < 30; ++i) {
-    WriteText(7, "0123456789");
+    channel.Write("0123456789");
     longLine += "0123456789";
   }
-  EXPECT_EQ(ChannelColumn(7), 300);
-  CloseChannel(7);
+  EXPECT_EQ(channel.column(), 300);
+  channel.Close();
   // A 300-byte line written in many items stays one line.
-  EXPECT_EQ(tree.Read("OUT.TXT"), " 7 X-12  0  100000 \r\n" + longLine);
+  EXPECT_EQ(bytes, " 7 X-12  0  100000 \r\n" + longLine);
 }
 
 TEST(TextChannel, LargeOutputArrivesWhole) {
   TempTree tree;
+  Channels channels;
   std::string expected;
-  OpenChannel("BIG.TXT", 4, ChannelKind::kOutput);
+  TextChannel& big = channels.Open("BIG.TXT", 4, ChannelKind::kOutput);
   for (int i = 0; i < 5000; ++i) {
     std::string line = "line " + std::to_string(i) + std::string(i % 97, '.');
-    WriteText(4, line);
-    EndLine(4);
+    big.Write(line);
+    big.EndLine();
     expected += line + "\r\n";
   }
-  CloseChannel(4);
+  channels.Close(4);
   EXPECT_GT(expected.size(), 3u * 64 * 1024);
   EXPECT_EQ(tree.Read("BIG.TXT"), expected);
 }
 
 TEST(TextChannel, OutputEmptiesTheFileEvenWhenNothingIsWritten) {
   TempTree tree;
+  Channels channels;
   tree.Write("OLD.TXT", "old contents\r\n");
-  OpenChannel("OLD.TXT", 6, ChannelKind::kOutput);
-  CloseChannel(6);
+  channels.Open("OLD.TXT", 6, ChannelKind::kOutput);
+  channels.Close(6);
   EXPECT_EQ(tree.Read("OLD.TXT"), "");
-  OpenChannel("NEW.TXT", 6, ChannelKind::kOutput);
-  CloseChannel(6);
+  channels.Open("NEW.TXT", 6, ChannelKind::kOutput);
+  channels.Close(6);
   EXPECT_TRUE(tree.Exists("NEW.TXT"));
   EXPECT_EQ(tree.Read("NEW.TXT"), "");
 }
@@ -180,49 +183,91 @@ TEST(TextChannel, AppendContinuesAtTheFirstEndMarkNearTheEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
+    Channels channels;
     if (c.exists) tree.Write("LOG.TXT", c.before);
-    OpenChannel("LOG.TXT", 4, ChannelKind::kAppend);
-    EXPECT_EQ(ChannelColumn(4), 0);
-    WriteText(4, c.written);
-    CloseChannel(4);
-    EXPECT_EQ(tree.Read("LOG.TXT"), c.after);
+    TextChannel& log = channels.Open("LOG.TXT", 4, ChannelKind::kAppend);
+    EXPECT_EQ(log.column(), 0);
+    const std::uint64_t start = log.position();
+    log.Write(c.written);
+    EXPECT_EQ(log.position(), start + c.written.size());
+    channels.Close(4);
+    const std::string after = tree.Read("LOG.TXT");
+    EXPECT_EQ(after, c.after);
+    // The position told before writing is where the bytes landed.
+    EXPECT_EQ(after.substr(start, c.written.size()), c.written);
   }
 }
 
 TEST(TextChannel, ClosingAddsNoEndMark) {
   TempTree tree;
-  OpenChannel("LOG.TXT", 4, ChannelKind::kAppend);
-  WriteText(4, "one");
-  EndLine(4);
-  CloseChannel(4);
-  OpenChannel("LOG.TXT", 4, ChannelKind::kAppend);
-  WriteText(4, "two");
-  EndLine(4);
-  CloseChannel(4);
+  Channels channels;
+  for (const char* line : {"one", "two"}) {
+    TextChannel& log = channels.Open("LOG.TXT", 4, ChannelKind::kAppend);
+    log.Write(line);
+    log.EndLine();
+    channels.Close(4);
+  }
   EXPECT_EQ(tree.Read("LOG.TXT"), "one\r\ntwo\r\n");
 }
 
 TEST(TextChannel, OverwriteAtReplacesWrittenBytesAndKeepsTheColumn) {
-  TempTree tree;
-  OpenChannel("MSG.TXT", 7, ChannelKind::kOutput);
-  WriteText(7, "SIZE 000|");
-  WriteText(7, "body");
-  OverwriteAt(7, 5, "123");
-  EXPECT_EQ(ChannelColumn(7), 13);
-  WriteText(7, "!");
-  CloseChannel(7);
-  EXPECT_EQ(tree.Read("MSG.TXT"), "SIZE 123|body!");
+  std::string bytes;
+  TextChannel channel = MemoryChannel(bytes);
+  channel.Write("SIZE 000|");
+  channel.Write("body");
+  channel.OverwriteAt(5, "123");
+  EXPECT_EQ(channel.column(), 13);
+  EXPECT_EQ(channel.position(), 13u);
+  channel.Write("!");
+  channel.Close();
+  EXPECT_EQ(bytes, "SIZE 123|body!");
 }
 
 TEST(TextChannel, OverwriteAtInAnAppendedFileCountsFromTheFileStart) {
-  TempTree tree;
-  tree.Write("LOG.TXT", "head\x1A");
-  OpenChannel("LOG.TXT", 4, ChannelKind::kAppend);
-  WriteText(4, "tail");
-  OverwriteAt(4, 0, "HE");
-  WriteText(4, "+");
-  CloseChannel(4);
-  EXPECT_EQ(tree.Read("LOG.TXT"), "HEadtail+");
+  std::string bytes = "head\x1A";
+  TextChannel channel = MemoryChannel(bytes, ChannelKind::kAppend);
+  channel.Write("tail");
+  channel.OverwriteAt(0, "HE");
+  channel.Write("+");
+  channel.Close();
+  EXPECT_EQ(bytes, "HEadtail+");
+}
+
+// A message counts its blocks from position(): it must be the file offset of
+// the next byte, for output and for append after an end mark alike.
+TEST(TextChannel, PositionIsTheFileOffsetOfTheNextByte) {
+  struct Case {
+    const char* name;
+    ChannelKind kind;
+    std::string before;
+    std::string written;
+    std::uint64_t position;  // after writing
+  };
+  const Case cases[] = {
+      {"output from the start", ChannelKind::kOutput, "old bytes", "", 0},
+      {"output after a line", ChannelKind::kOutput, "", "SIZE 000\r\n", 10},
+      {"append at the end", ChannelKind::kAppend, "old\r\n", "", 5},
+      {"append after a line", ChannelKind::kAppend, "old\r\n", "new\r\n", 10},
+      {"append over the end mark", ChannelKind::kAppend, "old\r\n\x1A", "", 5},
+      {"append after the end mark", ChannelKind::kAppend, "old\r\n\x1A", "new",
+       8},
+      {"append over a mark with bytes after it", ChannelKind::kAppend,
+       "AB\x1AXYZ", "1", 3},
+      {"append past a mark too far back", ChannelKind::kAppend,
+       "A\x1A" + std::string(128, 'B'), "n", 131},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.before;
+    TextChannel channel = MemoryChannel(bytes, c.kind);
+    channel.Write(c.written);
+    EXPECT_EQ(channel.position(), c.position);
+    channel.Write("!");
+    EXPECT_EQ(channel.position(), c.position + 1);
+    channel.Close();
+    ASSERT_GT(bytes.size(), c.position);
+    EXPECT_EQ(bytes[c.position], '!');
+  }
 }
 
 TEST(TextChannel, LineReaderEndsLinesAtCrLfAndCrLf) {
@@ -258,20 +303,16 @@ TEST(TextChannel, LineReaderEndsLinesAtCrLfAndCrLf) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree tree;
-    EXPECT_EQ(ReadAllLines(tree, c.bytes), c.lines);
+    EXPECT_EQ(ReadAllLines(c.bytes), c.lines);
   }
 }
 
 TEST(TextChannel, LineReaderHasNoLengthLimit) {
-  TempTree tree;
   std::string longLine(100000, 'L');
-  EXPECT_EQ(ReadAllLines(tree, longLine + "\r\nshort"),
-            (Lines{longLine, "short"}));
+  EXPECT_EQ(ReadAllLines(longLine + "\r\nshort"), (Lines{longLine, "short"}));
 }
 
 TEST(TextChannel, LineReaderOnRandomBytesGivesCleanLinesAndEnds) {
-  TempTree tree;
   std::mt19937 random(20240613);
   // Mostly the bytes the reader treats apart, so that their runs are common.
   const char special[] = {'\r', '\n', '\0', '\x1A', 'a', ' '};
@@ -282,7 +323,7 @@ TEST(TextChannel, LineReaderOnRandomBytesGivesCleanLinesAndEnds) {
       byte = random() % 3 == 0 ? static_cast<char>(random() % 256)
                                : special[random() % sizeof special];
     }
-    Lines lines = ReadAllLines(tree, bytes);
+    Lines lines = ReadAllLines(bytes);
     std::string content = bytes.substr(0, bytes.find('\x1A'));
     std::size_t kept = 0;
     for (char byte : content) {
@@ -299,136 +340,209 @@ TEST(TextChannel, LineReaderOnRandomBytesGivesCleanLinesAndEnds) {
   }
 }
 
-TEST(TextChannel, SeveralInputsReadOneFileApart) {
+TEST(Channels, SeveralInputsReadOneFileApart) {
   TempTree tree;
+  Channels channels;
   tree.Write("CFG.TXT", "one\r\ntwo\r\n");
-  OpenChannel("CFG.TXT", 1, ChannelKind::kInput);
-  OpenChannel("cfg.txt", 2, ChannelKind::kInput);
-  EXPECT_EQ(ReadLine(1), "one");
-  EXPECT_EQ(ReadLine(1), "two");
-  EXPECT_TRUE(AtEnd(1));
-  EXPECT_EQ(ReadLine(2), "one");
-  EXPECT_FALSE(AtEnd(2));
+  TextChannel& first = channels.Open("CFG.TXT", 1, ChannelKind::kInput);
+  TextChannel& second = channels.Open("cfg.txt", 2, ChannelKind::kInput);
+  EXPECT_EQ(first.ReadLine(), "one");
+  EXPECT_EQ(first.ReadLine(), "two");
+  EXPECT_TRUE(first.AtEnd());
+  EXPECT_EQ(second.ReadLine(), "one");
+  EXPECT_FALSE(channels.At(2).AtEnd());
 }
 
-TEST(TextChannel, ClosedNumberOpensAgainOnAnotherFile) {
+TEST(Channels, ClosedNumberOpensAgainOnAnotherFile) {
   TempTree tree;
+  Channels channels;
   tree.Write("A.TIC", "first\r\n");
   tree.Write("B.TIC", "second\r\n");
-  OpenChannel("A.TIC", 1, ChannelKind::kInput);
-  EXPECT_EQ(ReadLine(1), "first");
-  CloseChannel(1);
-  EXPECT_FALSE(ChannelOpen(1));
-  OpenChannel("B.TIC", 1, ChannelKind::kInput);
-  EXPECT_TRUE(ChannelOpen(1));
-  EXPECT_EQ(ReadLine(1), "second");
+  channels.Open("A.TIC", 1, ChannelKind::kInput);
+  EXPECT_EQ(channels.At(1).ReadLine(), "first");
+  channels.Close(1);
+  EXPECT_FALSE(channels.IsOpen(1));
+  channels.Open("B.TIC", 1, ChannelKind::kInput);
+  EXPECT_TRUE(channels.IsOpen(1));
+  EXPECT_EQ(channels.At(1).ReadLine(), "second");
 }
 
-TEST(TextChannel, CloseChannelOfANumberNotOpenDoesNothing) {
-  TempTree tree;
+TEST(Channels, CloseOfANumberNotOpenDoesNothing) {
+  Channels channels;
   for (int number : {1, 8, 255, 0, -1, 256}) {
     SCOPED_TRACE(number);
-    CloseChannel(number);
-    EXPECT_FALSE(ChannelOpen(number));
+    channels.Close(number);
+    EXPECT_FALSE(channels.IsOpen(number));
   }
 }
 
-TEST(TextChannel, CloseAllClosesEveryChannelWithItsBytes) {
+TEST(Channels, CloseAllClosesEveryChannelWithItsBytes) {
   TempTree tree;
+  Channels channels;
   tree.Write("IN.TXT", "x\r\n");
-  OpenChannel("IN.TXT", 1, ChannelKind::kInput);
-  OpenChannel("A.TXT", 3, ChannelKind::kOutput);
-  OpenChannel("B.TXT", 255, ChannelKind::kAppend);
-  WriteText(3, "aaa");
-  WriteText(255, "bbb");
-  CloseAll();
-  for (int number : {1, 3, 255}) EXPECT_FALSE(ChannelOpen(number));
+  channels.Open("IN.TXT", 1, ChannelKind::kInput);
+  channels.Open("A.TXT", 3, ChannelKind::kOutput).Write("aaa");
+  channels.Open("B.TXT", 255, ChannelKind::kAppend).Write("bbb");
+  channels.CloseAll();
+  for (int number : {1, 3, 255}) EXPECT_FALSE(channels.IsOpen(number));
   EXPECT_EQ(tree.Read("A.TXT"), "aaa");
   EXPECT_EQ(tree.Read("B.TXT"), "bbb");
+  // Every number is free again, and so is every file.
+  channels.Open("A.TXT", 3, ChannelKind::kAppend).Write("+");
+  channels.Close(3);
+  EXPECT_EQ(tree.Read("A.TXT"), "aaa+");
 }
 
-TEST(TextChannel, FailingOperationsRaiseTheirNumbers) {
+// The run's way out may leave channels open; the table writes them out as it
+// goes, before the files are looked at.
+TEST(Channels, TheTableClosesWhatIsStillOpenWithItsBytes) {
+  TempTree tree;
+  {
+    Channels channels;
+    channels.Open("LEFT.TXT", 2, ChannelKind::kOutput).Write("left open");
+    channels.Open("LOG.TXT", 4, ChannelKind::kAppend).Write("log");
+  }
+  EXPECT_EQ(tree.Read("LEFT.TXT"), "left open");
+  EXPECT_EQ(tree.Read("LOG.TXT"), "log");
+}
+
+TEST(Channels, FailingOperationsRaiseTheirNumbers) {
   struct Case {
     const char* name;
-    std::function<void()> call;
+    std::function<void(Channels&)> call;
     int number;
   };
   const Case cases[] = {
-      {"open empty name", [] { OpenChannel("", 3, ChannelKind::kOutput); },
+      {"open empty name",
+       [](Channels& ch) { ch.Open("", 3, ChannelKind::kOutput); },
        kBadFileNumber},
-      {"open blanks only", [] { OpenChannel("    ", 3, ChannelKind::kOutput); },
+      {"open blanks only",
+       [](Channels& ch) { ch.Open("    ", 3, ChannelKind::kOutput); },
        kBadFileNumber},
-      {"open number 0", [] { OpenChannel("X.TXT", 0, ChannelKind::kOutput); },
+      {"open number 0",
+       [](Channels& ch) { ch.Open("X.TXT", 0, ChannelKind::kOutput); },
        kBadFileNumber},
       {"open number 256",
-       [] { OpenChannel("X.TXT", 256, ChannelKind::kOutput); }, kBadFileNumber},
-      {"write not open", [] { WriteText(9, "x"); }, kBadFileNumber},
-      {"number not open", [] { WriteNumber(9, 1); }, kBadFileNumber},
-      {"move not open", [] { MoveToColumn(9, 3); }, kBadFileNumber},
-      {"end line not open", [] { EndLine(9); }, kBadFileNumber},
-      {"overwrite not open", [] { OverwriteAt(9, 0, "x"); }, kBadFileNumber},
-      {"read not open", [] { ReadLine(9); }, kBadFileNumber},
-      {"end test not open", [] { AtEnd(9); }, kBadFileNumber},
-      {"end test out of range", [] { AtEnd(300); }, kBadFileNumber},
-      {"column not open", [] { ChannelColumn(9); }, kBadFileNumber},
+       [](Channels& ch) { ch.Open("X.TXT", 256, ChannelKind::kOutput); },
+       kBadFileNumber},
+      {"write not open", [](Channels& ch) { ch.At(9).Write("x"); },
+       kBadFileNumber},
+      {"number not open", [](Channels& ch) { ch.At(9).WriteNumber(1); },
+       kBadFileNumber},
+      {"move not open", [](Channels& ch) { ch.At(9).MoveToColumn(3); },
+       kBadFileNumber},
+      {"end line not open", [](Channels& ch) { ch.At(9).EndLine(); },
+       kBadFileNumber},
+      {"overwrite not open", [](Channels& ch) { ch.At(9).OverwriteAt(0, "x"); },
+       kBadFileNumber},
+      {"read not open", [](Channels& ch) { ch.At(9).ReadLine(); },
+       kBadFileNumber},
+      {"end test not open", [](Channels& ch) { ch.At(9).AtEnd(); },
+       kBadFileNumber},
+      {"end test out of range", [](Channels& ch) { ch.At(300).AtEnd(); },
+       kBadFileNumber},
+      {"column not open", [](Channels& ch) { ch.At(9).column(); },
+       kBadFileNumber},
       {"input of a missing file",
-       [] { OpenChannel("NONE.TXT", 3, ChannelKind::kInput); }, kFileNotFound},
-      {"write on input", [] { WriteText(1, "x"); }, kBadFileMode},
-      {"number on input", [] { WriteNumber(1, 5); }, kBadFileMode},
-      {"move on input", [] { MoveToColumn(1, 5); }, kBadFileMode},
-      {"end line on input", [] { EndLine(1); }, kBadFileMode},
-      {"overwrite on input", [] { OverwriteAt(1, 0, "x"); }, kBadFileMode},
-      {"end test on output", [] { AtEnd(2); }, kBadFileMode},
-      {"end test on append", [] { AtEnd(4); }, kBadFileMode},
-      {"read on output", [] { ReadLine(2); }, kBadFileMode},
-      {"number open", [] { OpenChannel("OTHER.TXT", 2, ChannelKind::kOutput); },
+       [](Channels& ch) { ch.Open("NONE.TXT", 3, ChannelKind::kInput); },
+       kFileNotFound},
+      {"write on input", [](Channels& ch) { ch.At(1).Write("x"); },
+       kBadFileMode},
+      {"number on input", [](Channels& ch) { ch.At(1).WriteNumber(5); },
+       kBadFileMode},
+      {"move on input", [](Channels& ch) { ch.At(1).MoveToColumn(5); },
+       kBadFileMode},
+      {"end line on input", [](Channels& ch) { ch.At(1).EndLine(); },
+       kBadFileMode},
+      {"overwrite on input", [](Channels& ch) { ch.At(1).OverwriteAt(0, "x"); },
+       kBadFileMode},
+      {"end test on output", [](Channels& ch) { ch.At(2).AtEnd(); },
+       kBadFileMode},
+      {"end test on append", [](Channels& ch) { ch.At(4).AtEnd(); },
+       kBadFileMode},
+      {"read on output", [](Channels& ch) { ch.At(2).ReadLine(); },
+       kBadFileMode},
+      {"number open",
+       [](Channels& ch) { ch.Open("OTHER.TXT", 2, ChannelKind::kOutput); },
        kFileAlreadyOpen},
       {"input of a file open for output",
-       [] { OpenChannel("OUT.TXT", 5, ChannelKind::kInput); },
+       [](Channels& ch) { ch.Open("OUT.TXT", 5, ChannelKind::kInput); },
        kFileAlreadyOpen},
       {"output of a file open for input",
-       [] { OpenChannel("IN.TXT", 5, ChannelKind::kOutput); },
+       [](Channels& ch) { ch.Open("IN.TXT", 5, ChannelKind::kOutput); },
        kFileAlreadyOpen},
       {"append of a file open for input, other case",
-       [] { OpenChannel("in.txt", 5, ChannelKind::kAppend); },
+       [](Channels& ch) { ch.Open("in.txt", 5, ChannelKind::kAppend); },
        kFileAlreadyOpen},
       {"second output of one file",
-       [] { OpenChannel("OUT.TXT", 5, ChannelKind::kOutput); },
+       [](Channels& ch) { ch.Open("OUT.TXT", 5, ChannelKind::kOutput); },
        kFileAlreadyOpen},
       {"output of an appended file",
-       [] { OpenChannel("LOG.TXT", 5, ChannelKind::kOutput); },
+       [](Channels& ch) { ch.Open("LOG.TXT", 5, ChannelKind::kOutput); },
        kFileAlreadyOpen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
+    Channels channels;
     tree.Write("IN.TXT", "keep\r\n");
     tree.Write("LOG.TXT", "log\r\n");
-    OpenChannel("IN.TXT", 1, ChannelKind::kInput);
-    OpenChannel("OUT.TXT", 2, ChannelKind::kOutput);
-    OpenChannel("LOG.TXT", 4, ChannelKind::kAppend);
-    WriteText(2, "out");
-    EXPECT_EQ(RaisedNumber(c.call), c.number);
+    channels.Open("IN.TXT", 1, ChannelKind::kInput);
+    channels.Open("OUT.TXT", 2, ChannelKind::kOutput);
+    channels.Open("LOG.TXT", 4, ChannelKind::kAppend);
+    channels.At(2).Write("out");
+    EXPECT_EQ(RaisedNumber([&] { c.call(channels); }), c.number);
     // A failing operation leaves the open channels as they were.
-    EXPECT_FALSE(ChannelOpen(5));
-    EXPECT_EQ(ReadLine(1), "keep");
-    WriteText(4, "more");
-    CloseAll();
+    EXPECT_FALSE(channels.IsOpen(5));
+    EXPECT_EQ(channels.At(1).ReadLine(), "keep");
+    channels.At(4).Write("more");
+    channels.CloseAll();
     EXPECT_EQ(tree.Read("IN.TXT"), "keep\r\n");
     EXPECT_EQ(tree.Read("OUT.TXT"), "out");
     EXPECT_EQ(tree.Read("LOG.TXT"), "log\r\nmore");
   }
 }
 
+// A channel that has been closed (or that a full disk closed) takes nothing
+// more: every operation raises 52, whatever its kind.
+TEST(TextChannel, EveryOperationOnAClosedChannelRaises52) {
+  struct Case {
+    const char* name;
+    ChannelKind kind;
+    std::function<void(TextChannel&)> call;
+  };
+  const Case cases[] = {
+      {"write", ChannelKind::kOutput, [](TextChannel& t) { t.Write("x"); }},
+      {"number", ChannelKind::kAppend,
+       [](TextChannel& t) { t.WriteNumber(1); }},
+      {"move", ChannelKind::kOutput, [](TextChannel& t) { t.MoveToColumn(3); }},
+      {"end line", ChannelKind::kOutput, [](TextChannel& t) { t.EndLine(); }},
+      {"overwrite", ChannelKind::kOutput,
+       [](TextChannel& t) { t.OverwriteAt(0, "x"); }},
+      {"read", ChannelKind::kInput, [](TextChannel& t) { t.ReadLine(); }},
+      {"end test", ChannelKind::kInput, [](TextChannel& t) { t.AtEnd(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "line\r\n";
+    TextChannel channel = MemoryChannel(bytes, c.kind);
+    channel.Close();
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(RaisedNumber([&] { c.call(channel); }), kBadFileNumber);
+    // Closing again leaves it as it is.
+    channel.Close();
+    EXPECT_FALSE(channel.IsOpen());
+  }
+}
+
 TEST(TextChannel, ReadLineAtTheEndRaises62) {
-  TempTree tree;
-  tree.Write("ONE.TXT", "only");
-  OpenChannel("ONE.TXT", 1, ChannelKind::kInput);
-  EXPECT_FALSE(AtEnd(1));
-  EXPECT_EQ(ReadLine(1), "only");
-  EXPECT_TRUE(AtEnd(1));
-  EXPECT_EQ(RaisedNumber([] { ReadLine(1); }), kInputPastEnd);
-  EXPECT_TRUE(AtEnd(1));
+  std::string bytes = "only";
+  TextChannel channel = MemoryChannel(bytes, ChannelKind::kInput);
+  EXPECT_FALSE(channel.AtEnd());
+  EXPECT_EQ(channel.ReadLine(), "only");
+  EXPECT_TRUE(channel.AtEnd());
+  EXPECT_EQ(RaisedNumber([&] { channel.ReadLine(); }), kInputPastEnd);
+  EXPECT_TRUE(channel.AtEnd());
 }
 
 // Drive D: is the host's device directory, whose "full" device takes no byte.
@@ -441,32 +555,32 @@ class FullDiskTest : public testing::Test {
   void TearDown() override { unsetenv("FERROW_DRIVE_D"); }
 
   TempTree tree_;
+  // Declared after the tree, so that its files are closed first.
+  Channels channels_;
 };
 
 TEST_F(FullDiskTest, WriteOutOnAFullDiskRaises61AndClosesTheChannel) {
-  OpenChannel("D:\\FULL", 3, ChannelKind::kOutput);
-  WriteText(3, "x");
-  EXPECT_EQ(RaisedNumber([] { CloseChannel(3); }), kDiskFull);
-  EXPECT_FALSE(ChannelOpen(3));
+  channels_.Open("D:\\FULL", 3, ChannelKind::kOutput).Write("x");
+  EXPECT_EQ(RaisedNumber([&] { channels_.Close(3); }), kDiskFull);
+  EXPECT_FALSE(channels_.IsOpen(3));
 
-  OpenChannel("D:\\FULL", 3, ChannelKind::kOutput);
-  EXPECT_EQ(RaisedNumber([] {
-              for (int i = 0; i < 1000; ++i)
-                WriteText(3, std::string(1000, 'x'));
+  TextChannel& full = channels_.Open("D:\\FULL", 3, ChannelKind::kOutput);
+  EXPECT_EQ(RaisedNumber([&] {
+              for (int i = 0; i < 1000; ++i) full.Write(std::string(1000, 'x'));
             }),
             kDiskFull);
-  EXPECT_FALSE(ChannelOpen(3));
-  EXPECT_EQ(RaisedNumber([] { WriteText(3, "x"); }), kBadFileNumber);
+  EXPECT_FALSE(channels_.IsOpen(3));
+  EXPECT_FALSE(full.IsOpen());
+  EXPECT_EQ(RaisedNumber([&] { full.Write("x"); }), kBadFileNumber);
+  EXPECT_EQ(RaisedNumber([&] { channels_.At(3).Write("x"); }), kBadFileNumber);
 }
 
 TEST_F(FullDiskTest, CloseAllGoesOnPastAFailingChannel) {
-  OpenChannel("D:\\FULL", 2, ChannelKind::kOutput);
-  OpenChannel("GOOD.TXT", 3, ChannelKind::kOutput);
-  WriteText(2, "lost");
-  WriteText(3, "kept");
-  CloseAll();
-  EXPECT_FALSE(ChannelOpen(2));
-  EXPECT_FALSE(ChannelOpen(3));
+  channels_.Open("D:\\FULL", 2, ChannelKind::kOutput).Write("lost");
+  channels_.Open("GOOD.TXT", 3, ChannelKind::kOutput).Write("kept");
+  channels_.CloseAll();
+  EXPECT_FALSE(channels_.IsOpen(2));
+  EXPECT_FALSE(channels_.IsOpen(3));
   EXPECT_EQ(tree_.Read("GOOD.TXT"), "kept");
 }
 

@@ -5,11 +5,32 @@
 #include <string>
 
 #include "settings/area_table.h"
+#include "testing/drive_mapping.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
+#include "text/fixed_field.h"
+#include "text/run_error.h"
+#include "tic/route_target.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
 namespace {
+
+// A ticket's file name as the ticket reader stores it.
+FixedField FileName(const std::string& name) {
+  TicRecord tic;
+  tic.fileName.Store(name);
+  return tic.fileName;
+}
+
+AreaSlot Slot(const std::string& tag, const std::string& path) {
+  AreaSlot slot;
+  slot.tag.Store(tag);
+  slot.comment.Store("Utilities");
+  slot.path.Store(path);
+  slot.fileArea.Store("12");
+  return slot;
+}
 
 TEST(FindSlot, ComparesWholeTagsWithoutRegardToCase) {
   struct Case {
@@ -26,16 +47,16 @@ TEST(FindSlot, ComparesWholeTagsWithoutRegardToCase) {
       {"no slot", "OTHER", 0},
       {"blank tag never matches blank slots", "", 0},
   };
+  AreaTable table;
+  table.slots[0].tag.Store("games");
+  table.slots[1].tag.Store("UTILS");
+  table.slots[2].tag.Store(" NEW");
+  table.slots[3].tag.Store("GAMES");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree tree;
-    AreaTable& table = TheAreaTable();
-    table.slots[0].tag.Store("games");
-    table.slots[1].tag.Store("UTILS");
-    table.slots[2].tag.Store(" NEW");
-    table.slots[3].tag.Store("GAMES");
-    CurrentTic().areaTag.Store(c.ticketTag);
-    EXPECT_EQ(FindSlot(), c.expected);
+    TicRecord tic;
+    tic.areaTag.Store(c.ticketTag);
+    EXPECT_EQ(FindSlot(table, tic.areaTag), c.expected);
   }
 }
 
@@ -61,9 +82,84 @@ TEST(FindTicketProblem, TagFirstThenFileName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree tree;
-    CurrentTic().fileName.Store(c.file);
-    EXPECT_EQ(FindTicketProblem(c.slot), c.expected);
+    EXPECT_EQ(FindTicketProblem(c.slot, FileName(c.file)), c.expected);
+  }
+}
+
+TEST(TargetName, PathAndFileNameTrimmedAndJoinedAsTheyAre) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string file;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"directory path", "C:\\FILES\\UTIL\\", "foo.zip",
+       "C:\\FILES\\UTIL\\foo.zip"},
+      // Without the final backslash the file lands beside the directory.
+      {"no final backslash", "C:\\FILES\\UTIL", "FOO.ZIP",
+       "C:\\FILES\\UTILFOO.ZIP"},
+      {"full-width fields", "C:\\A2345678\\B23456789\\C2\\", "ABCDEFGH.ZIP",
+       "C:\\A2345678\\B23456789\\C2\\ABCDEFGH.ZIP"},
+      {"blank path", "", "FOO.ZIP", "FOO.ZIP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TargetName(Slot("UTILS", c.path), FileName(c.file)), c.expected);
+  }
+}
+
+TEST(RouteTo, CopiesTheSlotAndNamesItsListingAfterTheTag) {
+  AreaSlot slot = Slot("Utils", "c:\\files\\util\\");
+  slot.comment.Store("Handy tools for the sysop");
+  slot.fileArea.Store("7");
+  const RouteTarget target = RouteTo(slot);
+  EXPECT_EQ(target.comment.Padded(), Pad("Handy tools for the sysop", 28));
+  EXPECT_EQ(target.fileArea.Padded(), "7  ");
+  EXPECT_EQ(target.path.Padded(), Pad("c:\\files\\util\\", 25));
+  // Spelled as the table spells it; the batch upper-cases it.
+  EXPECT_EQ(target.listingName, "c:\\files\\util\\Utils.bbs");
+
+  // A tag with a leading blank keeps it; the padding of both goes.
+  const RouteTarget blank = RouteTo(Slot(" NEW", "D:\\NEW\\"));
+  EXPECT_EQ(blank.listingName, "D:\\NEW\\ NEW.bbs");
+}
+
+// The checks made on real files before a routed ticket is deleted.
+TEST(RoutedTicketChecks, ReceivedFileTargetPlaceAndTakenName) {
+  TempTree tree;
+  tree.MakeDirectory("OTHER");
+  DriveMapping driveD('D', tree.Path("OTHER"));
+  tree.Write("IN/foo.zip", "f");
+  tree.Write("IN/taken.zip", "t");
+  tree.Write("FILES/UTIL/TAKEN.ZIP", "t");
+  tree.Enter("IN");
+
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string file;
+    int received;  // number RequireReceivedFile raises, 0 for none
+    int place;     // number RequireTargetPlace raises, 0 for none
+    bool taken;
+  };
+  const Case cases[] = {
+      {"routable in any case", "C:\\FILES\\UTIL\\", "FOO.ZIP", 0, 0, false},
+      {"file not yet received", "C:\\FILES\\UTIL\\", "LATE.ZIP", kFileNotFound,
+       0, false},
+      {"target taken in another case", "C:\\FILES\\UTIL\\", "taken.zip", 0, 0,
+       true},
+      {"missing directory", "C:\\NOWHERE\\", "FOO.ZIP", 0, kPathNotFound,
+       false},
+      {"another drive", "D:\\", "FOO.ZIP", 0, kRenameAcrossDisks, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AreaSlot slot = Slot("UTILS", c.path);
+    const FixedField file = FileName(c.file);
+    EXPECT_EQ(RaisedNumber([&] { RequireReceivedFile(file); }), c.received);
+    EXPECT_EQ(RaisedNumber([&] { RequireTargetPlace(slot, file); }), c.place);
+    EXPECT_EQ(TargetTaken(slot, file), c.taken);
   }
 }
 

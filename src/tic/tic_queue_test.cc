@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {
@@ -28,7 +29,10 @@ TEST(CountTics, CountsOnlyPlainVisibleTicketsInAnyCase) {
   tree.Write(".hidden.tic", "");
   tree.Write("D.TIC.BAK", "");
   tree.MakeDirectory("DIR.TIC");
-  EXPECT_EQ(CountTics("*.tic       "), 3);
+  Console console;
+  EXPECT_EQ(CountTics("*.tic       ", console, tree.root()), 3);
+  // Tickets found: nothing is written on the screen.
+  EXPECT_EQ(console.RowText(9), std::string(80, ' '));
 }
 
 TEST(TicQueue, TakesEveryTicketOnceInNameOrder) {

@@ -52,16 +52,18 @@ TEST(ReadTicket, KeywordAndValueRules) {
       {"keyword inside a longer word", "Filename X.ZIP\r\nAreas Y\r\n",
        Pad("", 8), Pad("", 12), Pad("", 60)},
   };
+  TempTree tree;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempTree tree;
     tree.Write("T.TIC", c.ticket);
-    OpenChannel("T.TIC", kConfigChannel, ChannelKind::kInput);
-    ReadTicket();
-    EXPECT_FALSE(ChannelOpen(kConfigChannel));
-    EXPECT_EQ(CurrentTic().areaTag.Padded(), c.tag);
-    EXPECT_EQ(CurrentTic().fileName.Padded(), c.file);
-    EXPECT_EQ(CurrentTic().description.Padded(), c.description);
+    Channels channels;
+    channels.Open("T.TIC", kConfigChannel, ChannelKind::kInput);
+    TicRecord tic;
+    ReadTicket(channels, tic);
+    EXPECT_FALSE(channels.IsOpen(kConfigChannel));
+    EXPECT_EQ(tic.areaTag.Padded(), c.tag);
+    EXPECT_EQ(tic.fileName.Padded(), c.file);
+    EXPECT_EQ(tic.description.Padded(), c.description);
   }
 }
 
@@ -69,13 +71,16 @@ TEST(ReadTicket, StartsBlankForEveryTicket) {
   TempTree tree;
   tree.Write("A.TIC", "Area UTILS\r\nFile FOO.ZIP\r\nDesc first\r\n");
   tree.Write("B.TIC", "Area GAMES\r\n");
-  OpenChannel("A.TIC", kConfigChannel, ChannelKind::kInput);
-  ReadTicket();
-  OpenChannel("B.TIC", kConfigChannel, ChannelKind::kInput);
-  ReadTicket();
-  EXPECT_EQ(CurrentTic().areaTag.Trimmed(), "GAMES");
-  EXPECT_EQ(CurrentTic().fileName.Trimmed(), "");
-  EXPECT_EQ(CurrentTic().description.Trimmed(), "");
+  Channels channels;
+  TicRecord tic;
+  channels.Open("A.TIC", kConfigChannel, ChannelKind::kInput);
+  ReadTicket(channels, tic);
+  ASSERT_EQ(tic.fileName.Trimmed(), "FOO.ZIP");
+  channels.Open("B.TIC", kConfigChannel, ChannelKind::kInput);
+  ReadTicket(channels, tic);
+  EXPECT_EQ(tic.areaTag.Trimmed(), "GAMES");
+  EXPECT_EQ(tic.fileName.Trimmed(), "");
+  EXPECT_EQ(tic.description.Trimmed(), "");
 }
 
 }  // namespace
