@@ -18,11 +18,13 @@ void Check(int error) {
 class PosixHostFile : public HostFile {
  public:
   PosixHostFile(FileSystem& system, int descriptor, std::string hostPath,
-                std::uint64_t size)
+                const FileStatus& status)
       : system_(system),
         descriptor_(descriptor),
         hostPath_(std::move(hostPath)),
-        size_(size) {}
+        size_(status.size),
+        device_(status.device),
+        inode_(status.inode) {}
 
   ~PosixHostFile() override {
     if (descriptor_ >= 0) system_.Close(descriptor_);
@@ -31,6 +33,10 @@ class PosixHostFile : public HostFile {
   const std::string& hostPath() const override { return hostPath_; }
 
   std::uint64_t Size() override { return size_; }
+
+  bool Is(const FileStatus& status) const override {
+    return status.device == device_ && status.inode == inode_;
+  }
 
   std::string ReadAt(std::uint64_t offset, std::size_t n) override {
     // One read: a file gives fewer bytes than asked only at its end.
@@ -90,6 +96,8 @@ class PosixHostFile : public HostFile {
   int descriptor_;
   std::string hostPath_;
   std::uint64_t size_;
+  std::uint64_t device_;
+  std::uint64_t inode_;
   // Where the next Write goes, and where the host's file position stands.
   std::uint64_t position_ = 0;
   std::uint64_t offset_ = 0;
@@ -142,22 +150,22 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   }
 
   const int descriptor = OpenDescriptor(system_, file, mode);
-  // An input's size was just found; appending goes on at the end the file
-  // has now.
-  std::uint64_t size = mode == HostFileMode::kInput ? file.target.size : 0;
+  // An input was just looked at; appending goes on at the end the file has
+  // now, and a file made now has nothing to look at yet.
+  FileStatus status = file.target;
   if (mode == HostFileMode::kAppend) {
-    FileStatus status;
     const int error = system_.Stat(descriptor, status);
     if (error != 0 || status.isDirectory) {
       system_.Close(descriptor);
       if (error != 0) RaiseHostErrorFor(error);
       throw RunError(kPathFileAccessError);
     }
-    size = status.size;
+  } else if (mode == HostFileMode::kOutput) {
+    status.size = 0;
   }
-  auto opened =
-      std::make_unique<PosixHostFile>(system_, descriptor, file.hostPath, size);
-  if (mode == HostFileMode::kAppend) opened->SeekWrite(size);
+  auto opened = std::make_unique<PosixHostFile>(system_, descriptor,
+                                                file.hostPath, status);
+  if (mode == HostFileMode::kAppend) opened->SeekWrite(status.size);
   if (!file.exists) file.directory->NoteAdded(file.finalPart);
   return opened;
 }

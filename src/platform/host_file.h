@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace ferrow {
 
 enum class HostFileMode { kInput, kOutput, kAppend };
@@ -26,6 +28,8 @@ class HostFile {
   virtual void WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
   // Closes; raises what a failed final write raises.
   virtual void Close() = 0;
+  // True when this is the file an entry's status describes.
+  virtual bool Is(const FileStatus& status) const = 0;
 };
 
 }  // namespace ferrow

@@ -3,8 +3,6 @@
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
 #include "outputs/upload_message.h"
-#include "platform/files.h"
-#include "platform/names.h"
 #include "platform/terminal.h"
 #include "run/run_sequence.h"
 
@@ -14,22 +12,23 @@ namespace {
 
 // Runs the packer on the message; deletes the message only when the packer
 // exited 0 and the reply packet is there, so the message is never lost.
-void PackUploadMessage(const Settings& settings, CommandRunner& commands) {
+void PackUploadMessage(Files& files, const Settings& settings,
+                       CommandRunner& commands) {
   const std::string packet = ReplyPacketName(settings);
   const std::string message = MessageFileName(settings);
   const std::string command = settings.PACKER.Trimmed() + " " +
-                              ShellQuote(HostPathOf(packet)) + " " +
-                              ShellQuote(HostPathOf(message));
+                              ShellQuote(files.HostPathOf(packet)) + " " +
+                              ShellQuote(files.HostPathOf(message));
   const int status = commands.Run(command);
-  if (status == 0 && FileExists(packet)) {
-    DeleteFile(message);
+  if (status == 0 && files.FileExists(packet)) {
+    files.DeleteFile(message);
     return;
   }
   const std::string why =
       status != 0 ? "the packer exited with status " + std::to_string(status)
                   : "the packer made no reply packet";
-  WriteStandardError("ferrow: " + why + "; the message " + HostPathOf(message) +
-                     " is kept.\n");
+  WriteStandardError("ferrow: " + why + "; the message " +
+                     files.HostPathOf(message) + " is kept.\n");
 }
 
 }  // namespace
@@ -50,14 +49,14 @@ void FinishRun(Run& run) {
   for (int channel = kConfigChannel; channel <= kScanListChannel; ++channel) {
     channels.Close(channel);
   }
-  ChangeDirectory(state.startDirectory);
+  run.files.ChangeDirectory(state.startDirectory);
   Console& console = run.console;
   console.SetColour(0);
   console.ClearScreen();
   console.SetColour(7);
   // From here on outside programs write to the terminal; what they show stays.
   DetachTerminal();
-  PackUploadMessage(run.settings, run.commands);
+  PackUploadMessage(run.files, run.settings, run.commands);
   console.ClearScreen();
   console.ClearScreen();
   console.SetColour(7);

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
 #include "run/run_state.h"
 #include "screen/progress_display.h"
 #include "settings/area_table.h"
@@ -17,10 +19,16 @@
 namespace ferrow {
 
 struct Run {
-  Run(const Clock& runClock, CommandRunner& runCommands)
-      : clock(runClock), commands(runCommands) {}
+  Run(const Clock& runClock, CommandRunner& runCommands, FileSystem& system)
+      : clock(runClock), commands(runCommands), files(system) {}
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
+
+  // The local time the outputs carry, and the runner of the pack command.
+  const Clock& clock;
+  CommandRunner& commands;
+  // The file system under DOS names: drives, held directories, searches.
+  Files files;
 
   Settings settings;
   AreaTable areas;
@@ -28,13 +36,10 @@ struct Run {
   // The ticket being handled, and the area slot values it was routed to.
   TicRecord tic;
   RouteTarget target;
-  Channels channels;
+  Channels channels{files};
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};
-  // The local time the outputs carry, and the runner of the pack command.
-  const Clock& clock;
-  CommandRunner& commands;
 };
 
 }  // namespace ferrow

@@ -5,8 +5,6 @@
 #include "outputs/error_log.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
-#include "platform/drives.h"
-#include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "run/error_dispatch.h"
@@ -19,7 +17,11 @@
 namespace ferrow {
 
 int RunProgram() {
-  if (!InitDrives()) {
+  RealClock clock;
+  ShellCommandRunner commands;
+  PosixFileSystem system;
+  Run run(clock, commands, system);
+  if (!run.files.MapDrives()) {
     WriteStandardError(
         "ferrow: the working directory lies under no mapped drive; set "
         "FERROW_DRIVE_C (or another FERROW_DRIVE_<letter>) to a directory "
@@ -27,9 +29,6 @@ int RunProgram() {
     return kExitFatal;
   }
   InstallStopSignals();
-  RealClock clock;
-  ShellCommandRunner commands;
-  Run run(clock, commands);
   AttachTerminal(run.console);
   const int status = RunUnderDispatch(run);
   run.channels.CloseAll();
@@ -53,10 +52,10 @@ int StartRun(Run& run) {
   RunState& state = run.state;
   Settings& settings = run.settings;
   Channels& channels = run.channels;
-  state.startDirectory = CurrentDirectory();
+  state.startDirectory = run.files.CurrentDirectory();
   run.console.ClearScreen();
-  ReadSettings(channels, settings);
-  ReadAreas(channels, run.areas);
+  ReadSettings(run.files, channels, settings);
+  ReadAreas(run.files, channels, run.areas);
   CheckSettings(settings);
   CheckInterrupt();
   DrawStartScreen(run.console, state.ticCount);
@@ -67,10 +66,11 @@ int StartRun(Run& run) {
   CreateUploadMessage(channels, settings);
   OpenScanList(channels, settings.SCANLIST);
   CheckInterrupt();
-  ChangeDirectory(settings.INBOUND.Padded());
+  run.files.ChangeDirectory(settings.INBOUND.Padded());
   state.ticPattern.Store("*.tic");
   state.ticCount =
-      CountTics(state.ticPattern.Padded(), run.console, state.startDirectory);
+      CountTics(run.files, state.ticPattern.Padded(), run.console,
+                state.startDirectory);
   if (state.ticCount == 0) {
     channels.CloseAll();
     return kExitDone;

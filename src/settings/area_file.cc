@@ -45,8 +45,8 @@ void StoreAreaLine(const std::string& line, AreaTable& table) {
 
 }  // namespace
 
-void ReadAreas(Channels& channels, AreaTable& table) {
-  ReadConfigLines(channels, kAreaFile, kAreaFileMissing,
+void ReadAreas(Files& files, Channels& channels, AreaTable& table) {
+  ReadConfigLines(files, channels, kAreaFile, kAreaFileMissing,
                   [&](const std::string& line) { StoreAreaLine(line, table); });
 }
 

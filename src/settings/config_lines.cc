@@ -1,16 +1,16 @@
 #include "settings/config_lines.h"
 
-#include "platform/files.h"
 #include "text/run_error.h"
 #include "text/text_channel.h"
 
 namespace ferrow {
 
-void ReadConfigLines(Channels& channels, std::string_view name,
+void ReadConfigLines(Files& files, Channels& channels, std::string_view name,
                      int missingNumber,
                      const std::function<void(const std::string&)>& storeLine) {
-  if (!FileExists(name)) throw RunError(missingNumber);
-  TextChannel& file = channels.Open(name, kConfigChannel, ChannelKind::kInput);
+  const DosPath path = files.Resolve(name, NameUse::kFile);
+  if (!path.exists || !path.target.isRegular) throw RunError(missingNumber);
+  TextChannel& file = channels.Open(path, kConfigChannel, ChannelKind::kInput);
   while (!file.AtEnd()) storeLine(file.ReadLine());
   channels.Close(kConfigChannel);
 }

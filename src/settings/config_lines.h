@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "text/text_channel.h"
 
 namespace ferrow {
@@ -12,7 +13,7 @@ namespace ferrow {
 // Reads the named file on channel 1 and hands each line to storeLine, then
 // closes the channel. Raises missingNumber when the file is missing, and the
 // errors of reading a line.
-void ReadConfigLines(Channels& channels, std::string_view name,
+void ReadConfigLines(Files& files, Channels& channels, std::string_view name,
                      int missingNumber,
                      const std::function<void(const std::string&)>& storeLine);
 

@@ -72,9 +72,9 @@ bool BlankThroughout(const FixedField& field) {
 
 }  // namespace
 
-void ReadSettings(Channels& channels, Settings& settings) {
+void ReadSettings(Files& files, Channels& channels, Settings& settings) {
   ReadConfigLines(
-      channels, kSettingsFile, kSettingsFileMissing,
+      files, channels, kSettingsFile, kSettingsFileMissing,
       [&](const std::string& line) { StoreSettingLine(line, settings); });
   for (const SettingDefault& d : kDefaults) {
     FixedField& field = settings.*d.field;

@@ -1,6 +1,7 @@
 // Reading ferrow.cfg into the settings record, with its defaults.
 #pragma once
 
+#include "platform/files.h"
 #include "settings/settings.h"
 #include "text/text_channel.h"
 
@@ -12,7 +13,7 @@ namespace ferrow {
 // winning; then stores the defaults into fields whose first byte is a blank.
 // Raises kSettingsFileMissing when the file is missing, and the errors of
 // reading a line.
-void ReadSettings(Channels& channels, Settings& settings);
+void ReadSettings(Files& files, Channels& channels, Settings& settings);
 
 // Refuses settings that cannot work: a BBSID, INBOUND or REPORT that is blank
 // throughout raises kBbsidNotSet, kInboundNotSet or kReportNotSet, checked in

@@ -34,6 +34,7 @@ class MemoryFile : public HostFile {
     std::copy(bytes.begin(), bytes.end(), bytes_.begin() + at);
   }
   void Close() override {}
+  bool Is(const FileStatus&) const override { return false; }
 
  private:
   std::string& bytes_;

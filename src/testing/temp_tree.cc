@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/drives.h"
 
 namespace ferrow {
 
@@ -73,7 +72,9 @@ bool TempTree::Exists(std::string_view relative) const {
 
 void TempTree::Enter(std::string_view relative) const {
   fs::current_path(Path(relative));
-  if (!InitDrives()) ADD_FAILURE() << "InitDrives failed in " << Path(relative);
+  if (!files_.MapDrives()) {
+    ADD_FAILURE() << "no drive maps " << Path(relative);
+  }
 }
 
 }  // namespace ferrow

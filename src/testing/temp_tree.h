@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+#include "platform/files.h"
+
 namespace ferrow {
 
 class TempTree {
@@ -27,12 +30,18 @@ class TempTree {
   // The bytes of a file below the root; fails the test when it is missing.
   std::string Read(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
-  // Enters a directory below the root (host chdir) and maps the drives anew.
+  // Enters a directory below the root (host chdir) and maps the drives of
+  // files() anew.
   void Enter(std::string_view relative) const;
+  // The real file system with the tree's drives mapped, for tests that work
+  // on files.
+  Files& files() const { return files_; }
 
  private:
   std::string root_;
   std::string previousDirectory_;
+  PosixFileSystem system_;
+  mutable Files files_{system_};
 };
 
 }  // namespace ferrow

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/names.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 
@@ -75,8 +74,33 @@ TextChannel::TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file)
     std::size_t mark = bytes_.find(kEndOfText);
     if (mark != std::string::npos) bytes_.resize(mark);
   } else if (kind == ChannelKind::kAppend) {
+    end_ = file_->Size();
     start_ = PlaceAppendPosition(*file_);
   }
+}
+
+bool TextChannel::Holds(const FileStatus& status) const {
+  // A file of another length has been written by someone else since.
+  return IsOpen() && file_->Is(status) && status.size == end_;
+}
+
+void TextChannel::Reopen() {
+  column_ = 0;
+  const std::uint64_t at = position();
+  written_ = 0;
+  // When the channel wrote the file's end itself, without a Ctrl-Z, its last
+  // 128 bytes hold none: the file goes on where the channel stopped.
+  if (at == end_ && !wroteEndMark_) {
+    start_ = at;
+    file_->SeekWrite(at);
+    return;
+  }
+  std::uint64_t from = end_ > kEndMarkWindow ? end_ - kEndMarkWindow : 0;
+  std::string tail = file_->ReadAt(from, static_cast<std::size_t>(end_ - from));
+  std::size_t mark = tail.find(kEndOfText);
+  start_ = mark == std::string::npos ? end_ : from + mark;
+  file_->SeekWrite(start_);
+  wroteEndMark_ = false;
 }
 
 void TextChannel::RequireWritable() const {
@@ -114,6 +138,8 @@ void TextChannel::Put(std::string_view bytes) {
   RequireWritable();
   pending_.append(bytes);
   written_ += bytes.size();
+  if (position() > end_) end_ = position();
+  if (bytes.find(kEndOfText) != std::string_view::npos) wroteEndMark_ = true;
   AdvanceColumn(column_, bytes);
   if (pending_.size() >= kBufferSize) WriteOut();
 }
@@ -178,11 +204,29 @@ TextChannel& Channels::Open(std::string_view name, int number,
     throw RunError(kBadFileNumber);
   }
   if (IsOpen(number)) throw RunError(kFileAlreadyOpen);
+  return Open(files_.Resolve(name, NameUse::kFile), number, kind);
+}
+
+TextChannel& Channels::Open(const DosPath& file, int number, ChannelKind kind) {
+  if (number < 1 || number > kLastChannel) throw RunError(kBadFileNumber);
+  if (IsOpen(number)) throw RunError(kFileAlreadyOpen);
   // Tested before opening, because opening for output empties the file.
-  RequireFree(HostPathOf(name), kind);
-  std::unique_ptr<HostFile> file = HostFile::Open(name, ModeOf(kind));
-  RequireFree(file->hostPath(), kind);
-  open_[number] = std::make_unique<TextChannel>(kind, std::move(file));
+  RequireFree(file.hostPath, kind);
+  auto kept = kept_.find(file.hostPath);
+  if (kept != kept_.end()) {
+    std::unique_ptr<TextChannel> channel = std::move(kept->second);
+    kept_.erase(kept);
+    if (number == kListingChannel && kind == ChannelKind::kAppend &&
+        file.exists && channel->Holds(file.target)) {
+      channel->Reopen();
+      open_[number] = std::move(channel);
+      return *open_[number];
+    }
+    // The listing's file is wanted otherwise, or is another file now.
+    channel->Close();
+  }
+  open_[number] =
+      std::make_unique<TextChannel>(kind, files_.Open(file, ModeOf(kind)));
   return *open_[number];
 }
 
@@ -199,6 +243,15 @@ bool Channels::IsOpen(int number) const {
 void Channels::Close(int number) {
   if (!IsOpen(number)) return;
   TextChannel& closing = *open_[number];
+  if (number == kListingChannel && closing.kind() == ChannelKind::kAppend) {
+    // The listing's bytes go to its file now; the file stays open for the
+    // next line of the same listing.
+    closing.WriteOut();
+    if (!closing.IsOpen()) return;
+    const std::string hostPath = closing.hostPath();
+    kept_.insert_or_assign(hostPath, std::move(open_[number]));
+    return;
+  }
   try {
     closing.Close();
   } catch (const RunError&) {
@@ -220,6 +273,14 @@ void Channels::CloseAll() {
       open_[number].reset();
     }
   }
+  for (auto& [hostPath, channel] : kept_) {
+    try {
+      channel->Close();
+    } catch (const RunError&) {
+      // As above: the other files still close.
+    }
+  }
+  kept_.clear();
 }
 
 // Raises 55 when another channel holds the file, unless both only read it.

@@ -77,7 +77,8 @@ class TextChannel {
   // column 0, writing at the first Ctrl-Z among the file's last 128 bytes or
   // at its end.
   void Reopen();
-  // True when the channel's file is the entry a status describes.
+  // True when the channel's file is the entry a status describes, with the
+  // length the channel left it at.
   bool Holds(const FileStatus& status) const;
 
  private:

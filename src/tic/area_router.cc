@@ -1,7 +1,5 @@
 #include "tic/area_router.h"
 
-#include "platform/drives.h"
-#include "platform/files.h"
 #include "platform/names.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
@@ -38,19 +36,20 @@ RouteTarget RouteTo(const AreaSlot& slot) {
   return target;
 }
 
-void RequireReceivedFile(const FixedField& fileName) {
-  if (!FileExists(fileName.Trimmed())) throw RunError(kFileNotFound);
+DosPath FindReceivedFile(Files& files, const FixedField& fileName) {
+  DosPath received = files.Resolve(fileName.Trimmed(), NameUse::kFile);
+  if (!received.exists || !received.target.isRegular) {
+    throw RunError(kFileNotFound);
+  }
+  return received;
 }
 
-void RequireTargetPlace(const AreaSlot& slot, const FixedField& fileName) {
-  const ResolvedName target =
-      ResolveName(TargetName(slot, fileName), NameUse::kFile);
+DosPath FindTarget(Files& files, const AreaSlot& slot,
+                   const FixedField& fileName) {
+  DosPath target = files.Resolve(TargetName(slot, fileName), NameUse::kFile);
   if (!target.directoryExists) throw RunError(kPathNotFound);
-  if (target.drive != CurrentDrive()) throw RunError(kRenameAcrossDisks);
-}
-
-bool TargetTaken(const AreaSlot& slot, const FixedField& fileName) {
-  return NameExists(TargetName(slot, fileName));
+  if (target.drive != files.CurrentDrive()) throw RunError(kRenameAcrossDisks);
+  return target;
 }
 
 }  // namespace ferrow

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "settings/area_table.h"
 #include "text/fixed_field.h"
 #include "tic/route_target.h"
@@ -28,12 +29,14 @@ std::string TargetName(const AreaSlot& slot, const FixedField& fileName);
 // trimmed, the tag trimmed and ".bbs".
 RouteTarget RouteTo(const AreaSlot& slot);
 
-// Raises 53 when the received file is not in the current directory.
-void RequireReceivedFile(const FixedField& fileName);
-// Raises 76 when the target's directory is missing and 74 when the target
-// lies on another drive than the current directory.
-void RequireTargetPlace(const AreaSlot& slot, const FixedField& fileName);
-// True when the target name is taken already, in any case.
-bool TargetTaken(const AreaSlot& slot, const FixedField& fileName);
+// The received file in the current directory, resolved. Raises 53 when it is
+// not there as a plain file.
+DosPath FindReceivedFile(Files& files, const FixedField& fileName);
+// The received file's name in the slot's directory, resolved; its exists
+// tells whether the name is taken already, in any case. Raises 76 when the
+// directory is missing and 74 when it lies on another drive than the current
+// directory.
+DosPath FindTarget(Files& files, const AreaSlot& slot,
+                   const FixedField& fileName);
 
 }  // namespace ferrow

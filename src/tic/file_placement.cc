@@ -1,6 +1,5 @@
 #include "tic/file_placement.h"
 
-#include "platform/files.h"
 
 namespace ferrow {
 
@@ -12,18 +11,18 @@ void WriteListingLine(Channels& channels, const RouteTarget& target,
   listing.EndLine();
 }
 
-void MoveReceivedFile(const RouteTarget& target, const TicRecord& tic) {
-  const std::string name = tic.fileName.Trimmed();
-  RenameFile(name, target.path.Trimmed() + name);
+void MoveReceivedFile(Files& files, const DosPath& received,
+                      const DosPath& target) {
+  files.RenameFile(received, target);
 }
 
-void SetAsideTicket(const std::string& ticketName) {
+void SetAsideTicket(Files& files, const std::string& ticketName) {
   const std::string::size_type dot = ticketName.rfind('.');
   const std::string badName =
       (dot == std::string::npos ? ticketName : ticketName.substr(0, dot)) +
       ".bad";
-  if (FileExists(badName)) DeleteFile(badName);
-  RenameFile(ticketName, badName);
+  if (files.FileExists(badName)) files.DeleteFile(badName);
+  files.RenameFile(ticketName, badName);
 }
 
 }  // namespace ferrow

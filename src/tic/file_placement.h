@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "text/text_channel.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
@@ -16,12 +17,13 @@ namespace ferrow {
 // Channel 2 stays open. Raises the errors of opening and writing.
 void WriteListingLine(Channels& channels, const RouteTarget& target,
                       const TicRecord& tic);
-// Moves the received file from the current directory into the target's
-// directory under the ticket's spelling of its name. Raises 53 when it is
-// missing, 58 when the target exists, 74, 76.
-void MoveReceivedFile(const RouteTarget& target, const TicRecord& tic);
+// Moves the received file into the target's directory under the ticket's
+// spelling of its name. Raises 53 when it has gone, 58 when the target
+// exists, 74, 76.
+void MoveReceivedFile(Files& files, const DosPath& received,
+                      const DosPath& target);
 // Renames the ticket to its own name with the extension .bad, replacing an
 // older file of that name, so that it is kept but not taken again.
-void SetAsideTicket(const std::string& ticketName);
+void SetAsideTicket(Files& files, const std::string& ticketName);
 
 }  // namespace ferrow

@@ -1,6 +1,7 @@
 #include "tic/tic_loop.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "outputs/activity_log.h"
@@ -8,7 +9,6 @@
 #include "outputs/command_batch.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
-#include "platform/files.h"
 #include "platform/signals.h"
 #include "run/error_dispatch.h"
 #include "text/text_ops.h"
@@ -28,7 +28,7 @@ using QueuedCommands = std::array<bool, kAreaSlots>;
 // received file stays where it is.
 void SetAsideUnroutable(Run& run, const std::string& name,
                         TicketProblem problem) {
-  SetAsideTicket(name);
+  SetAsideTicket(run.files, name);
   TextChannel& log = run.channels.At(kActivityLogChannel);
   if (problem == TicketProblem::kUnknownArea) {
     WriteUnknownAreaLine(log, run.tic);
@@ -37,15 +37,14 @@ void SetAsideUnroutable(Run& run, const std::string& name,
   }
 }
 
-// Checks that the received file is there: when it is not, the error dispatch
-// reports it and the ticket waits for a later run. Gives true when it is.
-bool ReceivedFileArrived(Run& run) {
+// Finds the received file: when it is not there, the error dispatch reports
+// it and the ticket waits for a later run.
+std::optional<DosPath> FindArrivedFile(Run& run) {
   try {
-    RequireReceivedFile(run.tic.fileName);
-    return true;
+    return FindReceivedFile(run.files, run.tic.fileName);
   } catch (const RunError& error) {
     ResumeOrStop(run, error);
-    return false;
+    return std::nullopt;
   }
 }
 
@@ -63,14 +62,15 @@ void RouteTicket(Run& run, int slot, QueuedCommands& queued) {
   }
 }
 
-void PlaceReceivedFile(Run& run) {
+void PlaceReceivedFile(Run& run, const DosPath& received,
+                       const DosPath& target) {
   Channels& channels = run.channels;
   WriteListingLine(channels, run.target, run.tic);
   WriteMessageEntry(channels.At(kMessageChannel), run.tic, run.target);
   WriteScanLine(channels.At(kScanListChannel), run.target, run.tic);
   channels.Close(kListingChannel);
   try {
-    MoveReceivedFile(run.target, run.tic);
+    MoveReceivedFile(run.files, received, target);
   } catch (const RunError& error) {
     // A file that vanished since it was checked is reported; the next
     // ticket follows.
@@ -78,9 +78,10 @@ void PlaceReceivedFile(Run& run) {
   }
 }
 
-void HandleTicket(Run& run, const std::string& name, QueuedCommands& queued) {
+void HandleTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
+  const std::string& name = ticket.finalPart;
   Channels& channels = run.channels;
-  channels.Open(name, kConfigChannel, ChannelKind::kInput);
+  channels.Open(ticket, kConfigChannel, ChannelKind::kInput);
   run.progress.ShowTicName(name);
   ReadTicket(channels, run.tic);
   if (run.state.bulletinOpen) {
@@ -95,20 +96,21 @@ void HandleTicket(Run& run, const std::string& name, QueuedCommands& queued) {
     run.progress.AdvanceRow();
     return;
   }
-  if (!ReceivedFileArrived(run)) {
+  const std::optional<DosPath> received = FindArrivedFile(run);
+  if (!received) {
     run.progress.AdvanceRow();
     return;
   }
-  const AreaSlot& area = run.areas.slots[slot - 1];
-  RequireTargetPlace(area, run.tic.fileName);
-  if (TargetTaken(area, run.tic.fileName)) {
-    SetAsideTicket(name);
+  const DosPath target =
+      FindTarget(run.files, run.areas.slots[slot - 1], run.tic.fileName);
+  if (target.exists) {
+    SetAsideTicket(run.files, name);
     throw RunError(kFileAlreadyExists);
   }
   RouteTicket(run, slot, queued);
-  DeleteFile(name);
+  run.files.DeleteFile(ticket);
   run.progress.AdvanceRow();
-  PlaceReceivedFile(run);
+  PlaceReceivedFile(run, *received, target);
 }
 
 }  // namespace
@@ -117,13 +119,14 @@ void ProcessTics(Run& run) {
   RunState& state = run.state;
   run.progress.ShowTicCount(state.ticCount);
   state.bulletinOpen = OpenBulletin(run.channels, run.settings.BULL);
-  state.startDrive.Store(LeftPart(CurrentDirectory(), 2));
+  state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
   run.progress.Restart();
   QueuedCommands queued{};
-  TicQueue queue(TrimRight(state.ticPattern.Padded()));
-  for (std::string name = queue.Next(); !name.empty(); name = queue.Next()) {
+  TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()));
+  for (std::optional<DosPath> ticket = queue.Next(); ticket;
+       ticket = queue.Next()) {
     CheckInterrupt();
-    HandleTicket(run, name, queued);
+    HandleTicket(run, *ticket, queued);
   }
 }
 

@@ -1,8 +1,5 @@
 #include "tic/tic_queue.h"
 
-#include "platform/directory_search.h"
-#include "platform/files.h"
-#include "platform/names.h"
 
 namespace ferrow {
 
@@ -14,26 +11,26 @@ constexpr int kBlinkingGrey = 23;
 
 }  // namespace
 
-long long CountTics(std::string_view pattern, Console& console,
+long long CountTics(Files& files, std::string_view pattern, Console& console,
                     const std::string& startDirectory) {
-  std::string name = FirstMatch(pattern);
+  std::string name = files.FirstMatch(pattern);
   if (name.empty()) {
     console.MoveCursor(kNothingRow, kNothingColumn);
     console.SetColour(kBlinkingGrey);
     console.Write("Nothing to do!...");
     console.EndLine();
     console.SetColour(7);
-    ChangeDirectory(startDirectory);
+    files.ChangeDirectory(startDirectory);
     return 0;
   }
   long long count = 1;
-  while (!NextMatch().empty()) ++count;
+  while (!files.NextMatch().empty()) ++count;
   return count;
 }
 
-std::string TicQueue::Next() {
+std::optional<DosPath> TicQueue::Next() {
   for (;;) {
-    if (position_ == listed_.size() && !Refill()) return "";
+    if (position_ == listed_.size() && !Refill()) return std::nullopt;
     std::string name = std::move(listed_[position_++]);
     // Every listed name is looked at once per run, also one that is passed
     // over, so that listing again finds only tickets that are new.
@@ -41,16 +38,18 @@ std::string TicQueue::Next() {
     // A ticket whose name the rules refuse cannot be opened or deleted by
     // that name (a wildcard would even delete others), so it stays where it
     // is; nor is a ticket taken away since the listing handled.
-    if (!IsPlainFileName(name) || !FileExists(name)) continue;
-    return name;
+    if (!IsPlainFileName(name)) continue;
+    DosPath ticket = files_.Resolve(name, NameUse::kFile);
+    if (!ticket.exists || !ticket.target.isRegular) continue;
+    return ticket;
   }
 }
 
 bool TicQueue::Refill() {
   listed_.clear();
   position_ = 0;
-  for (std::string name = FirstMatch(pattern_); !name.empty();
-       name = NextMatch()) {
+  for (std::string name = files_.FirstMatch(pattern_); !name.empty();
+       name = files_.NextMatch()) {
     if (!taken_.contains(name)) listed_.push_back(std::move(name));
   }
   return !listed_.empty();

@@ -3,19 +3,21 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace ferrow {
 
 // Counts the files of the current directory that match the pattern. When
 // there is none, shows "Nothing to do!..." and changes back to the start
 // directory; gives 0 then.
-long long CountTics(std::string_view pattern, Console& console,
+long long CountTics(Files& files, std::string_view pattern, Console& console,
                     const std::string& startDirectory);
 
 // Lists the directory once and works through that list, listing again when it
@@ -23,15 +25,17 @@ long long CountTics(std::string_view pattern, Console& console,
 // ticket is handled twice.
 class TicQueue {
  public:
-  explicit TicQueue(std::string pattern) : pattern_(std::move(pattern)) {}
+  TicQueue(Files& files, std::string pattern)
+      : files_(files), pattern_(std::move(pattern)) {}
 
-  // The next ticket's name as the directory holds it, or the empty text when
-  // every ticket has been taken.
-  std::string Next();
+  // The next ticket, resolved (its final part is the name the directory
+  // holds), or nothing when every ticket has been taken.
+  std::optional<DosPath> Next();
 
  private:
   bool Refill();
 
+  Files& files_;
   std::string pattern_;
   std::vector<std::string> listed_;
   std::size_t position_ = 0;
