@@ -9,23 +9,28 @@
 #include <fstream>
 #include <string>
 
-#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
 #include "text/run_error.h"
 #include "text/text_channel.h"
 
 namespace {
 
-// A scratch directory, mapped as drive C: and made current once per process.
-void EnterScratchDirectory() {
+// A scratch directory, mapped as drive C: and made current once per process,
+// and the files on it.
+ferrow::Files& ScratchFiles() {
+  static ferrow::PosixFileSystem system;
+  static ferrow::Files files{system};
   static bool entered = false;
-  if (entered) return;
+  if (entered) return files;
   std::string pattern =
       (std::filesystem::temp_directory_path() / "ferrow-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) abort();
   setenv("FERROW_DRIVE_C", pattern.c_str(), 1);
   std::filesystem::current_path(pattern);
-  if (!ferrow::InitDrives()) abort();
+  if (!files.MapDrives()) abort();
   entered = true;
+  return files;
 }
 
 void Fail(const char* what) {
@@ -36,13 +41,13 @@ void Fail(const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterScratchDirectory();
+  ferrow::Files& files = ScratchFiles();
   {
     std::ofstream file("IN.TXT", std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data),
                static_cast<std::streamsize>(size));
   }
-  ferrow::Channels channels;
+  ferrow::Channels channels{files};
   ferrow::TextChannel& in =
       channels.Open("IN.TXT", 1, ferrow::ChannelKind::kInput);
   std::size_t lines = 0;

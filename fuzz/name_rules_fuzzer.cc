@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "text/run_error.h"
 
@@ -25,6 +27,21 @@ std::string MakeScratch(const char* suffix) {
       (fs::temp_directory_path() / "ferrow-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) abort();
   return pattern + suffix;
+}
+
+ferrow::PosixFileSystem& System() {
+  static ferrow::PosixFileSystem system;
+  return system;
+}
+
+// The files every input is resolved on, and the drive table they map.
+ferrow::Files& TheFiles() {
+  static ferrow::Files files{System()};
+  return files;
+}
+ferrow::DriveTable& TheDrives() {
+  static ferrow::DriveTable drives;
+  return drives;
 }
 
 // Drive C: and D: mapped onto scratch trees with a few entries in them, so
@@ -41,7 +58,7 @@ void PrepareDrives() {
   setenv("FERROW_DRIVE_C", c.c_str(), 1);
   setenv("FERROW_DRIVE_D", d.c_str(), 1);
   fs::current_path(c + "/Fido");
-  if (!ferrow::InitDrives()) abort();
+  if (!TheFiles().MapDrives() || !TheDrives().Map()) abort();
   prepared = true;
 }
 
@@ -68,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool mustFail = control || (use == ferrow::NameUse::kFile && wildcard);
 
   try {
-    ferrow::ResolvedName resolved = ferrow::ResolveName(name, use);
+    ferrow::DosPath resolved = TheFiles().Resolve(name, use);
     if (mustFail) Fail("no error", name);
-    std::optional<std::string> root = ferrow::DriveRoot(resolved.drive);
+    std::optional<std::string> root = TheDrives().Root(resolved.drive);
     if (!root) Fail("resolved onto an unmapped drive", name);
     if (resolved.hostPath.compare(0, root->size(), *root) != 0) {
       Fail("host path outside the drive's root", name);

@@ -51,7 +51,7 @@ TEST(ActivityLog, StartLineIsAppended) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.before != nullptr) tree.Write("ferrow.log", c.before);
-    Channels channels;
+    Channels channels{tree.files()};
     WriteLogStart(channels, report, clock);
     EXPECT_TRUE(channels.IsOpen(kActivityLogChannel));
     channels.Close(kActivityLogChannel);

@@ -31,7 +31,7 @@ class Bulletin : public testing::Test {
   const FixedClock clock_{ClockReading{2024, 3, 7, 14, 5, 9, 0}};
   FixedField bull_{30};
   TempTree tree_;
-  Channels channels_;
+  Channels channels_{tree_.files()};
 };
 
 TEST_F(Bulletin, ThreeTicketsGiveTwelveLines) {

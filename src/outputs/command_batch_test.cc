@@ -64,7 +64,7 @@ TEST_F(CommandBatch, OpeningNamesTheDriveAndUploader) {
 TEST_F(CommandBatch, CreatingEmptiesAnEarlierBatch) {
   TempTree tree;
   tree.Write("fermsg.bat", "echo from an earlier run\r\n");
-  Channels channels;
+  Channels channels{tree.files()};
   CreateCommandBatch(channels);
   EXPECT_TRUE(channels.IsOpen(kBatchChannel));
   channels.Close(kBatchChannel);

@@ -36,7 +36,7 @@ class ErrorLog : public testing::Test {
 
   const FixedClock clock_{kEntryTime};
   TempTree tree_;
-  Channels channels_;
+  Channels channels_{tree_.files()};
 };
 
 TEST_F(ErrorLog, HeaderOnlyWhileTheLogHasNoContent) {

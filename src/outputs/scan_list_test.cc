@@ -30,7 +30,7 @@ TEST(ScanList, OpeningNamesTheListOrItsDefault) {
     tree.Write(c.file, "C:\\FILES\\OLD.ZIP    \r\n");
     Settings settings;
     settings.SCANLIST.Store(c.setting);
-    Channels channels;
+    Channels channels{tree.files()};
 
     OpenScanList(channels, settings.SCANLIST);
     EXPECT_TRUE(channels.IsOpen(kScanListChannel));

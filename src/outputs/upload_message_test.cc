@@ -147,7 +147,7 @@ TEST_F(UploadMessage, LongSubjectRunsOnIntoTheNextField) {
 TEST_F(UploadMessage, LowerCaseBbsidIsUpperCasedOnlyInTheFirstBlock) {
   TempTree tree;
   settings_.BBSID.Store("mybbs");
-  Channels channels;
+  Channels channels{tree.files()};
   CreateUploadMessage(channels, settings_);
   WriteWhole(channels.At(kMessageChannel), {{"FOO.ZIP", "12", "Utilities"}});
   const std::string file = tree.Read(MessageFileName(settings_));
@@ -186,7 +186,7 @@ TEST_F(UploadMessage, MessageIsCreatedUnderQwkdir) {
   tree.MakeDirectory("QWK");
   settings_.QWKDIR.Store("C:\\QWK\\");
   tree.Write("QWK/MYBBS.msg", "left from an earlier run");
-  Channels channels;
+  Channels channels{tree.files()};
   CreateUploadMessage(channels, settings_);
   EXPECT_TRUE(channels.IsOpen(kMessageChannel));
   channels.Close(kMessageChannel);

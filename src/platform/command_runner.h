@@ -19,7 +19,6 @@ class ShellCommandRunner : public CommandRunner {
   int Run(const std::string& commandLine) override;
 };
 
-
 // Quotes a text for the shell so that it stays one word.
 std::string ShellQuote(const std::string& text);
 

@@ -82,9 +82,9 @@ std::string Files::FirstMatch(std::string_view pattern) {
   if (resolved.directoryExists) {
     // A pattern that ends in a separator searches every file of the
     // directory.
-    found_ = MatchingFiles(*resolved.directory, resolved.finalPart.empty()
-                                                    ? "*.*"
-                                                    : resolved.finalPart);
+    found_ =
+        MatchingFiles(*resolved.directory,
+                      resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
   }
   return NextMatch();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "testing/drive_mapping.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -16,13 +17,13 @@ namespace ferrow {
 namespace {
 
 namespace fs = std::filesystem;
-using Names = std::vector<std::string>;
+using NameList = std::vector<std::string>;
 
 // Every name a search gives, up to the empty text.
-Names AllMatches(std::string_view pattern) {
-  Names names;
-  for (std::string name = FirstMatch(pattern); !name.empty();
-       name = NextMatch()) {
+NameList AllMatches(Files& files, std::string_view pattern) {
+  NameList names;
+  for (std::string name = files.FirstMatch(pattern); !name.empty();
+       name = files.NextMatch()) {
     names.push_back(name);
     if (names.size() > 100) break;
   }
@@ -72,13 +73,14 @@ class DirectorySearchTest : public testing::Test {
     tree_.MakeDirectory("Out");
   }
   TempTree tree_;
+  Files& files_ = tree_.files();
 };
 
 TEST_F(DirectorySearchTest, GivesPlainFilesInByteOrder) {
   struct Case {
     const char* name;
     const char* pattern;
-    Names expected;
+    NameList expected;
   };
   const Case cases[] = {
       {"extension pattern with fill blanks",
@@ -99,52 +101,57 @@ TEST_F(DirectorySearchTest, GivesPlainFilesInByteOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(AllMatches(c.pattern), c.expected);
+    EXPECT_EQ(AllMatches(files_, c.pattern), c.expected);
   }
 }
 
 TEST_F(DirectorySearchTest, SearchesTheCurrentDirectory) {
   tree_.Enter("In");
-  EXPECT_EQ(FirstMatch("*.tix"), "a.TIX");
-  EXPECT_EQ(NextMatch(), "");
+  EXPECT_EQ(files_.FirstMatch("*.tix"), "a.TIX");
+  EXPECT_EQ(files_.NextMatch(), "");
 }
 
 TEST_F(DirectorySearchTest, NextMatchWithoutARunningSearchRaises5) {
-  EXPECT_EQ(FirstMatch("nope\\*.tic"), "");
-  EXPECT_EQ(RaisedNumber([] { NextMatch(); }), 5);
+  EXPECT_EQ(files_.FirstMatch("nope\\*.tic"), "");
+  EXPECT_EQ(RaisedNumber([&] { files_.NextMatch(); }), 5);
 
-  EXPECT_EQ(FirstMatch("in\\*.tix"), "a.TIX");
-  EXPECT_EQ(NextMatch(), "");
-  EXPECT_EQ(RaisedNumber([] { NextMatch(); }), 5);
+  EXPECT_EQ(files_.FirstMatch("in\\*.tix"), "a.TIX");
+  EXPECT_EQ(files_.NextMatch(), "");
+  EXPECT_EQ(RaisedNumber([&] { files_.NextMatch(); }), 5);
 }
 
 TEST_F(DirectorySearchTest, FirstMatchStartsAfresh) {
-  EXPECT_EQ(FirstMatch("in\\*.tic"), "A.tic");
-  EXPECT_EQ(NextMatch(), "Z.TIC");
-  EXPECT_EQ(FirstMatch("in\\*.tic"), "A.tic");
-  EXPECT_EQ(FirstMatch("in\\*.tix"), "a.TIX");
-  EXPECT_EQ(NextMatch(), "");
+  EXPECT_EQ(files_.FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(files_.NextMatch(), "Z.TIC");
+  EXPECT_EQ(files_.FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(files_.FirstMatch("in\\*.tix"), "a.TIX");
+  EXPECT_EQ(files_.NextMatch(), "");
 }
 
 TEST_F(DirectorySearchTest, OtherFileOperationsDoNotDisturbASearch) {
-  EXPECT_EQ(FirstMatch("in\\*.tic"), "A.tic");
-  RenameFile("in\\A.tic", "out\\A.tic");
+  EXPECT_EQ(files_.FirstMatch("in\\*.tic"), "A.tic");
+  files_.RenameFile("in\\A.tic", "out\\A.tic");
   tree_.Write("In/0.tic", "new");
-  EXPECT_EQ(NextMatch(), "Z.TIC");
-  EXPECT_EQ(NextMatch(), "b.TIC");
+  EXPECT_EQ(files_.NextMatch(), "Z.TIC");
+  EXPECT_EQ(files_.NextMatch(), "b.TIC");
 }
 
 TEST_F(DirectorySearchTest, BrokenPatternsRaiseAndKeepTheSearch) {
-  EXPECT_EQ(FirstMatch("in\\*.tic"), "A.tic");
-  EXPECT_EQ(RaisedNumber([] { FirstMatch("in\\a|b"); }), 64);
-  EXPECT_EQ(RaisedNumber([] { FirstMatch("*\\*.tic"); }), 64);
-  EXPECT_EQ(RaisedNumber([] { FirstMatch("Q:*.tic"); }), 68);
-  EXPECT_EQ(NextMatch(), "Z.TIC");
+  EXPECT_EQ(files_.FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(RaisedNumber([&] { files_.FirstMatch("in\\a|b"); }), 64);
+  EXPECT_EQ(RaisedNumber([&] { files_.FirstMatch("*\\*.tic"); }), 64);
+  EXPECT_EQ(RaisedNumber([&] { files_.FirstMatch("Q:*.tic"); }), 68);
+  EXPECT_EQ(files_.NextMatch(), "Z.TIC");
 }
 
-TEST_F(DirectorySearchTest, MatchingFilesListsAHostDirectory) {
-  EXPECT_EQ(MatchingFiles(tree_.Path("In"), "*.tix"), Names{"a.TIX"});
-  EXPECT_EQ(MatchingFiles(tree_.Path("Nope"), "*.*"), Names{});
+// A drive's root is a host directory searched like any other; a drive whose
+// host directory is missing has nothing to give.
+TEST_F(DirectorySearchTest, SearchesTheHostDirectoryOfADrive) {
+  DriveMapping d('D', tree_.Path("In"));
+  DriveMapping e('E', tree_.Path("Nope"));
+  ASSERT_TRUE(files_.MapDrives());
+  EXPECT_EQ(AllMatches(files_, "D:*.tix"), NameList{"a.TIX"});
+  EXPECT_EQ(AllMatches(files_, "E:*.*"), NameList{});
 }
 
 }  // namespace

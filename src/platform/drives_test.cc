@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "testing/drive_mapping.h"
@@ -12,80 +11,90 @@
 namespace ferrow {
 namespace {
 
-namespace fs = std::filesystem;
-
-TEST(InitDrives, MakesTheDriveOfTheWorkingDirectoryCurrent) {
+TEST(DriveTableMap, MakesTheDriveOfTheWorkingDirectoryCurrent) {
   TempTree tree;
   tree.MakeDirectory("Fido/Inbound");
   tree.Enter("Fido/Inbound");
-  EXPECT_EQ(CurrentDrive(), 'C');
-  EXPECT_EQ(DriveRoot('C'), tree.root());
-  EXPECT_EQ(DriveDirectory('C'), "Fido/Inbound");
+  DriveTable drives;
+  ASSERT_TRUE(drives.Map());
+  EXPECT_EQ(drives.current(), 'C');
+  EXPECT_EQ(drives.Root('C'), tree.root());
+  EXPECT_EQ(drives.Directory('C'), "Fido/Inbound");
 }
 
-TEST(InitDrives, LongestMappedRootWins) {
+TEST(DriveTableMap, LongestMappedRootWins) {
   TempTree tree;
   tree.MakeDirectory("ddrive/Sub");
   DriveMapping d('D', tree.Path("ddrive"));
   tree.Enter("ddrive/Sub");
-  EXPECT_EQ(CurrentDrive(), 'D');
-  EXPECT_EQ(DriveDirectory('D'), "Sub");
+  DriveTable drives;
+  ASSERT_TRUE(drives.Map());
+  EXPECT_EQ(drives.current(), 'D');
+  EXPECT_EQ(drives.Directory('D'), "Sub");
   // Every other drive starts at its root.
-  EXPECT_EQ(DriveDirectory('C'), "");
+  EXPECT_EQ(drives.Directory('C'), "");
 }
 
-TEST(InitDrives, OnlyMappedLettersExistAndCDefaultsToTheHostRoot) {
+TEST(DriveTableMap, OnlyMappedLettersExistAndCDefaultsToTheHostRoot) {
   TempTree tree;
-  EXPECT_FALSE(DriveRoot('Q').has_value());
-  EXPECT_FALSE(DriveRoot('A').has_value());
+  DriveTable drives;
+  ASSERT_TRUE(drives.Map());
+  EXPECT_FALSE(drives.Root('Q').has_value());
+  EXPECT_FALSE(drives.Root('A').has_value());
+  EXPECT_FALSE(drives.Root('@').has_value());
+  EXPECT_EQ(drives.Directory('@'), "");
   unsetenv("FERROW_DRIVE_C");
-  ASSERT_TRUE(InitDrives());
-  EXPECT_EQ(DriveRoot('C'), "/");
-  EXPECT_EQ(DriveDirectory('C'), tree.root().substr(1));
+  ASSERT_TRUE(drives.Map());
+  EXPECT_EQ(drives.Root('C'), "/");
+  EXPECT_EQ(drives.Directory('C'), tree.root().substr(1));
   setenv("FERROW_DRIVE_C", tree.root().c_str(), 1);
 }
 
-TEST(InitDrives, RootIsTakenWithoutItsTrailingSlash) {
+TEST(DriveTableMap, RootIsTakenWithoutItsTrailingSlash) {
   TempTree tree;
   tree.MakeDirectory("ddrive");
   DriveMapping d('D', tree.Path("ddrive") + "/");
-  ASSERT_TRUE(InitDrives());
-  EXPECT_EQ(DriveRoot('D'), tree.Path("ddrive"));
-  EXPECT_EQ(CurrentDrive(), 'C');
+  DriveTable drives;
+  ASSERT_TRUE(drives.Map());
+  EXPECT_EQ(drives.Root('D'), tree.Path("ddrive"));
+  EXPECT_EQ(drives.current(), 'C');
 }
 
-TEST(InitDrives, FailsOutsideEveryMappedRoot) {
+TEST(DriveTableMap, FailsOutsideEveryMappedRoot) {
   TempTree tree;
   tree.MakeDirectory("inner");
+  DriveTable drives;
   setenv("FERROW_DRIVE_C", tree.Path("inner").c_str(), 1);
-  EXPECT_FALSE(InitDrives());
+  EXPECT_FALSE(drives.Map());
   setenv("FERROW_DRIVE_C", tree.root().c_str(), 1);
-  EXPECT_TRUE(InitDrives());
+  EXPECT_TRUE(drives.Map());
 }
 
-TEST(InitDrives, StartsAfreshEachTime) {
+TEST(DriveTableMap, StartsAfreshEachTime) {
   TempTree tree;
   tree.MakeDirectory("ddrive");
+  DriveTable drives;
   {
     DriveMapping d('D', tree.Path("ddrive"));
-    ASSERT_TRUE(InitDrives());
-    SetDriveDirectory('C', "somewhere");
-    EXPECT_TRUE(DriveRoot('D').has_value());
+    ASSERT_TRUE(drives.Map());
+    drives.SetDirectory('C', "somewhere");
+    EXPECT_TRUE(drives.Root('D').has_value());
   }
-  ASSERT_TRUE(InitDrives());
-  EXPECT_EQ(DriveDirectory('C'), "");
-  EXPECT_FALSE(DriveRoot('D').has_value());
+  ASSERT_TRUE(drives.Map());
+  EXPECT_EQ(drives.Directory('C'), "");
+  EXPECT_FALSE(drives.Root('D').has_value());
 }
 
-TEST(SetDriveDirectory, ChangesOnlyThatDrive) {
+TEST(DriveTableSetDirectory, ChangesOnlyThatDrive) {
   TempTree tree;
   tree.MakeDirectory("ddrive");
   DriveMapping d('D', tree.Path("ddrive"));
-  ASSERT_TRUE(InitDrives());
-  SetDriveDirectory('d', "Files");
-  EXPECT_EQ(DriveDirectory('D'), "Files");
-  EXPECT_EQ(DriveDirectory('C'), "");
-  EXPECT_EQ(CurrentDrive(), 'C');
+  DriveTable drives;
+  ASSERT_TRUE(drives.Map());
+  drives.SetDirectory('d', "Files");
+  EXPECT_EQ(drives.Directory('D'), "Files");
+  EXPECT_EQ(drives.Directory('C'), "");
+  EXPECT_EQ(drives.current(), 'C');
 }
 
 }  // namespace

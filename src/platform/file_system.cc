@@ -59,8 +59,8 @@ int FlagsOf(OpenMode mode) {
 
 }  // namespace
 
-int PosixFileSystem::StatAt(int directory, const std::string& name,
-                            bool follow, FileStatus& status) {
+int PosixFileSystem::StatAt(int directory, const std::string& name, bool follow,
+                            FileStatus& status) {
   struct stat info;
   if (fstatat(directory, name.empty() ? "." : name.c_str(), &info,
               follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
@@ -80,8 +80,8 @@ int PosixFileSystem::Stat(int descriptor, FileStatus& status) {
 int PosixFileSystem::OpenAt(int directory, const std::string& name,
                             OpenMode mode, int& descriptor) {
   for (;;) {
-    descriptor = openat(directory, name.c_str(), FlagsOf(mode) | O_CLOEXEC,
-                        0666);
+    descriptor =
+        openat(directory, name.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
     if (descriptor >= 0) return 0;
     if (errno != EINTR) return errno;
   }
@@ -115,7 +115,8 @@ int PosixFileSystem::Close(int descriptor) {
 int PosixFileSystem::ReadAt(int descriptor, std::uint64_t offset, char* bytes,
                             std::size_t size, std::size_t& got) {
   for (;;) {
-    const ssize_t n = pread(descriptor, bytes, size, static_cast<off_t>(offset));
+    const ssize_t n =
+        pread(descriptor, bytes, size, static_cast<off_t>(offset));
     if (n >= 0) {
       got = static_cast<std::size_t>(n);
       return 0;
@@ -191,6 +192,12 @@ FileTime PosixFileSystem::CoarseNow() {
   return TimeOf(now);
 }
 
+FileTime PosixFileSystem::FineNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return TimeOf(now);
+}
+
 int PosixFileSystem::UnlinkAt(int directory, const std::string& name) {
   return ErrnoOf(unlinkat(directory, name.c_str(), 0));
 }
@@ -204,13 +211,13 @@ int PosixFileSystem::RenameAt(int fromDirectory, const std::string& from,
   // File systems without the flag: the caller has tested that the target is
   // free.
   if (errno == EINVAL || errno == ENOSYS) {
-    return ErrnoOf(renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()));
+    return ErrnoOf(
+        renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()));
   }
   return errno;
 }
 
-int PosixFileSystem::List(int directory,
-                          std::vector<DirectoryEntry>& entries) {
+int PosixFileSystem::List(int directory, std::vector<DirectoryEntry>& entries) {
   // The listing reads through a descriptor of its own, so the held one keeps
   // its position and stays open.
   const int own = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

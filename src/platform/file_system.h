@@ -15,11 +15,11 @@ namespace ferrow {
 constexpr int kWorkingDirectory = -100;
 
 enum class OpenMode {
-  kRead,        // read only
-  kCreate,      // write only; create or empty
-  kReadWrite,   // read and write; create when missing, never empty
-  kWrite,       // write only; create when missing, never empty
-  kDirectory,   // a directory, to work relative to
+  kRead,       // read only
+  kCreate,     // write only; create or empty
+  kReadWrite,  // read and write; create when missing, never empty
+  kWrite,      // write only; create when missing, never empty
+  kDirectory,  // a directory, to work relative to
 };
 
 // A point in time to the nanosecond.
@@ -85,6 +85,9 @@ class FileSystem {
   virtual int CopyModeAndTimes(int descriptor, const FileStatus& from) = 0;
   // The coarse clock that stamps changes to directories, to its tick.
   virtual FileTime CoarseNow() = 0;
+  // The fine clock: every time the host stamped on a file or directory during
+  // a call that has returned lies at or before it.
+  virtual FileTime FineNow() = 0;
   virtual int UnlinkAt(int directory, const std::string& name) = 0;
   // renameat2 that never replaces an existing target (plain renameat where
   // the file system lacks the flag).
@@ -122,6 +125,7 @@ class PosixFileSystem : public FileSystem {
   int SyncDirectory(int directory) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
   FileTime CoarseNow() override;
+  FileTime FineNow() override;
   int UnlinkAt(int directory, const std::string& name) override;
   int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
                const std::string& to) override;

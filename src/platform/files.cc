@@ -69,7 +69,8 @@ void Files::DeleteFile(std::string_view name) {
   // Every file is checked before the first goes, so a refusal deletes none.
   for (const std::string& victim : victims) {
     FileStatus entry;
-    if (int error = system_.StatAt(directory.descriptor(), victim, false, entry);
+    if (int error =
+            system_.StatAt(directory.descriptor(), victim, false, entry);
         error != 0) {
       RaiseHostErrorFor(error);
     }
@@ -89,7 +90,8 @@ void Files::DeleteFile(const DosPath& file) {
   if (file.finalPart.empty()) throw RunError(kPathFileAccessError);
   if (!file.exists) throw RunError(kFileNotFound);
   RequireDeletable(file.entry);
-  if (int error = system_.UnlinkAt(file.directory->descriptor(), file.finalPart);
+  if (int error =
+          system_.UnlinkAt(file.directory->descriptor(), file.finalPart);
       error != 0) {
     RaiseHostErrorFor(error);
   }
@@ -113,9 +115,8 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
-  const int error =
-      system_.RenameAt(fromDirectory.descriptor(), from.finalPart,
-                       toDirectory.descriptor(), to.finalPart);
+  const int error = system_.RenameAt(fromDirectory.descriptor(), from.finalPart,
+                                     toDirectory.descriptor(), to.finalPart);
   if (error == EEXIST) throw RunError(kFileAlreadyExists);
   if (error == ENOENT) {
     // The file went since it was found, or the target's directory did.
@@ -142,8 +143,7 @@ void Files::ChangeDirectory(std::string_view path) {
     throw RunError(kPathNotFound);
   }
   if (!resolved.target.isDirectory) throw RunError(kPathFileAccessError);
-  const std::shared_ptr<HeldDirectory> directory =
-      names_.DirectoryOf(resolved);
+  const std::shared_ptr<HeldDirectory> directory = names_.DirectoryOf(resolved);
   if (!directory) throw RunError(kPathNotFound);
   if (int error = system_.CanEnter(directory->descriptor()); error != 0) {
     RaiseHostErrorFor(error);
@@ -156,9 +156,9 @@ void Files::ChangeDirectory(std::string_view path) {
       RaiseHostErrorFor(error);
     }
   }
-  drives_.SetDirectory(resolved.drive,
-                       BelowRoot(directory->hostPath(),
-                                 *drives_.Root(resolved.drive)));
+  drives_.SetDirectory(
+      resolved.drive,
+      BelowRoot(directory->hostPath(), *drives_.Root(resolved.drive)));
 }
 
 std::string Files::CurrentDirectory() const {

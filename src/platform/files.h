@@ -17,7 +17,8 @@ namespace ferrow {
 
 class Files {
  public:
-  explicit Files(FileSystem& system) : system_(system), names_(system, drives_) {}
+  explicit Files(FileSystem& system)
+      : system_(system), names_(system, drives_) {}
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 

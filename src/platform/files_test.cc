@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/drives.h"
 #include "platform/names.h"
 #include "testing/drive_mapping.h"
 #include "testing/temp_tree.h"
@@ -28,30 +27,33 @@ void MakeReadOnly(const std::string& path) {
 
 TEST(RenameFile, MovesIntoAnotherDirectoryOfTheDrive) {
   TempTree tree;
+  Files& files = tree.files();
   tree.Write("In/Prog.ZIP", "zip bytes");
   tree.MakeDirectory("Files/Util");
-  RenameFile("in\\prog.zip", "C:\\FILES\\UTIL\\New.Zip");
+  files.RenameFile("in\\prog.zip", "C:\\FILES\\UTIL\\New.Zip");
   EXPECT_FALSE(tree.Exists("In/Prog.ZIP"));
   EXPECT_EQ(tree.Read("Files/Util/New.Zip"), "zip bytes");
-  EXPECT_TRUE(FileExists("files\\util\\NEW.ZIP"));
-  EXPECT_FALSE(FileExists("in\\prog.zip"));
+  EXPECT_TRUE(files.FileExists("files\\util\\NEW.ZIP"));
+  EXPECT_FALSE(files.FileExists("in\\prog.zip"));
 }
 
 TEST(RenameFile, RenamesInPlace) {
   TempTree tree;
+  Files& files = tree.files();
   tree.Write("A.TIC", "ticket");
-  RenameFile("a.tic", "A.BAD");
+  files.RenameFile("a.tic", "A.BAD");
   EXPECT_FALSE(tree.Exists("A.TIC"));
   EXPECT_EQ(tree.Read("A.BAD"), "ticket");
 }
 
 TEST(RenameFile, RefusalsLeaveEveryFileAsItWas) {
   TempTree tree;
+  Files& files = tree.files();
   tree.Write("In/A.ZIP", "a");
   tree.Write("Files/b.zip", "b");
   tree.MakeDirectory("ddrive");
   DriveMapping d('D', tree.root());
-  ASSERT_TRUE(InitDrives());
+  ASSERT_TRUE(files.MapDrives());
   struct Case {
     const char* name;
     const char* from;
@@ -74,17 +76,64 @@ TEST(RenameFile, RefusalsLeaveEveryFileAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RaisedNumber([&] { RenameFile(c.from, c.to); }), c.expected);
+    EXPECT_EQ(RaisedNumber([&] { files.RenameFile(c.from, c.to); }),
+              c.expected);
     EXPECT_EQ(tree.Read("In/A.ZIP"), "a");
     EXPECT_EQ(tree.Read("Files/b.zip"), "b");
   }
   EXPECT_FALSE(tree.Exists("Files/a.zip"));
 }
 
+// Another program changes the tree between resolving the names and renaming:
+// the rename goes by the tree as it is then, and a refusal moves nothing.
+TEST(RenameFile, ResolvedNamesThatChangedSinceAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempTree&)> change;
+    int expected;
+    bool sourceStays;
+    const char* target;  // the target's bytes afterwards, or null for none
+  };
+  const Case cases[] = {
+      {"the source vanished",
+       [](const TempTree& tree) { fs::remove(tree.Path("In/A.ZIP")); }, 53,
+       false, nullptr},
+      {"the target's directory vanished",
+       [](const TempTree& tree) { fs::remove_all(tree.Path("Out")); }, 76, true,
+       nullptr},
+      {"the target was made since",
+       [](const TempTree& tree) { tree.Write("Out/New.Zip", "other"); }, 58,
+       true, "other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    Files& files = tree.files();
+    tree.Write("In/A.ZIP", "a");
+    tree.MakeDirectory("Out");
+    const DosPath from = files.Resolve("in\\a.zip", NameUse::kFile);
+    const DosPath to = files.Resolve("out\\New.Zip", NameUse::kFile);
+    ASSERT_TRUE(from.exists);
+    ASSERT_TRUE(to.directoryExists);
+    c.change(tree);
+    EXPECT_EQ(RaisedNumber([&] { files.RenameFile(from, to); }), c.expected);
+    EXPECT_EQ(tree.Exists("In/A.ZIP"), c.sourceStays);
+    if (c.sourceStays) {
+      EXPECT_EQ(tree.Read("In/A.ZIP"), "a");
+    }
+    if (c.target == nullptr) {
+      EXPECT_FALSE(tree.Exists("Out/New.Zip"));
+    } else {
+      EXPECT_EQ(tree.Read("Out/New.Zip"), c.target);
+    }
+  }
+}
+
 // Two mounts under one drive: rename(2) refuses with EXDEV, and the file is
 // copied and only then removed.
 TEST(RenameFile, MovesAcrossMountsOfOneDrive) {
   TempTree tree;
+  Files& files = tree.files();
   struct stat treeInfo, shmInfo;
   if (stat("/dev/shm", &shmInfo) != 0 ||
       stat(tree.root().c_str(), &treeInfo) != 0 ||
@@ -103,9 +152,10 @@ TEST(RenameFile, MovesAcrossMountsOfOneDrive) {
   fs::last_write_time(tree.Path("In/Big.Bin"), date);
   tree.Write("Shm/Taken.Bin", "taken");
 
-  EXPECT_EQ(RaisedNumber([] { RenameFile("in\\big.bin", "shm\\TAKEN.BIN"); }),
-            58);
-  RenameFile("in\\big.bin", "shm\\Big.Bin");
+  EXPECT_EQ(
+      RaisedNumber([&] { files.RenameFile("in\\big.bin", "shm\\TAKEN.BIN"); }),
+      58);
+  files.RenameFile("in\\big.bin", "shm\\Big.Bin");
 
   EXPECT_FALSE(tree.Exists("In/Big.Bin"));
   EXPECT_EQ(tree.Read("Shm/Big.Bin"), std::string(200000, 'x') + "end");
@@ -125,12 +175,13 @@ TEST(RenameFile, MovesAcrossMountsOfOneDrive) {
 
 TEST(DeleteFile, DeletesEveryPlainMatch) {
   TempTree tree;
+  Files& files = tree.files();
   for (const char* name :
        {"A.TIC", "b.tic", "c.TiC", "keep.txt", ".hidden.tic", "x.tic.bak"}) {
     tree.Write(std::string("In/") + name, "t");
   }
   tree.MakeDirectory("In/Dir.tic");
-  DeleteFile("IN\\*.TIC    ");
+  files.DeleteFile("IN\\*.TIC    ");
   for (const char* gone : {"In/A.TIC", "In/b.tic", "In/c.TiC"}) {
     EXPECT_FALSE(tree.Exists(gone)) << gone;
   }
@@ -142,15 +193,17 @@ TEST(DeleteFile, DeletesEveryPlainMatch) {
 
 TEST(DeleteFile, DeletesOneNameInAnyCase) {
   TempTree tree;
+  Files& files = tree.files();
   tree.Write("Qwk/MyBbs.Msg", "m");
   tree.Write("Qwk/Other.Msg", "o");
-  DeleteFile("C:\\QWK\\MYBBS   .MSG");
+  files.DeleteFile("C:\\QWK\\MYBBS   .MSG");
   EXPECT_FALSE(tree.Exists("Qwk/MyBbs.Msg"));
   EXPECT_TRUE(tree.Exists("Qwk/Other.Msg"));
 }
 
 TEST(DeleteFile, RefusalsDeleteNothing) {
   TempTree tree;
+  Files& files = tree.files();
   tree.Write("In/a.tic", "a");
   tree.Write("In/b.tic", "b");
   tree.Write("Ro/a.tic", "a");
@@ -175,7 +228,7 @@ TEST(DeleteFile, RefusalsDeleteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RaisedNumber([&] { DeleteFile(c.file); }), c.expected);
+    EXPECT_EQ(RaisedNumber([&] { files.DeleteFile(c.file); }), c.expected);
   }
   for (const char* kept : {"In/a.tic", "In/b.tic", "Ro/a.tic", "Ro/b.tic"}) {
     EXPECT_TRUE(tree.Exists(kept)) << kept;
@@ -193,6 +246,7 @@ class CurrentDirectoryTest : public testing::Test {
   }
   void TearDown() override { unsetenv("FERROW_DRIVE_D"); }
   TempTree tree_;
+  Files& files_ = tree_.files();
 };
 
 TEST_F(CurrentDirectoryTest, FollowsChangeDirectoryInTheStoredCase) {
@@ -211,33 +265,34 @@ TEST_F(CurrentDirectoryTest, FollowsChangeDirectoryInTheStoredCase) {
       {"the current directory itself", ".", "C:\\Fido\\Inbound"},
       {"slashes", "/fido", "C:\\Fido"},
   };
-  EXPECT_EQ(CurrentDirectory(), "C:\\");
+  EXPECT_EQ(files_.CurrentDirectory(), "C:\\");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ChangeDirectory(c.path);
-    EXPECT_EQ(CurrentDirectory(), c.expected);
+    files_.ChangeDirectory(c.path);
+    EXPECT_EQ(files_.CurrentDirectory(), c.expected);
   }
 }
 
 TEST_F(CurrentDirectoryTest, HostWorkingDirectoryFollowsTheCurrentDrive) {
-  ChangeDirectory("fido\\inbound");
+  files_.ChangeDirectory("fido\\inbound");
   EXPECT_EQ(fs::current_path(), tree_.Path("Fido/Inbound"));
-  ChangeDirectory("D:\\FILES");
+  files_.ChangeDirectory("D:\\FILES");
   EXPECT_EQ(fs::current_path(), tree_.Path("Fido/Inbound"));
 }
 
 TEST_F(CurrentDirectoryTest, AnotherDriveKeepsTheCurrentDrive) {
-  ChangeDirectory("FIDO");
-  ChangeDirectory("d:files");
-  EXPECT_EQ(CurrentDrive(), 'C');
-  EXPECT_EQ(CurrentDirectory(), "C:\\Fido");
-  EXPECT_EQ(DriveDirectory('D'), "Files");
-  EXPECT_EQ(HostPathOf("D:x.zip"), tree_.Path("ddrive/Files/x.zip"));
-  EXPECT_EQ(HostPathOf("x.zip"), tree_.Path("Fido/x.zip"));
+  files_.ChangeDirectory("FIDO");
+  files_.ChangeDirectory("d:files");
+  EXPECT_EQ(files_.CurrentDrive(), 'C');
+  EXPECT_EQ(files_.CurrentDirectory(), "C:\\Fido");
+  // D:'s own current directory.
+  EXPECT_EQ(files_.HostPathOf("D:"), tree_.Path("ddrive/Files"));
+  EXPECT_EQ(files_.HostPathOf("D:x.zip"), tree_.Path("ddrive/Files/x.zip"));
+  EXPECT_EQ(files_.HostPathOf("x.zip"), tree_.Path("Fido/x.zip"));
 }
 
 TEST_F(CurrentDirectoryTest, RefusalsChangeNothing) {
-  ChangeDirectory("fido");
+  files_.ChangeDirectory("fido");
   struct Case {
     const char* name;
     const char* path;
@@ -250,13 +305,15 @@ TEST_F(CurrentDirectoryTest, RefusalsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RaisedNumber([&] { ChangeDirectory(c.path); }), c.expected);
-    EXPECT_EQ(CurrentDirectory(), "C:\\Fido");
+    EXPECT_EQ(RaisedNumber([&] { files_.ChangeDirectory(c.path); }),
+              c.expected);
+    EXPECT_EQ(files_.CurrentDirectory(), "C:\\Fido");
   }
 }
 
 TEST(ExistenceTests, TellFilesDirectoriesAndNames) {
   TempTree tree;
+  Files& files = tree.files();
   tree.Write("In/File.Zip", "z");
   tree.MakeDirectory("In/Sub");
   struct Case {
@@ -272,20 +329,21 @@ TEST(ExistenceTests, TellFilesDirectoriesAndNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FileExists(c.input), c.file);
-    EXPECT_EQ(DirectoryExists(c.input), c.directory);
-    EXPECT_EQ(NameExists(c.input), c.anything);
+    EXPECT_EQ(files.FileExists(c.input), c.file);
+    EXPECT_EQ(files.DirectoryExists(c.input), c.directory);
+    EXPECT_EQ(files.NameExists(c.input), c.anything);
   }
-  EXPECT_EQ(RaisedNumber([] { FileExists("a|b"); }), 64);
-  EXPECT_EQ(RaisedNumber([] { NameExists("Q:x"); }), 68);
+  EXPECT_EQ(RaisedNumber([&] { files.FileExists("a|b"); }), 64);
+  EXPECT_EQ(RaisedNumber([&] { files.NameExists("Q:x"); }), 68);
 }
 
 TEST(DriveOf, GivesTheNamesDriveOrTheCurrentOne) {
   TempTree tree;
-  EXPECT_EQ(DriveOf("d:\\x"), 'D');
-  EXPECT_EQ(DriveOf("E:y"), 'E');
-  EXPECT_EQ(DriveOf("\\x"), 'C');
-  EXPECT_EQ(DriveOf("x"), 'C');
+  Files& files = tree.files();
+  EXPECT_EQ(files.DriveOf("d:\\x"), 'D');
+  EXPECT_EQ(files.DriveOf("E:y"), 'E');
+  EXPECT_EQ(files.DriveOf("\\x"), 'C');
+  EXPECT_EQ(files.DriveOf("x"), 'C');
 }
 
 }  // namespace

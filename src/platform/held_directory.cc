@@ -1,22 +1,8 @@
 #include "platform/held_directory.h"
 
-#include <time.h>
-
 #include <algorithm>
 
 namespace ferrow {
-
-namespace {
-
-// The fine clock, read after an own change: every time the host can have
-// stamped on the directory during the change lies at or before it.
-FileTime FineNow() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return FileTime{now.tv_sec, now.tv_nsec};
-}
-
-}  // namespace
 
 std::string FoldName(std::string_view name) {
   std::string folded(name);
@@ -76,8 +62,8 @@ void HeldDirectory::Relist(const FileStatus& now) {
 std::optional<std::string> HeldDirectory::FindFolded(std::string_view name,
                                                      bool& directoryGone) {
   FileStatus now;
-  directoryGone = system_.Stat(descriptor_, now) != 0 || !now.isDirectory ||
-                  now.links == 0;
+  directoryGone =
+      system_.Stat(descriptor_, now) != 0 || !now.isDirectory || now.links == 0;
   if (directoryGone) {
     listed_ = false;
     entries_.clear();
@@ -91,7 +77,7 @@ std::optional<std::string> HeldDirectory::FindFolded(std::string_view name,
 
 void HeldDirectory::NoteOwnChange() {
   ownChangePending_ = true;
-  ownChange_ = FineNow();
+  ownChange_ = system_.FineNow();
 }
 
 void HeldDirectory::NoteAdded(const std::string& name) {

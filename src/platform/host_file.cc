@@ -24,7 +24,8 @@ class PosixHostFile : public HostFile {
         hostPath_(std::move(hostPath)),
         size_(status.size),
         device_(status.device),
-        inode_(status.inode) {}
+        inode_(status.inode),
+        changedUpTo_(status.modified) {}
 
   ~PosixHostFile() override {
     if (descriptor_ >= 0) system_.Close(descriptor_);
@@ -35,7 +36,10 @@ class PosixHostFile : public HostFile {
   std::uint64_t Size() override { return size_; }
 
   bool Is(const FileStatus& status) const override {
-    return status.device == device_ && status.inode == inode_;
+    // A modification time after the file's own last write is another
+    // program's.
+    return status.device == device_ && status.inode == inode_ &&
+           !(changedUpTo_ < status.modified);
   }
 
   std::string ReadAt(std::uint64_t offset, std::size_t n) override {
@@ -65,6 +69,7 @@ class PosixHostFile : public HostFile {
       position_ += put;
       offset_ = position_;
     }
+    changedUpTo_ = system_.FineNow();
   }
 
   void SeekWrite(std::uint64_t offset) override { position_ = offset; }
@@ -78,6 +83,7 @@ class PosixHostFile : public HostFile {
       if (put == 0) throw RunError(kDiskFull);
       done += put;
     }
+    changedUpTo_ = system_.FineNow();
   }
 
   void Close() override {
@@ -98,6 +104,8 @@ class PosixHostFile : public HostFile {
   std::uint64_t size_;
   std::uint64_t device_;
   std::uint64_t inode_;
+  // The latest modification time the file can carry from its own writes.
+  FileTime changedUpTo_;
   // Where the next Write goes, and where the host's file position stands.
   std::uint64_t position_ = 0;
   std::uint64_t offset_ = 0;
@@ -109,8 +117,8 @@ int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
   int error = 0;
   switch (mode) {
     case HostFileMode::kInput:
-      error = system.OpenAt(directory, file.finalPart, OpenMode::kRead,
-                            descriptor);
+      error =
+          system.OpenAt(directory, file.finalPart, OpenMode::kRead, descriptor);
       break;
     case HostFileMode::kOutput:
       error = system.OpenAt(directory, file.finalPart, OpenMode::kCreate,

@@ -28,7 +28,8 @@ class HostFile {
   virtual void WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
   // Closes; raises what a failed final write raises.
   virtual void Close() = 0;
-  // True when this is the file an entry's status describes.
+  // True when this is the file an entry's status describes, changed by
+  // nobody else since it was opened.
   virtual bool Is(const FileStatus& status) const = 0;
 };
 

@@ -6,28 +6,36 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/drives.h"
+#include "platform/files.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
+#include "text/text_channel.h"
 
 namespace ferrow {
 namespace {
 
 namespace fs = std::filesystem;
 
+std::unique_ptr<HostFile> Open(Files& files, std::string_view name,
+                               HostFileMode mode) {
+  return files.Open(files.Resolve(name, NameUse::kFile), mode);
+}
+
 TEST(HostFile, OutputCreatesOrEmptiesTheFile) {
   TempTree tree;
   tree.Write("OLD.TXT", "old contents");
-  auto created = HostFile::Open("new.txt", HostFileMode::kOutput);
+  auto created = Open(tree.files(), "new.txt", HostFileMode::kOutput);
   created->Write("ab");
   created->Write(std::string("c\0d\x1a\r\n", 6));
   created->Close();
   EXPECT_EQ(tree.Read("new.txt"), std::string("abc\0d\x1a\r\n", 8));
 
-  auto emptied = HostFile::Open("old.txt", HostFileMode::kOutput);
+  auto emptied = Open(tree.files(), "old.txt", HostFileMode::kOutput);
   emptied->Close();
   EXPECT_EQ(tree.Read("OLD.TXT"), "");
   // The existing file was reused, not a second one made in another case.
@@ -37,11 +45,15 @@ TEST(HostFile, OutputCreatesOrEmptiesTheFile) {
 TEST(HostFile, AppendContinuesAtTheEndAndCanReadWhatIsThere) {
   TempTree tree;
   tree.Write("LOG.TXT", "abc\x1a");
-  auto file = HostFile::Open("log.txt", HostFileMode::kAppend);
+  auto file = Open(tree.files(), "log.txt", HostFileMode::kAppend);
   EXPECT_EQ(file->Size(), 4u);
   EXPECT_EQ(file->ReadAt(0, 16), "abc\x1a");
   file->Write("de");
-  EXPECT_EQ(file->Size(), 6u);
+  EXPECT_EQ(file->ReadAt(0, 16),
+            "abc\x1a"
+            "de");
+  // The size the file had when it was opened.
+  EXPECT_EQ(file->Size(), 4u);
   file->SeekWrite(3);
   file->Write("X");
   file->WriteAt(0, "Z");
@@ -52,7 +64,7 @@ TEST(HostFile, AppendContinuesAtTheEndAndCanReadWhatIsThere) {
 
 TEST(HostFile, AppendCreatesAMissingFile) {
   TempTree tree;
-  auto file = HostFile::Open("Fresh.Log", HostFileMode::kAppend);
+  auto file = Open(tree.files(), "Fresh.Log", HostFileMode::kAppend);
   EXPECT_EQ(file->Size(), 0u);
   file->Write("x");
   file->Close();
@@ -63,7 +75,7 @@ TEST(HostFile, InputReadsAtOffsets) {
   TempTree tree;
   tree.MakeDirectory("In");
   tree.Write("In/Data.Bin", "0123456789");
-  auto file = HostFile::Open("C:\\IN\\DATA.BIN", HostFileMode::kInput);
+  auto file = Open(tree.files(), "C:\\IN\\DATA.BIN", HostFileMode::kInput);
   EXPECT_EQ(file->hostPath(), tree.Path("In/Data.Bin"));
   EXPECT_EQ(file->Size(), 10u);
   EXPECT_EQ(file->ReadAt(3, 4), "3456");
@@ -76,7 +88,7 @@ TEST(HostFile, InputReadsAtOffsets) {
 
 TEST(HostFile, WritesStraightThrough) {
   TempTree tree;
-  auto file = HostFile::Open("OUT.TXT", HostFileMode::kOutput);
+  auto file = Open(tree.files(), "OUT.TXT", HostFileMode::kOutput);
   file->Write("seen before close");
   EXPECT_EQ(tree.Read("OUT.TXT"), "seen before close");
   file->Close();
@@ -88,9 +100,9 @@ TEST(HostFile, WritesIntoAPipe) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   setenv("FERROW_DRIVE_D", "/proc/self/fd", 1);
-  ASSERT_TRUE(InitDrives());
-  auto file =
-      HostFile::Open("D:\\" + std::to_string(ends[1]), HostFileMode::kOutput);
+  ASSERT_TRUE(tree.files().MapDrives());
+  auto file = Open(tree.files(), "D:\\" + std::to_string(ends[1]),
+                   HostFileMode::kOutput);
   file->Write("through ");
   file->Write("the pipe");
   file->Close();
@@ -117,8 +129,6 @@ TEST(HostFile, OpenFailures) {
     int expected;
   };
   const Case cases[] = {
-      {"empty name", "", HostFileMode::kInput, 52},
-      {"blanks only", "    ", HostFileMode::kOutput, 52},
       {"input of a missing file", "gone.txt", HostFileMode::kInput, 53},
       {"missing directory, output", "NOPE\\x.txt", HostFileMode::kOutput, 76},
       {"missing directory, input", "NOPE\\x.txt", HostFileMode::kInput, 76},
@@ -136,9 +146,16 @@ TEST(HostFile, OpenFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RaisedNumber([&] { HostFile::Open(c.file, c.mode); }),
+    EXPECT_EQ(RaisedNumber([&] { Open(tree.files(), c.file, c.mode); }),
               c.expected);
   }
+  // An empty name is refused by the channel table before it is resolved.
+  Channels channels{tree.files()};
+  EXPECT_EQ(RaisedNumber([&] { channels.Open("", 1, ChannelKind::kInput); }),
+            52);
+  EXPECT_EQ(
+      RaisedNumber([&] { channels.Open("    ", 1, ChannelKind::kOutput); }),
+      52);
   EXPECT_EQ(tree.Read("Locked.txt"), "x");
 }
 

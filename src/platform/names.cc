@@ -122,21 +122,19 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
-Names::Found Names::Lookup(HeldDirectory& directory,
-                           const std::string& part) {
+Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part) {
   Found found;
   found.spelling = part;
   auto probe = [&](const std::string& spelling) {
-    int error = system_.StatAt(directory.descriptor(), spelling, false,
-                               found.entry);
+    int error =
+        system_.StatAt(directory.descriptor(), spelling, false, found.entry);
     if (error == ENAMETOOLONG) throw RunError(kBadFileName);
     if (error != 0) return false;
     found.exists = true;
     found.spelling = spelling;
     found.target = found.entry;
-    if (found.entry.isLink &&
-        system_.StatAt(directory.descriptor(), spelling, true, found.target) !=
-            0) {
+    if (found.entry.isLink && system_.StatAt(directory.descriptor(), spelling,
+                                             true, found.target) != 0) {
       // A link that leads nowhere is an entry, but neither file nor
       // directory.
       found.target = FileStatus{};
@@ -186,8 +184,8 @@ std::shared_ptr<HeldDirectory> Names::Hold(const std::string& key,
                      descriptor) != 0) {
     return nullptr;
   }
-  auto held = std::make_shared<HeldDirectory>(
-      system_, parent.PathOf(spelling), descriptor, status);
+  auto held = std::make_shared<HeldDirectory>(system_, parent.PathOf(spelling),
+                                              descriptor, status);
   held_[key] = held;
   return held;
 }
@@ -216,7 +214,10 @@ long Names::Listings() const {
 std::shared_ptr<HeldDirectory> Names::Walk(
     char drive, const std::vector<std::string>& components,
     std::string& hostPath) {
-  for (int attempt = 0; attempt < kResolveAttempts; ++attempt) {
+  // Each held directory on the way that turns out removed costs one more
+  // walk.
+  const int attempts = kResolveAttempts + static_cast<int>(components.size());
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     // The deepest directory on the way that is held already.
     std::size_t start = components.size();
     std::shared_ptr<HeldDirectory> current;
@@ -232,13 +233,7 @@ std::shared_ptr<HeldDirectory> Names::Walk(
       start = 0;
       current = Root(drive);
     }
-    if (!current) {
-      hostPath = drives_.Root(drive).value_or("/");
-      for (const std::string& component : components) {
-        hostPath = hostPath == "/" ? "/" + component : hostPath + "/" + component;
-      }
-      return nullptr;
-    }
+    if (!current) break;
     bool gone = false;
     for (std::size_t i = start; i < components.size(); ++i) {
       const Found found = Lookup(*current, components[i]);
@@ -266,7 +261,11 @@ std::shared_ptr<HeldDirectory> Names::Walk(
     hostPath = current->hostPath();
     return current;
   }
+  // No directory on the way is there: the path keeps the spelling given.
   hostPath = drives_.Root(drive).value_or("/");
+  for (const std::string& component : components) {
+    hostPath = JoinPath(hostPath, component);
+  }
   return nullptr;
 }
 
@@ -274,6 +273,7 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
   CheckBytes(name);
 
   DosPath resolved;
+  resolved.name = name;
   std::string_view rest = name;
   resolved.drive = drives_.current();
   if (rest.size() >= 2 && rest[1] == ':') {

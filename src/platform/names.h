@@ -24,6 +24,8 @@ enum class NameUse {
 // A name resolved once: its drive, the held directory that contains its final
 // part, and that part as the directory stores it.
 struct DosPath {
+  // The name as it was given.
+  std::string name;
   char drive = 'C';
   // The directory that holds the final part; null when it does not exist.
   std::shared_ptr<HeldDirectory> directory;
@@ -70,7 +72,10 @@ class Names {
   // a directory. Null when there is none.
   std::shared_ptr<HeldDirectory> DirectoryOf(const DosPath& path);
   // Forgets every held directory, for a new mapping of the drives.
-  void Forget() { held_.clear(); }
+  void Forget() {
+    droppedListings_ = Listings();
+    held_.clear();
+  }
   // How many directory listings the held directories have made so far.
   long Listings() const;
 

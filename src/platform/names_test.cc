@@ -1,13 +1,16 @@
 #include "platform/names.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
 
 #include "platform/drives.h"
+#include "platform/files.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -15,8 +18,10 @@
 namespace ferrow {
 namespace {
 
+namespace fs = std::filesystem;
+
 // A tree with entries of mixed case; the run stands in Fido\Inbound.
-class ResolveNameTest : public testing::Test {
+class ResolveTest : public testing::Test {
  protected:
   void SetUp() override {
     tree_.Write("Fido/Inbound/ABC.TIC", "t");
@@ -28,10 +33,24 @@ class ResolveNameTest : public testing::Test {
     tree_.Enter("Fido/Inbound");
   }
 
+  DosPath Resolve(std::string_view name, NameUse use) {
+    return tree_.files().Resolve(name, use);
+  }
+  // A name relative to Fido\Inbound whose host path is size bytes long.
+  std::string NameOfHostLength(std::size_t size) const {
+    std::size_t length = tree_.Path("Fido/Inbound").size();
+    std::string name;
+    while (size - length > 250) {
+      name += std::string(200, 'p') + "\\";
+      length += 201;
+    }
+    return name + std::string(size - length - 1, 'f');
+  }
+
   TempTree tree_;
 };
 
-TEST_F(ResolveNameTest, CompletesNames) {
+TEST_F(ResolveTest, CompletesNames) {
   struct Case {
     const char* name;
     std::string input;
@@ -69,7 +88,7 @@ TEST_F(ResolveNameTest, CompletesNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResolvedName resolved = ResolveName(c.input, NameUse::kFile);
+    DosPath resolved = Resolve(c.input, NameUse::kFile);
     EXPECT_EQ(resolved.drive, 'C');
     EXPECT_EQ(resolved.hostPath, tree_.Path(c.hostPath));
     EXPECT_EQ(resolved.exists, c.exists);
@@ -77,47 +96,46 @@ TEST_F(ResolveNameTest, CompletesNames) {
   }
 }
 
-TEST_F(ResolveNameTest, SplitsDirectoryAndFinalPart) {
-  ResolvedName file = ResolveName("\\fido\\inbound\\abc.tic", NameUse::kFile);
+TEST_F(ResolveTest, SplitsDirectoryAndFinalPart) {
+  DosPath file = Resolve("\\fido\\inbound\\abc.tic", NameUse::kFile);
   EXPECT_EQ(file.hostDirectory, tree_.Path("Fido/Inbound"));
   EXPECT_EQ(file.finalPart, "ABC.TIC");
 
-  ResolvedName directory = ResolveName("C:\\FIDO\\", NameUse::kPattern);
+  DosPath directory = Resolve("C:\\FIDO\\", NameUse::kPattern);
   EXPECT_EQ(directory.hostDirectory, tree_.Path("Fido"));
   EXPECT_EQ(directory.hostPath, tree_.Path("Fido"));
   EXPECT_EQ(directory.finalPart, "");
   EXPECT_TRUE(directory.exists);
 
-  ResolvedName root = ResolveName("C:\\", NameUse::kDirectory);
+  DosPath root = Resolve("C:\\", NameUse::kDirectory);
   EXPECT_EQ(root.hostPath, tree_.root());
   EXPECT_TRUE(root.exists);
 
-  ResolvedName here = ResolveName("C:", NameUse::kDirectory);
+  DosPath here = Resolve("C:", NameUse::kDirectory);
   EXPECT_EQ(here.hostPath, tree_.Path("Fido/Inbound"));
 }
 
-TEST_F(ResolveNameTest, MissingDirectoryOnTheWay) {
-  ResolvedName resolved = ResolveName("\\Nope\\Deeper\\x.txt", NameUse::kFile);
+TEST_F(ResolveTest, MissingDirectoryOnTheWay) {
+  DosPath resolved = Resolve("\\Nope\\Deeper\\x.txt", NameUse::kFile);
   EXPECT_FALSE(resolved.directoryExists);
   EXPECT_FALSE(resolved.exists);
   EXPECT_EQ(resolved.hostPath, tree_.Path("Nope/Deeper/x.txt"));
 
   // A file on the way is no directory.
-  ResolvedName throughFile = ResolveName("ABC.TIC\\x", NameUse::kFile);
+  DosPath throughFile = Resolve("ABC.TIC\\x", NameUse::kFile);
   EXPECT_FALSE(throughFile.directoryExists);
   EXPECT_FALSE(throughFile.exists);
 }
 
-TEST_F(ResolveNameTest, PatternKeepsItsWildcards) {
-  ResolvedName resolved =
-      ResolveName("\\FIDO\\INBOUND\\*.tic   ", NameUse::kPattern);
+TEST_F(ResolveTest, PatternKeepsItsWildcards) {
+  DosPath resolved = Resolve("\\FIDO\\INBOUND\\*.tic   ", NameUse::kPattern);
   EXPECT_EQ(resolved.hostDirectory, tree_.Path("Fido/Inbound"));
   EXPECT_EQ(resolved.finalPart, "*.tic");
   EXPECT_TRUE(resolved.directoryExists);
   EXPECT_FALSE(resolved.exists);
 }
 
-TEST_F(ResolveNameTest, RefusesBrokenNames) {
+TEST_F(ResolveTest, RefusesBrokenNames) {
   struct Case {
     const char* name;
     std::string input;
@@ -147,6 +165,18 @@ TEST_F(ResolveNameTest, RefusesBrokenNames) {
       {"wildcard before a final separator", "\\F*\\", NameUse::kPattern, 64},
       {"component longer than the host allows", std::string(300, 'x'),
        NameUse::kFile, 64},
+      {"component of NAME_MAX + 1 bytes", std::string(NAME_MAX + 1, 'x'),
+       NameUse::kFile, 64},
+      {"directory of NAME_MAX + 1 bytes on the way",
+       "\\" + std::string(NAME_MAX + 1, 'd') + "\\x.txt", NameUse::kFile, 64},
+      {"component of NAME_MAX bytes", std::string(NAME_MAX, 'x'),
+       NameUse::kFile, 0},
+      {"host path of PATH_MAX bytes, no room for its NUL",
+       NameOfHostLength(PATH_MAX), NameUse::kFile, 64},
+      {"host path of PATH_MAX bytes, a pattern",
+       NameOfHostLength(PATH_MAX - 1) + "*", NameUse::kPattern, 64},
+      {"host path of PATH_MAX - 1 bytes", NameOfHostLength(PATH_MAX - 1),
+       NameUse::kFile, 0},
       {"drive not mapped", "Q:\\x.txt", NameUse::kFile, 68},
       {"drive not mapped, relative", "q:x.txt", NameUse::kPattern, 68},
       {"bad byte beats a missing drive", "Q:a|b", NameUse::kFile, 64},
@@ -156,43 +186,46 @@ TEST_F(ResolveNameTest, RefusesBrokenNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RaisedNumber([&] { ResolveName(c.input, c.use); }), c.expected);
+    EXPECT_EQ(RaisedNumber([&] { Resolve(c.input, c.use); }), c.expected);
   }
 }
 
-TEST_F(ResolveNameTest, RelativeNamesUseTheirDrivesCurrentDirectory) {
+TEST_F(ResolveTest, RelativeNamesUseTheirDrivesCurrentDirectory) {
   tree_.MakeDirectory("ddrive/Files/Sub");
   setenv("FERROW_DRIVE_D", tree_.Path("ddrive").c_str(), 1);
   tree_.Enter("Fido/Inbound");
-  SetDriveDirectory('D', "Files");
+  tree_.files().ChangeDirectory("D:\\Files");
 
-  ResolvedName onD = ResolveName("d:SUB\\x.zip", NameUse::kFile);
+  DosPath onD = Resolve("d:SUB\\x.zip", NameUse::kFile);
   EXPECT_EQ(onD.drive, 'D');
   EXPECT_EQ(onD.hostPath, tree_.Path("ddrive/Files/Sub/x.zip"));
   EXPECT_TRUE(onD.directoryExists);
 
-  ResolvedName absoluteOnD = ResolveName("D:\\x.zip", NameUse::kFile);
+  DosPath absoluteOnD = Resolve("D:\\x.zip", NameUse::kFile);
   EXPECT_EQ(absoluteOnD.hostPath, tree_.Path("ddrive/x.zip"));
 
-  ResolvedName onC = ResolveName("x.zip", NameUse::kFile);
+  DosPath onC = Resolve("x.zip", NameUse::kFile);
   EXPECT_EQ(onC.drive, 'C');
   EXPECT_EQ(onC.hostPath, tree_.Path("Fido/Inbound/x.zip"));
 
-  ResolvedName upD = ResolveName("D:..\\..\\..", NameUse::kDirectory);
+  DosPath upD = Resolve("D:..\\..\\..", NameUse::kDirectory);
   EXPECT_EQ(upD.hostPath, tree_.Path("ddrive"));
   unsetenv("FERROW_DRIVE_D");
 }
 
-TEST_F(ResolveNameTest, HostPathOfIsTheResolvedPath) {
-  EXPECT_EQ(HostPathOf("abc.tic  "), tree_.Path("Fido/Inbound/ABC.TIC"));
-  EXPECT_EQ(RaisedNumber([] { HostPathOf("*.tic"); }), 64);
+TEST_F(ResolveTest, HostPathOfIsTheResolvedPath) {
+  EXPECT_EQ(tree_.files().HostPathOf("abc.tic  "),
+            tree_.Path("Fido/Inbound/ABC.TIC"));
+  EXPECT_EQ(RaisedNumber([&] { tree_.files().HostPathOf("*.tic"); }), 64);
 }
 
 // Arbitrary bytes never crash the name rules: a name resolves below its
 // drive's root or raises 64 or 68.
-TEST_F(ResolveNameTest, RandomNamesResolveOrRaiseANameError) {
+TEST_F(ResolveTest, RandomNamesResolveOrRaiseANameError) {
   setenv("FERROW_DRIVE_D", tree_.Path("Mixed").c_str(), 1);
   tree_.Enter("Fido/Inbound");
+  DriveTable drives;
+  ASSERT_TRUE(drives.Map());
   const std::string alphabet = "AaBbCcDdFfIiQq.. \\\\//::**??|+\x80\xff";
   const NameUse uses[] = {NameUse::kFile, NameUse::kPattern,
                           NameUse::kDirectory};
@@ -207,8 +240,8 @@ TEST_F(ResolveNameTest, RandomNamesResolveOrRaiseANameError) {
     }
     NameUse use = uses[random() % 3];
     try {
-      ResolvedName result = ResolveName(name, use);
-      std::optional<std::string> root = DriveRoot(result.drive);
+      DosPath result = Resolve(name, use);
+      std::optional<std::string> root = drives.Root(result.drive);
       ASSERT_TRUE(root.has_value()) << name;
       ASSERT_EQ(result.hostPath.compare(0, root->size(), *root), 0) << name;
       ASSERT_TRUE(result.directoryExists || !result.exists) << name;
@@ -223,6 +256,140 @@ TEST_F(ResolveNameTest, RandomNamesResolveOrRaiseANameError) {
   EXPECT_GT(resolved, 1000);
   EXPECT_GT(refused, 1000);
   unsetenv("FERROW_DRIVE_D");
+}
+
+// Every directory on the way is held once; later names in it are found
+// relative to the same held directory, whether they name it from the root,
+// through . and .., or from the drive's current directory.
+TEST(HeldDirectories, ADirectoryResolvedOnceIsHeld) {
+  TempTree tree;
+  tree.Write("A/B/x.txt", "x");
+  tree.Write("A/B/y.txt", "y");
+  Files& files = tree.files();
+  const DosPath x = files.Resolve("C:\\A\\B\\x.txt", NameUse::kFile);
+  ASSERT_NE(x.directory, nullptr);
+  EXPECT_EQ(x.directory->hostPath(), tree.Path("A/B"));
+
+  const DosPath y = files.Resolve("C:\\A\\B\\y.txt", NameUse::kFile);
+  EXPECT_EQ(y.directory, x.directory);
+  EXPECT_TRUE(y.exists);
+  EXPECT_EQ(y.finalPart, "y.txt");
+  EXPECT_EQ(y.hostPath, tree.Path("A/B/y.txt"));
+
+  EXPECT_EQ(files.Resolve("\\A\\.\\B\\..\\B\\y.txt", NameUse::kFile).directory,
+            x.directory);
+  files.ChangeDirectory("C:\\A");
+  EXPECT_EQ(files.Resolve("B\\y.txt", NameUse::kFile).directory, x.directory);
+}
+
+// Another program removes a held directory and makes it again between two
+// resolutions: the held one is let go, and the new one is found.
+TEST(HeldDirectories, ARemovedDirectoryIsNoticed) {
+  struct Case {
+    const char* name;
+    const char* removed;
+    const char* remade;  // a file written afterwards, or null
+    const char* second;
+    const char* hostPath;  // below the tree's root
+    bool directoryExists;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"the directory remade", "A/B/C/D", "A/B/C/D/New.txt",
+       "C:\\A\\B\\C\\D\\New.txt", "A/B/C/D/New.txt", true, true},
+      {"remade, a name in another case", "A/B/C/D", "A/B/C/D/New.txt",
+       "C:\\A\\B\\C\\D\\NEW.TXT", "A/B/C/D/New.txt", true, true},
+      {"a directory on the way remade", "A/B/C", "A/B/C/D/New.txt",
+       "C:\\A\\B\\C\\D\\New.txt", "A/B/C/D/New.txt", true, true},
+      {"the whole tree remade", "A", "A/B/C/D/New.txt",
+       "C:\\A\\B\\C\\D\\New.txt", "A/B/C/D/New.txt", true, true},
+      {"removed, not remade", "A/B/C/D", nullptr, "C:\\A\\B\\C\\D\\Old.txt",
+       "A/B/C/D/Old.txt", false, false},
+      {"the whole tree removed, not remade", "A", nullptr,
+       "C:\\A\\B\\C\\D\\Old.txt", "A/B/C/D/Old.txt", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    tree.Write("A/B/C/D/Old.txt", "old");
+    const DosPath first =
+        tree.files().Resolve("C:\\A\\B\\C\\D\\Old.txt", NameUse::kFile);
+    ASSERT_TRUE(first.exists);
+    fs::remove_all(tree.Path(c.removed));
+    if (c.remade != nullptr) tree.Write(c.remade, "new");
+
+    const DosPath second = tree.files().Resolve(c.second, NameUse::kFile);
+    EXPECT_EQ(second.directoryExists, c.directoryExists);
+    EXPECT_EQ(second.exists, c.exists);
+    EXPECT_EQ(second.hostPath, tree.Path(c.hostPath));
+    if (c.exists) {
+      EXPECT_TRUE(second.target.isRegular);
+      EXPECT_NE(second.directory, first.directory);
+    }
+  }
+}
+
+// A name that another program makes after it was found missing is found at
+// the next resolution, in any case: no missing name is remembered.
+TEST(HeldDirectories, ANameMadeAfterItWasMissingIsFound) {
+  TempTree tree;
+  tree.MakeDirectory("In");
+  Files& files = tree.files();
+  for (int i = 0; i < 50; ++i) {
+    const std::string stored = "Late" + std::to_string(i) + ".Txt";
+    const std::string exact = "C:\\In\\" + stored;
+    const std::string folded = "c:\\in\\" + FoldName(stored);
+    SCOPED_TRACE(stored);
+    EXPECT_FALSE(files.Resolve(exact, NameUse::kFile).exists);
+    EXPECT_FALSE(files.Resolve(folded, NameUse::kFile).exists);
+    tree.Write("In/" + stored, "x");
+    for (const std::string& name : {folded, exact}) {
+      const DosPath found = files.Resolve(name, NameUse::kFile);
+      EXPECT_TRUE(found.exists) << name;
+      EXPECT_EQ(found.finalPart, stored) << name;
+      EXPECT_EQ(found.hostPath, tree.Path("In/" + stored)) << name;
+    }
+  }
+}
+
+// A symbolic link to a directory is a directory on the way and as the name.
+TEST(HeldDirectories, ALinkToADirectoryLeadsIntoIt) {
+  TempTree tree;
+  tree.Write("Real/Inside.Txt", "x");
+  fs::create_directory_symlink(tree.Path("Real"), tree.Path("Absolute"));
+  fs::create_directory_symlink("Real", tree.Path("Relative"));
+  fs::create_directory_symlink(tree.Path("Nowhere"), tree.Path("Dangling"));
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* hostPath;  // below the tree's root
+    bool exists;
+  };
+  const Case cases[] = {
+      {"an absolute link", "C:\\ABSOLUTE\\inside.txt", "Absolute/Inside.Txt",
+       true},
+      {"a relative link", "relative\\INSIDE.TXT", "Relative/Inside.Txt", true},
+      {"a missing name behind a link", "absolute\\none.txt",
+       "Absolute/none.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DosPath resolved = tree.files().Resolve(c.input, NameUse::kFile);
+    EXPECT_TRUE(resolved.directoryExists);
+    EXPECT_EQ(resolved.exists, c.exists);
+    EXPECT_EQ(resolved.target.isRegular, c.exists);
+    EXPECT_EQ(resolved.hostPath, tree.Path(c.hostPath));
+  }
+
+  const DosPath link = tree.files().Resolve("absolute", NameUse::kDirectory);
+  EXPECT_TRUE(link.entry.isLink);
+  EXPECT_TRUE(link.target.isDirectory);
+  EXPECT_TRUE(tree.files().DirectoryExists("RELATIVE"));
+  EXPECT_EQ(tree.files().FirstMatch("absolute\\*.*"), "Inside.Txt");
+
+  const DosPath dangling = tree.files().Resolve("dangling\\x", NameUse::kFile);
+  EXPECT_FALSE(dangling.directoryExists);
+  EXPECT_FALSE(dangling.exists);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ void ResumeOrStop(Run& run, const RunError& error) {
 void StopRun(Run& run, const RunError& error) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kNo);
   std::string message;
-  OrEmergencyStop(run,
-                  [&] { message = FatalMessage(error.number(), run.tic.fileName); });
+  OrEmergencyStop(
+      run, [&] { message = FatalMessage(error.number(), run.tic.fileName); });
   CannotContinue(run, message, reaction == Reaction::kFatalStop);
   EndRun(run, kExitFatal);
 }

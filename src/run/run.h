@@ -3,6 +3,9 @@
 // the drivers take only the parts they read or write.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
@@ -40,6 +43,8 @@ struct Run {
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};
+  // Lines for the standard error kept while the screen is drawn.
+  std::vector<std::string> notices;
 };
 
 }  // namespace ferrow

@@ -8,6 +8,7 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "run/error_dispatch.h"
+#include "run/notices.h"
 #include "screen/start_screen.h"
 #include "settings/area_file.h"
 #include "settings/settings_file.h"
@@ -33,6 +34,7 @@ int RunProgram() {
   const int status = RunUnderDispatch(run);
   run.channels.CloseAll();
   RestoreTerminal();
+  FlushNotices(run);
   return status;
 }
 
@@ -68,9 +70,8 @@ int StartRun(Run& run) {
   CheckInterrupt();
   run.files.ChangeDirectory(settings.INBOUND.Padded());
   state.ticPattern.Store("*.tic");
-  state.ticCount =
-      CountTics(run.files, state.ticPattern.Padded(), run.console,
-                state.startDirectory);
+  state.ticCount = CountTics(run.files, state.ticPattern.Padded(), run.console,
+                             state.startDirectory);
   if (state.ticCount == 0) {
     channels.CloseAll();
     return kExitDone;

@@ -53,6 +53,7 @@ class RunSequence : public testing::Test {
   // status.
   int Run() {
     tree_.Enter("FERROW");
+    test_.run.files.MapDrives();
     return RunUnderDispatch(test_.run);
   }
 

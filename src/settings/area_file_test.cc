@@ -16,9 +16,9 @@ namespace {
 // Reads ferrow.bbs holding bytes into a fresh table, as a run starts.
 AreaTable ReadFrom(const TempTree& tree, const std::string& bytes) {
   tree.Write("ferrow.bbs", bytes);
-  Channels channels;
+  Channels channels{tree.files()};
   AreaTable table;
-  ReadAreas(channels, table);
+  ReadAreas(tree.files(), channels, table);
   // Channel 1 is free again for the tickets.
   EXPECT_FALSE(channels.IsOpen(kConfigChannel));
   return table;
@@ -83,10 +83,10 @@ TEST(ReadAreas, SlotsZeroAndSixAreIgnored) {
 
 TEST(ReadAreas, MissingFileRaisesItsOwnNumber) {
   TempTree tree;
-  Channels channels;
+  Channels channels{tree.files()};
   AreaTable table;
   try {
-    ReadAreas(channels, table);
+    ReadAreas(tree.files(), channels, table);
     FAIL() << "no error";
   } catch (const RunError& e) {
     EXPECT_EQ(e.number(), kAreaFileMissing);

@@ -16,9 +16,9 @@ namespace {
 // Reads ferrow.cfg holding bytes into fresh settings, as a run starts.
 Settings ReadFrom(const TempTree& tree, const std::string& bytes) {
   tree.Write("ferrow.cfg", bytes);
-  Channels channels;
+  Channels channels{tree.files()};
   Settings settings;
-  ReadSettings(channels, settings);
+  ReadSettings(tree.files(), channels, settings);
   // Channel 1 is free again for the area table and the tickets.
   EXPECT_FALSE(channels.IsOpen(kConfigChannel));
   return settings;
@@ -91,10 +91,10 @@ TEST(ReadSettings, KeyRules) {
 
 TEST(ReadSettings, MissingFileRaisesItsOwnNumber) {
   TempTree tree;
-  Channels channels;
+  Channels channels{tree.files()};
   Settings settings;
   try {
-    ReadSettings(channels, settings);
+    ReadSettings(tree.files(), channels, settings);
     FAIL() << "no error";
   } catch (const RunError& e) {
     EXPECT_EQ(e.number(), kSettingsFileMissing);

@@ -1,5 +1,5 @@
 // DriveMapping: maps a drive letter onto a host directory for the life of a
-// test and takes the mapping away afterwards. InitDrives reads it.
+// test and takes the mapping away afterwards. Files::MapDrives reads it.
 #pragma once
 
 #include <stdlib.h>

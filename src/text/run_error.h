@@ -57,11 +57,23 @@ class RunError : public std::exception {
   std::string PlaceText() const;
   const char* what() const noexcept override { return message_.c_str(); }
 
+  // What a sysop needs beyond the number: for a failing file operation the
+  // operation, the DOS name, the host path and the system's reason, such as
+  // "cannot open C:\LOGS\TICKS.LOG (/bbs/LOGS/TICKS.LOG): No such file or
+  // directory"; empty when there is nothing more to say.
+  const std::string& detail() const { return detail_; }
+  // Gives the error its detail: throw RunError(number).With(text).
+  RunError& With(std::string detail) {
+    detail_ = std::move(detail);
+    return *this;
+  }
+
  private:
   int number_;
   std::uint16_t segment_;
   std::uint16_t offset_;
   std::string message_;
+  std::string detail_;
 };
 
 }  // namespace ferrow

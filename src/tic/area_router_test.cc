@@ -132,6 +132,7 @@ TEST(RoutedTicketChecks, ReceivedFileTargetPlaceAndTakenName) {
   DriveMapping driveD('D', tree.Path("OTHER"));
   tree.Write("IN/foo.zip", "f");
   tree.Write("IN/taken.zip", "t");
+  tree.MakeDirectory("IN/DIR.ZIP");
   tree.Write("FILES/UTIL/TAKEN.ZIP", "t");
   tree.Enter("IN");
 
@@ -139,27 +140,46 @@ TEST(RoutedTicketChecks, ReceivedFileTargetPlaceAndTakenName) {
     const char* name;
     std::string path;
     std::string file;
-    int received;  // number RequireReceivedFile raises, 0 for none
-    int place;     // number RequireTargetPlace raises, 0 for none
+    int received;              // number FindReceivedFile raises, 0 for none
+    std::string receivedFile;  // the file it finds, below the tree
+    int place;                 // number FindTarget raises, 0 for none
+    std::string target;        // the name it gives, below the tree
     bool taken;
   };
   const Case cases[] = {
-      {"routable in any case", "C:\\FILES\\UTIL\\", "FOO.ZIP", 0, 0, false},
+      {"routable in any case", "C:\\FILES\\UTIL\\", "FOO.ZIP", 0, "IN/foo.zip",
+       0, "FILES/UTIL/FOO.ZIP", false},
       {"file not yet received", "C:\\FILES\\UTIL\\", "LATE.ZIP", kFileNotFound,
-       0, false},
-      {"target taken in another case", "C:\\FILES\\UTIL\\", "taken.zip", 0, 0,
-       true},
-      {"missing directory", "C:\\NOWHERE\\", "FOO.ZIP", 0, kPathNotFound,
-       false},
-      {"another drive", "D:\\", "FOO.ZIP", 0, kRenameAcrossDisks, false},
+       "", 0, "FILES/UTIL/LATE.ZIP", false},
+      {"a directory is not a received file", "C:\\FILES\\UTIL\\", "DIR.ZIP",
+       kFileNotFound, "", 0, "FILES/UTIL/DIR.ZIP", false},
+      {"target taken in another case", "C:\\FILES\\UTIL\\", "taken.zip", 0,
+       "IN/taken.zip", 0, "FILES/UTIL/TAKEN.ZIP", true},
+      {"missing directory", "C:\\NOWHERE\\", "FOO.ZIP", 0, "IN/foo.zip",
+       kPathNotFound, "", false},
+      {"another drive", "D:\\", "FOO.ZIP", 0, "IN/foo.zip", kRenameAcrossDisks,
+       "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const AreaSlot slot = Slot("UTILS", c.path);
     const FixedField file = FileName(c.file);
-    EXPECT_EQ(RaisedNumber([&] { RequireReceivedFile(file); }), c.received);
-    EXPECT_EQ(RaisedNumber([&] { RequireTargetPlace(slot, file); }), c.place);
-    EXPECT_EQ(TargetTaken(slot, file), c.taken);
+    DosPath received;
+    EXPECT_EQ(
+        RaisedNumber([&] { received = FindReceivedFile(tree.files(), file); }),
+        c.received);
+    if (c.received == 0) {
+      EXPECT_TRUE(received.exists);
+      EXPECT_EQ(received.hostPath, tree.Path(c.receivedFile));
+    }
+    DosPath target;
+    EXPECT_EQ(
+        RaisedNumber([&] { target = FindTarget(tree.files(), slot, file); }),
+        c.place);
+    if (c.place == 0) {
+      EXPECT_EQ(target.hostPath, tree.Path(c.target));
+      EXPECT_EQ(target.exists, c.taken);
+    }
   }
 }
 

@@ -1,12 +1,11 @@
 #include "tic/file_placement.h"
 
-
 namespace ferrow {
 
 void WriteListingLine(Channels& channels, const RouteTarget& target,
                       const TicRecord& tic) {
-  TextChannel& listing = channels.Open(target.listingName, kListingChannel,
-                                       ChannelKind::kAppend);
+  TextChannel& listing =
+      channels.Open(target.listingName, kListingChannel, ChannelKind::kAppend);
   listing.Write(tic.fileName.Padded() + " " + tic.description.Padded());
   listing.EndLine();
 }

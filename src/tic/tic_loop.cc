@@ -56,8 +56,8 @@ void RouteTicket(Run& run, int slot, QueuedCommands& queued) {
   run.progress.ShowTarget(run.target, run.tic);
   if (!queued[slot - 1]) {
     WriteFileCommand(run.channels.At(kBatchChannel),
-                     UpperCase(run.target.listingName),
-                     area.fileArea.Trimmed(), run.settings.UPLOADER);
+                     UpperCase(run.target.listingName), area.fileArea.Trimmed(),
+                     run.settings.UPLOADER);
     queued[slot - 1] = true;
   }
 }

@@ -1,6 +1,5 @@
 #include "tic/tic_queue.h"
 
-
 namespace ferrow {
 
 namespace {

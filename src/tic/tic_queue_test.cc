@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,21 @@
 namespace ferrow {
 namespace {
 
+// The stored name of the next ticket, or the empty text when none is left.
+// The ticket comes resolved onto the file the tree holds.
+std::string NextName(TicQueue& queue, const TempTree& tree) {
+  std::optional<DosPath> ticket = queue.Next();
+  if (!ticket) return "";
+  EXPECT_TRUE(ticket->exists);
+  EXPECT_EQ(ticket->hostPath, tree.Path(ticket->finalPart));
+  return ticket->finalPart;
+}
+
 std::vector<std::string> Drain(TicQueue& queue, const TempTree& tree,
                                bool removeEach) {
   std::vector<std::string> names;
-  for (std::string name = queue.Next(); !name.empty(); name = queue.Next()) {
+  for (std::string name = NextName(queue, tree); !name.empty();
+       name = NextName(queue, tree)) {
     names.push_back(name);
     if (removeEach) std::remove(tree.Path(name).c_str());
   }
@@ -30,7 +42,7 @@ TEST(CountTics, CountsOnlyPlainVisibleTicketsInAnyCase) {
   tree.Write("D.TIC.BAK", "");
   tree.MakeDirectory("DIR.TIC");
   Console console;
-  EXPECT_EQ(CountTics("*.tic       ", console, tree.root()), 3);
+  EXPECT_EQ(CountTics(tree.files(), "*.tic       ", console, tree.root()), 3);
   // Tickets found: nothing is written on the screen.
   EXPECT_EQ(console.RowText(9), std::string(80, ' '));
 }
@@ -38,7 +50,7 @@ TEST(CountTics, CountsOnlyPlainVisibleTicketsInAnyCase) {
 TEST(TicQueue, TakesEveryTicketOnceInNameOrder) {
   TempTree tree;
   for (const char* n : {"B.TIC", "A.TIC", "c.tic"}) tree.Write(n, "");
-  TicQueue queue("*.tic");
+  TicQueue queue(tree.files(), "*.tic");
   EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
             (std::vector<std::string>{"A.TIC", "B.TIC", "c.tic"}));
 }
@@ -46,19 +58,19 @@ TEST(TicQueue, TakesEveryTicketOnceInNameOrder) {
 TEST(TicQueue, TicketArrivingDuringTheRunIsTakenToo) {
   TempTree tree;
   tree.Write("B.TIC", "");
-  TicQueue queue("*.tic");
-  EXPECT_EQ(queue.Next(), "B.TIC");
+  TicQueue queue(tree.files(), "*.tic");
+  EXPECT_EQ(NextName(queue, tree), "B.TIC");
   // Arrives after the listing, and sorts before the ticket already taken.
   tree.Write("A.TIC", "");
-  EXPECT_EQ(queue.Next(), "A.TIC");
-  EXPECT_EQ(queue.Next(), "");
+  EXPECT_EQ(NextName(queue, tree), "A.TIC");
+  EXPECT_EQ(NextName(queue, tree), "");
 }
 
 TEST(TicQueue, TicketsWhoseNamesTheRulesRefuseAreLeftAlone) {
   TempTree tree;
   // Deleting "*.tic" by its name would take every other ticket with it.
   for (const char* n : {"*.tic", "A+B.TIC", "B.TIC"}) tree.Write(n, "");
-  TicQueue queue("*.tic");
+  TicQueue queue(tree.files(), "*.tic");
   EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
             (std::vector<std::string>{"B.TIC"}));
   EXPECT_TRUE(tree.Exists("*.tic"));
@@ -68,10 +80,10 @@ TEST(TicQueue, TicketRemovedSinceTheListingIsPassedOver) {
   TempTree tree;
   tree.Write("A.TIC", "");
   tree.Write("B.TIC", "");
-  TicQueue queue("*.tic");
-  EXPECT_EQ(queue.Next(), "A.TIC");
+  TicQueue queue(tree.files(), "*.tic");
+  EXPECT_EQ(NextName(queue, tree), "A.TIC");
   std::remove(tree.Path("B.TIC").c_str());
-  EXPECT_EQ(queue.Next(), "");
+  EXPECT_EQ(NextName(queue, tree), "");
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(ReadTicket, KeywordAndValueRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tree.Write("T.TIC", c.ticket);
-    Channels channels;
+    Channels channels{tree.files()};
     channels.Open("T.TIC", kConfigChannel, ChannelKind::kInput);
     TicRecord tic;
     ReadTicket(channels, tic);
@@ -71,7 +71,7 @@ TEST(ReadTicket, StartsBlankForEveryTicket) {
   TempTree tree;
   tree.Write("A.TIC", "Area UTILS\r\nFile FOO.ZIP\r\nDesc first\r\n");
   tree.Write("B.TIC", "Area GAMES\r\n");
-  Channels channels;
+  Channels channels{tree.files()};
   TicRecord tic;
   channels.Open("A.TIC", kConfigChannel, ChannelKind::kInput);
   ReadTicket(channels, tic);

@@ -1,0 +1,168 @@
+#include "testing/faulty_file_system.h"
+
+#include <numeric>
+
+namespace ferrow {
+
+void FaultyFileSystem::FailNth(Call call, int n, int error) {
+  rules_.push_back(Rule{call, "", n, error, nullptr});
+}
+
+void FaultyFileSystem::FailOn(Call call, const std::string& name, int error) {
+  rules_.push_back(Rule{call, name, 0, error, nullptr});
+}
+
+void FaultyFileSystem::Before(Call call, const std::string& name,
+                              std::function<void()> step) {
+  rules_.push_back(Rule{call, name, 1, 0, std::move(step)});
+}
+
+long FaultyFileSystem::Total() const {
+  return std::accumulate(counts_.begin(), counts_.end(), 0L);
+}
+
+const std::string& FaultyFileSystem::NameOf(int descriptor) const {
+  static const std::string none;
+  auto found = opened_.find(descriptor);
+  return found == opened_.end() ? none : found->second;
+}
+
+int FaultyFileSystem::Enter(Call call, const std::string& name,
+                            const std::string& otherName) {
+  ++counts_[static_cast<int>(call)];
+  for (auto rule = rules_.begin(); rule != rules_.end(); ++rule) {
+    if (rule->call != call) continue;
+    if (!rule->name.empty() && rule->name != name && rule->name != otherName) {
+      continue;
+    }
+    if (rule->countdown > 1) {
+      --rule->countdown;
+      continue;
+    }
+    const int error = rule->error;
+    std::function<void()> step = std::move(rule->step);
+    if (rule->countdown == 1) rules_.erase(rule);
+    if (step) step();
+    return error;
+  }
+  return 0;
+}
+
+int FaultyFileSystem::StatAt(int directory, const std::string& name,
+                             bool follow, FileStatus& status) {
+  if (int error = Enter(Call::kStatAt, name)) return error;
+  return base_.StatAt(directory, name, follow, status);
+}
+
+int FaultyFileSystem::Stat(int descriptor, FileStatus& status) {
+  if (int error = Enter(Call::kStat, NameOf(descriptor))) return error;
+  return base_.Stat(descriptor, status);
+}
+
+int FaultyFileSystem::OpenAt(int directory, const std::string& name,
+                             OpenMode mode, int& descriptor) {
+  if (int error = Enter(Call::kOpenAt, name)) return error;
+  const int error = base_.OpenAt(directory, name, mode, descriptor);
+  if (error == 0) {
+    // A descriptor is known by the last part of the name it was opened by.
+    const std::size_t slash = name.rfind('/');
+    opened_[descriptor] =
+        slash == std::string::npos ? name : name.substr(slash + 1);
+  }
+  return error;
+}
+
+int FaultyFileSystem::OpenTemporaryAt(int directory, std::string& pattern,
+                                      int& descriptor) {
+  if (int error = Enter(Call::kOpenTemporaryAt, pattern)) return error;
+  const int error = base_.OpenTemporaryAt(directory, pattern, descriptor);
+  if (error == 0) opened_[descriptor] = pattern;
+  return error;
+}
+
+int FaultyFileSystem::Close(int descriptor) {
+  const int error = Enter(Call::kClose, NameOf(descriptor));
+  opened_.erase(descriptor);
+  // The descriptor is closed even when the call is to report a failure, as
+  // the host closes it on a failed close.
+  const int result = base_.Close(descriptor);
+  return error != 0 ? error : result;
+}
+
+int FaultyFileSystem::ReadAt(int descriptor, std::uint64_t offset, char* bytes,
+                             std::size_t size, std::size_t& got) {
+  if (int error = Enter(Call::kReadAt, NameOf(descriptor))) return error;
+  return base_.ReadAt(descriptor, offset, bytes, size, got);
+}
+
+int FaultyFileSystem::Read(int descriptor, char* bytes, std::size_t size,
+                           std::size_t& got) {
+  if (int error = Enter(Call::kRead, NameOf(descriptor))) return error;
+  return base_.Read(descriptor, bytes, size, got);
+}
+
+int FaultyFileSystem::Write(int descriptor, const char* bytes, std::size_t size,
+                            std::size_t& put) {
+  if (int error = Enter(Call::kWrite, NameOf(descriptor))) return error;
+  return base_.Write(descriptor, bytes, size, put);
+}
+
+int FaultyFileSystem::WriteAt(int descriptor, std::uint64_t offset,
+                              const char* bytes, std::size_t size,
+                              std::size_t& put) {
+  if (int error = Enter(Call::kWriteAt, NameOf(descriptor))) return error;
+  return base_.WriteAt(descriptor, offset, bytes, size, put);
+}
+
+int FaultyFileSystem::Seek(int descriptor, std::uint64_t offset) {
+  if (int error = Enter(Call::kSeek, NameOf(descriptor))) return error;
+  return base_.Seek(descriptor, offset);
+}
+
+int FaultyFileSystem::Sync(int descriptor) {
+  if (int error = Enter(Call::kSync, NameOf(descriptor))) return error;
+  return base_.Sync(descriptor);
+}
+
+int FaultyFileSystem::SyncDirectory(int directory) {
+  if (int error = Enter(Call::kSyncDirectory, NameOf(directory))) return error;
+  return base_.SyncDirectory(directory);
+}
+
+int FaultyFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
+  if (int error = Enter(Call::kCopyModeAndTimes, NameOf(descriptor))) {
+    return error;
+  }
+  return base_.CopyModeAndTimes(descriptor, from);
+}
+
+int FaultyFileSystem::UnlinkAt(int directory, const std::string& name) {
+  if (int error = Enter(Call::kUnlinkAt, name)) return error;
+  return base_.UnlinkAt(directory, name);
+}
+
+int FaultyFileSystem::RenameAt(int fromDirectory, const std::string& from,
+                               int toDirectory, const std::string& to) {
+  if (int error = Enter(Call::kRenameAt, from, to)) return error;
+  return base_.RenameAt(fromDirectory, from, toDirectory, to);
+}
+
+int FaultyFileSystem::List(int directory,
+                           std::vector<DirectoryEntry>& entries) {
+  if (int error = Enter(Call::kList, NameOf(directory))) return error;
+  return base_.List(directory, entries);
+}
+
+int FaultyFileSystem::ChangeWorkingDirectory(int directory) {
+  if (int error = Enter(Call::kChangeWorkingDirectory, NameOf(directory))) {
+    return error;
+  }
+  return base_.ChangeWorkingDirectory(directory);
+}
+
+int FaultyFileSystem::CanEnter(int directory) {
+  if (int error = Enter(Call::kCanEnter, NameOf(directory))) return error;
+  return base_.CanEnter(directory);
+}
+
+}  // namespace ferrow

@@ -1,0 +1,105 @@
+// FaultyFileSystem: wraps a file system and makes chosen host calls fail with
+// a chosen errno, or runs a step of the test just before them, so that tests
+// can reach the failures a real disk gives only rarely. It also counts the
+// calls by kind.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace ferrow {
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  enum class Call {
+    kStatAt,
+    kStat,
+    kOpenAt,
+    kOpenTemporaryAt,
+    kClose,
+    kReadAt,
+    kRead,
+    kWrite,
+    kWriteAt,
+    kSeek,
+    kSync,
+    kSyncDirectory,
+    kCopyModeAndTimes,
+    kUnlinkAt,
+    kRenameAt,
+    kList,
+    kChangeWorkingDirectory,
+    kCanEnter,
+  };
+  static constexpr int kCalls = 18;
+
+  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+
+  // The nth call of the kind from now on (1 for the next one) fails with
+  // error instead of reaching the host.
+  void FailNth(Call call, int n, int error);
+  // Every call of the kind on the name fails with error. A call names the
+  // final part of its name, or for an open file the name it was opened by;
+  // a rename names both its names.
+  void FailOn(Call call, const std::string& name, int error);
+  // Runs step once, just before the next call of the kind on the name.
+  void Before(Call call, const std::string& name, std::function<void()> step);
+
+  long Count(Call call) const { return counts_[static_cast<int>(call)]; }
+  long Total() const;
+  void ResetCounts() { counts_.fill(0); }
+
+  int StatAt(int directory, const std::string& name, bool follow,
+             FileStatus& status) override;
+  int Stat(int descriptor, FileStatus& status) override;
+  int OpenAt(int directory, const std::string& name, OpenMode mode,
+             int& descriptor) override;
+  int OpenTemporaryAt(int directory, std::string& pattern,
+                      int& descriptor) override;
+  int Close(int descriptor) override;
+  int ReadAt(int descriptor, std::uint64_t offset, char* bytes,
+             std::size_t size, std::size_t& got) override;
+  int Read(int descriptor, char* bytes, std::size_t size,
+           std::size_t& got) override;
+  int Write(int descriptor, const char* bytes, std::size_t size,
+            std::size_t& put) override;
+  int WriteAt(int descriptor, std::uint64_t offset, const char* bytes,
+              std::size_t size, std::size_t& put) override;
+  int Seek(int descriptor, std::uint64_t offset) override;
+  int Sync(int descriptor) override;
+  int SyncDirectory(int directory) override;
+  int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
+  FileTime CoarseNow() override { return base_.CoarseNow(); }
+  FileTime FineNow() override { return base_.FineNow(); }
+  int UnlinkAt(int directory, const std::string& name) override;
+  int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
+               const std::string& to) override;
+  int List(int directory, std::vector<DirectoryEntry>& entries) override;
+  int ChangeWorkingDirectory(int directory) override;
+  int CanEnter(int directory) override;
+
+ private:
+  struct Rule {
+    Call call;
+    std::string name;  // empty: any name
+    int countdown;     // 0: every matching call
+    int error;
+    std::function<void()> step;
+  };
+  // Counts the call and gives the errno it is to fail with, or 0.
+  int Enter(Call call, const std::string& name,
+            const std::string& otherName = "");
+  const std::string& NameOf(int descriptor) const;
+
+  FileSystem& base_;
+  std::vector<Rule> rules_;
+  std::array<long, kCalls> counts_{};
+  std::unordered_map<int, std::string> opened_;
+};
+
+}  // namespace ferrow
