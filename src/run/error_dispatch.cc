@@ -63,7 +63,7 @@ void StopRun(Run& run, const RunError& error) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kNo);
   std::string message;
   OrEmergencyStop(
-      run, [&] { message = FatalMessage(error.number(), run.tic.fileName); });
+      run, [&] { message = FatalMessage(error, run.tic.fileName); });
   CannotContinue(run, message, reaction == Reaction::kFatalStop);
   EndRun(run, kExitFatal);
 }

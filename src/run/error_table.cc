@@ -1,6 +1,5 @@
 #include "run/error_table.h"
 
-#include "text/run_error.h"
 
 namespace ferrow {
 
@@ -66,8 +65,8 @@ Reaction DecideReaction(int number, Resume resume) {
   return entry.stop;
 }
 
-std::string FatalMessage(int number, const FixedField& fileName) {
-  const ErrorEntry& entry = EntryFor(number);
+std::string FatalMessage(const RunError& error, const FixedField& fileName) {
+  const ErrorEntry& entry = EntryFor(error.number());
   if (entry.afterFileName == nullptr) return entry.message;
   return entry.message + fileName.Padded() + entry.afterFileName;
 }

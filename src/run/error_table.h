@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/fixed_field.h"
+#include "text/run_error.h"
 
 namespace ferrow {
 
@@ -22,7 +23,7 @@ enum class Reaction {
 
 // The reaction to an error number, given whether the caller can resume.
 Reaction DecideReaction(int number, Resume resume);
-// The fatal message for an error number; 58 names the file.
-std::string FatalMessage(int number, const FixedField& fileName);
+// The fatal message for an error; 58 names the file.
+std::string FatalMessage(const RunError& error, const FixedField& fileName);
 
 }  // namespace ferrow

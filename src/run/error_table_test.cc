@@ -65,7 +65,7 @@ TEST(FatalMessage, EachNumberItsOwnTextAndTheRestTheUnexpectedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    EXPECT_EQ(FatalMessage(c.number, fileName), c.expected);
+    EXPECT_EQ(FatalMessage(RunError(c.number), fileName), c.expected);
   }
 }
 
