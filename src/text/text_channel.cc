@@ -1,5 +1,6 @@
 #include "text/text_channel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "text/run_error.h"
@@ -28,18 +29,8 @@ void AdvanceColumn(long& column, std::string_view bytes) {
   }
 }
 
-// Reads to the end of the file. Asking for one byte more than the file had
-// when it was opened finds the end in one read.
-std::string ReadWhole(HostFile& file) {
-  std::size_t want = static_cast<std::size_t>(file.Size()) + 1;
-  std::string bytes;
-  for (;;) {
-    std::string chunk = file.ReadAt(bytes.size(), want);
-    bytes += chunk;
-    if (chunk.size() < want) return bytes;
-    want = bytes.size();
-  }
-}
+// Input is read this much at a time.
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 // Writing goes on at the first end-of-text mark near the end, overwriting it,
 // or at the end of the file when there is none. Gives that offset.
@@ -69,11 +60,7 @@ HostFileMode ModeOf(ChannelKind kind) {
 
 TextChannel::TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file)
     : kind_(kind), file_(std::move(file)), hostPath_(file_->hostPath()) {
-  if (kind == ChannelKind::kInput) {
-    bytes_ = ReadWhole(*file_);
-    std::size_t mark = bytes_.find(kEndOfText);
-    if (mark != std::string::npos) bytes_.resize(mark);
-  } else if (kind == ChannelKind::kAppend) {
+  if (kind == ChannelKind::kAppend) {
     end_ = file_->Size();
     start_ = PlaceAppendPosition(*file_);
   }
@@ -165,27 +152,61 @@ void TextChannel::OverwriteAt(std::uint64_t offset, std::string_view bytes) {
   WriteToFile([&](HostFile& file) { file.WriteAt(offset, bytes); });
 }
 
+// Reads the next chunk behind what is buffered, dropping what has been taken.
+// The first read asks for one byte more than the file had when it was opened,
+// so that a small file is read, and its end found, in one read.
+bool TextChannel::Fill() {
+  if (inputEnded_) return false;
+  bytes_.erase(0, readPosition_);
+  readPosition_ = 0;
+  const std::size_t want =
+      readOffset_ == 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
+                             file_->Size() + 1, kReadChunk))
+                       : kReadChunk;
+  std::string chunk = file_->ReadAt(readOffset_, want);
+  readOffset_ += chunk.size();
+  if (chunk.size() < want) inputEnded_ = true;
+  const std::size_t mark = chunk.find(kEndOfText);
+  if (mark != std::string::npos) {
+    chunk.resize(mark);
+    inputEnded_ = true;
+  }
+  bytes_ += chunk;
+  return !chunk.empty();
+}
+
+bool TextChannel::Available() {
+  while (readPosition_ >= bytes_.size()) {
+    if (!Fill()) return false;
+  }
+  return true;
+}
+
 std::string TextChannel::ReadLine() {
   RequireReadable();
-  if (readPosition_ >= bytes_.size()) throw RunError(kInputPastEnd);
+  if (!Available()) throw RunError(kInputPastEnd);
   std::string line;
-  while (readPosition_ < bytes_.size()) {
+  lineCut_ = false;
+  while (Available()) {
     char byte = bytes_[readPosition_++];
     if (byte == '\r') {
-      if (readPosition_ < bytes_.size() && bytes_[readPosition_] == '\n') {
-        ++readPosition_;
-      }
+      if (Available() && bytes_[readPosition_] == '\n') ++readPosition_;
       return line;
     }
     if (byte == '\n') return line;
-    if (byte != '\0') line.push_back(byte);
+    if (byte == '\0') continue;
+    if (line.size() < kLineKept) {
+      line.push_back(byte);
+    } else if (byte != ' ') {
+      lineCut_ = true;
+    }
   }
   return line;
 }
 
 bool TextChannel::AtEnd() {
   RequireReadable();
-  return readPosition_ >= bytes_.size();
+  return !Available();
 }
 
 void TextChannel::Close() {

@@ -30,11 +30,12 @@ enum ChannelNumber : int {
 };
 
 // One open file. Output is held back until enough is pending or the channel
-// closes; input holds the file's bytes up to its first Ctrl-Z.
+// closes; input is read on as its lines are taken, up to the file's first
+// Ctrl-Z, so a file of any size needs little memory.
 class TextChannel {
  public:
-  // Takes over an open file. Input reads it whole; append continues at the
-  // first Ctrl-Z among its last 128 bytes (or at its end).
+  // Takes over an open file. Append continues at the first Ctrl-Z among its
+  // last 128 bytes (or at its end).
   TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file);
   TextChannel(const TextChannel&) = delete;
   TextChannel& operator=(const TextChannel&) = delete;
@@ -63,8 +64,13 @@ class TextChannel {
   void OverwriteAt(std::uint64_t offset, std::string_view bytes);
 
   // The next line of an input channel: CR, LF or CR LF end it; NUL bytes are
-  // dropped. Raises 62 at the end, 52, 54.
+  // dropped; of a longer line only the first kLineKept bytes are kept. Raises
+  // 62 at the end, 52, 54.
   std::string ReadLine();
+  // True when the last line read was longer than what it kept, and not only
+  // by blanks.
+  bool LineWasCut() const { return lineCut_; }
+  static constexpr std::size_t kLineKept = 1024;
   // True when an input channel has no further line. Raises 52, 54.
   bool AtEnd();
 
@@ -101,9 +107,15 @@ class TextChannel {
   bool wroteEndMark_ = false;
   // Output and append: bytes written but not yet handed to the file.
   std::string pending_;
-  // Input: the file's bytes up to its first end-of-text mark.
+  // Input: a window of the file's bytes, read on as the lines are taken, up
+  // to the first end-of-text mark.
+  bool Available();
+  bool Fill();
   std::string bytes_;
   std::size_t readPosition_ = 0;
+  std::uint64_t readOffset_ = 0;
+  bool inputEnded_ = false;
+  bool lineCut_ = false;
 };
 
 // The run's channels by number, 1 to 255. Channel 2 serves each area listing

@@ -315,9 +315,45 @@ TEST(TextChannel, LineReaderEndsLinesAtCrLfAndCrLf) {
   }
 }
 
-TEST(TextChannel, LineReaderHasNoLengthLimit) {
-  std::string longLine(100000, 'L');
-  EXPECT_EQ(ReadAllLines(longLine + "\r\nshort"), (Lines{longLine, "short"}));
+TEST(TextChannel, ALongLineKeepsItsStartAndSaysWhetherMoreThanBlanksWent) {
+  const std::size_t kept = TextChannel::kLineKept;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+    bool cut;  // of the first line
+  };
+  const Case cases[] = {
+      {"a line of exactly what is kept",
+       std::string(kept, 'L') + "\r\nshort",
+       {std::string(kept, 'L'), "short"},
+       false},
+      {"longer than two reads, CR LF across the reads",
+       std::string(64 * 1024 - 1, 'L') + "\r\nshort",
+       {std::string(kept, 'L'), "short"},
+       true},
+      {"the rest only blanks",
+       "A" + std::string(100000, ' ') + "\r\nnext",
+       {"A" + std::string(kept - 1, ' '), "next"},
+       false},
+      {"a Ctrl-Z far out ends the file",
+       std::string(200000, 'x') + "\x1A" + "y",
+       {std::string(kept, 'x')},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.bytes;
+    TextChannel channel = MemoryChannel(bytes, ChannelKind::kInput);
+    Lines lines;
+    bool firstCut = false;
+    while (!channel.AtEnd()) {
+      lines.push_back(channel.ReadLine());
+      if (lines.size() == 1) firstCut = channel.LineWasCut();
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(firstCut, c.cut);
+  }
 }
 
 TEST(TextChannel, LineReaderOnRandomBytesGivesCleanLinesAndEnds) {
