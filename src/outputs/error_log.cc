@@ -25,9 +25,10 @@ std::string Rule() { return RepeatByte(80, '*'); }
 bool ErrorLogHasContent(Channels& channels) {
   TextChannel& log =
       channels.Open(kErrorLogName, kErrorLogChannel, ChannelKind::kInput);
+  // The first such line answers it; the rest of the log is not read.
   bool hasContent = false;
-  while (!log.AtEnd()) {
-    if (LeftPart(log.ReadLine(), 10) != kRuleStart) hasContent = true;
+  while (!hasContent && !log.AtEnd()) {
+    hasContent = LeftPart(log.ReadLine(), 10) != kRuleStart;
   }
   channels.Close(kErrorLogChannel);
   return hasContent;
