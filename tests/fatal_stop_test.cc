@@ -2,6 +2,8 @@
 // stop, and the error log's header rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "testing/ferrow_run.h"
@@ -27,7 +29,10 @@ TEST(FatalStopRun, MissingInboundDirectoryIsRecordedAndExitsOne) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
             kErrorLogHeader + ErrorEntry(kUnexpected));
-  EXPECT_EQ(r.err, std::string(kUnexpected) + "\nCannot continue.\n");
+  EXPECT_EQ(r.err, std::string(kUnexpected) +
+                       "\nCannot continue.\n"
+                       "ferrow: cannot change directory to C:\\NOWHERE (" +
+                       tree.Path("NOWHERE") + "): No such file or directory\n");
   EXPECT_EQ(r.out, "") << "no screen output without a terminal";
   // The outputs opened before the stop keep what was written, no closing.
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), "03-07-26  14:05:09\r\n");
@@ -42,7 +47,65 @@ TEST(FatalStopRun, ReportInMissingDirectoryLeavesErrorLogUntouched) {
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
   EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
-  EXPECT_EQ(r.err, std::string(kUnexpected) + "\nCannot continue.\n");
+  EXPECT_EQ(r.err, std::string(kUnexpected) +
+                       "\nCannot continue.\n"
+                       "ferrow: cannot open C:\\NOLOGS\\TICKS.LOG (" +
+                       tree.Path("NOLOGS/TICKS.LOG") +
+                       "): No such file or directory\n");
+}
+
+// A stop caused by a failing file, directory or drive operation adds one
+// line that says which and why; the screen's text and the error log keep
+// the stop's own message.
+TEST(FatalStopRun, AFailingOperationNamesItsFileAndTheReason) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    std::function<void(const TempTree&)> prepare;
+    const char* message;
+    std::string line;  // after "ferrow: "; ROOT stands for the tree's root
+    bool errorLogged;  // the error log was ready when the stop came
+  };
+  const Case cases[] = {
+      {"a missing directory on the way to the scan list",
+       "SCANLIST=C:\\LISTS\\SCAN.TXT\r\n", [](const TempTree&) {}, kUnexpected,
+       "cannot open C:\\LISTS\\SCAN.TXT (ROOT/LISTS/SCAN.TXT): No such file "
+       "or directory",
+       true},
+      {"a read-only activity log", "",
+       [](const TempTree& tree) {
+         tree.Write("FERROW/TICKS.LOG", "earlier\r\n");
+         std::filesystem::permissions(tree.Path("FERROW/TICKS.LOG"),
+                                      std::filesystem::perms(0444));
+       },
+       kUnexpected,
+       "cannot open TICKS.LOG (ROOT/FERROW/TICKS.LOG): Permission denied",
+       false},
+      {"an inbound directory on an unmapped drive", "INBOUND=Q:\\IN\r\n",
+       [](const TempTree&) {}, "The drive you named is unavailable.",
+       "drive Q: is not mapped; set FERROW_DRIVE_Q", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.settings);
+    c.prepare(tree);
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 1);
+    std::string line = c.line;
+    if (const std::size_t at = line.find("ROOT"); at != std::string::npos) {
+      line.replace(at, 4, tree.root());
+    }
+    EXPECT_EQ(r.err, std::string(c.message) +
+                         "\nCannot continue.\nferrow: " + line + "\n");
+    EXPECT_EQ(r.out, "");
+    if (c.errorLogged) {
+      EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
+                kErrorLogHeader + ErrorEntry(c.message));
+    } else {
+      EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
+    }
+  }
 }
 
 // Missing configuration files and settings that cannot work stop the run

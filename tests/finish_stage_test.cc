@@ -56,6 +56,10 @@ std::string ExpectedMessage(const MessageTexts& t,
   return Pad(upper, 128) + header + text;
 }
 
+// A packer that makes the reply packet as a plain copy of the message, so
+// that the message's bytes can be read from it once the run has deleted it.
+const char kCopyPacker[] = "PACKER=sh -c 'cp \"$1\" \"$0\"'\r\n";
+
 const std::vector<Entry> kThree = {{"FOO.ZIP", "12", "Utilities"},
                                    {"GAME.ZIP", "14", "Games"},
                                    {"BAR.ZIP", "12", "Utilities"}};
@@ -92,16 +96,58 @@ TEST(MessageRun, ThreeTicketsArePackedIntoTheReplyPacket) {
   EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos);
 }
 
-TEST(MessageRun, FailingPackerLeavesTheMessageInPlace) {
-  TempTree tree;
-  tree.Write("failpack.sh", "exit 1\n");
-  WriteStandardSetup(tree, "PACKER=sh " + tree.Path("failpack.sh") + "\r\n");
-  WriteThreeTickets(tree);
-  const FerrowResult r = RunFerrow(tree);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), ExpectedMessage({}, kThree));
-  EXPECT_NE(r.err.find("exited with status 1"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("MYBBS.msg is kept"), std::string::npos) << r.err;
+// The exit status tells whether the reply packet was made: 3 when the
+// packer failed or left no packet, and the message then stays.
+TEST(MessageRun, ExitStatusTellsWhetherTheReplyPacketWasMade) {
+  const std::string made = ExpectedMessage({}, kThree);
+  struct Case {
+    const char* name;
+    std::string packer;
+    const char* olderPacket;  // a reply packet from before the run, or null
+    int status;
+    std::string packet;  // the reply packet afterwards; "" for none
+    const char* why;     // what standard error says; "" for nothing
+  };
+  const Case cases[] = {
+      {"exit 0 with a packet", kCopyPacker, nullptr, 0, made, ""},
+      {"a packer that fails", "PACKER=sh -c 'exit 1'\r\n", nullptr, 3, "",
+       "the packer exited with status 1"},
+      {"exit 0 without a packet", "PACKER=true\r\n", nullptr, 3, "",
+       "the packer made no reply packet"},
+      {"an older packet and a packer that fails", "PACKER=sh -c 'exit 2'\r\n",
+       "older packet", 3, "older packet", "the packer exited with status 2"},
+      // The packer said it succeeded and a packet is there.
+      {"an older packet and a packer that exits 0", "PACKER=true\r\n",
+       "older packet", 0, "older packet", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.packer);
+    WriteThreeTickets(tree);
+    if (c.olderPacket != nullptr) tree.Write("QWK/MYBBS.rep", c.olderPacket);
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, c.status);
+    if (c.packet.empty()) {
+      EXPECT_FALSE(tree.Exists("QWK/MYBBS.rep"));
+    } else {
+      EXPECT_EQ(tree.Read("QWK/MYBBS.rep"), c.packet);
+    }
+    if (*c.why == '\0') {
+      EXPECT_EQ(r.err, "");
+      EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "deleted once packed";
+    } else {
+      EXPECT_EQ(r.err, "ferrow: " + std::string(c.why) + "; the message " +
+                           tree.Path("QWK/MYBBS.msg") + " is kept.\n");
+      EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), made);
+    }
+    // The rest of the finish stage is done either way.
+    EXPECT_TRUE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+    const std::string batch = tree.Read("FERROW/fermsg.bat");
+    EXPECT_TRUE(
+        batch.ends_with("CLS\r\nC:\r\nCD C:\\FERROW               \r\n"))
+        << batch;
+  }
 }
 
 TEST(MessageRun, SettingsShapeTheHeader) {
@@ -118,20 +164,22 @@ TEST(MessageRun, SettingsShapeTheHeader) {
   MessageTexts longSubject;
   longSubject.subject = "New files on the Sample Board!";  // 30 characters
   const Case cases[] = {
-      {"lower-case BBSID", "BBSID=mybbs\r\n", lowerId, "QWK/mybbs.msg"},
+      {"lower-case BBSID", "BBSID=mybbs\r\n", lowerId, "QWK/mybbs"},
       {"28-character uploader", "UPLOADER=" + longUploader.uploader + "\r\n",
-       longUploader, "QWK/MYBBS.msg"},
+       longUploader, "QWK/MYBBS"},
       {"30-character subject", "SUBJECT=" + longSubject.subject + "\r\n",
-       longSubject, "QWK/MYBBS.msg"},
+       longSubject, "QWK/MYBBS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    WriteStandardSetup(tree, c.settings);
+    WriteStandardSetup(tree, kCopyPacker + c.settings);
     WriteThreeTickets(tree);
     const FerrowResult r = RunFerrow(tree);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(tree.Read(c.messageFile), ExpectedMessage(c.texts, kThree));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(tree.Exists(c.messageFile + ".msg"));
+    EXPECT_EQ(tree.Read(c.messageFile + ".rep"),
+              ExpectedMessage(c.texts, kThree));
   }
 }
 
@@ -148,19 +196,20 @@ TEST(MessageRun, TextEndingOnABlockBoundaryGetsNoPadding) {
   texts.closer = std::string(needed - texts.header.size(), 'C');
   ASSERT_EQ(MessageText(texts, one).size() % 128, 0u);
   TempTree tree;
-  WriteStandardSetup(
-      tree, "HEADER=" + texts.header + "\r\nCLOSER=" + texts.closer + "\r\n");
+  WriteStandardSetup(tree,
+                     kCopyPacker + ("HEADER=" + texts.header +
+                                    "\r\nCLOSER=" + texts.closer + "\r\n"));
   WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "Foo utility");
   tree.Write("IN/FOO.ZIP", "f");
   EXPECT_EQ(RunFerrow(tree).status, 0);
-  const std::string message = tree.Read("QWK/MYBBS.msg");
+  const std::string message = tree.Read("QWK/MYBBS.rep");
   EXPECT_EQ(message, ExpectedMessage(texts, one));
   EXPECT_EQ(message.size(), 256 + MessageText(texts, one).size());
 }
 
 TEST(BatchRun, LongStartDirectoryIsKeptWhole) {
   TempTree tree;
-  WriteStandardSetup(tree);
+  WriteStandardSetup(tree, kCopyPacker);
   const std::string start = "FERROW/A RATHER LONG DIRECTORY NAME";
   tree.Write(start + "/ferrow.cfg", tree.Read("FERROW/ferrow.cfg"));
   tree.Write(start + "/ferrow.bbs", tree.Read("FERROW/ferrow.bbs"));
@@ -180,7 +229,7 @@ TEST(BatchRun, LongStartDirectoryIsKeptWhole) {
 
 TEST(BatchRun, FileCommandsStandInTheOrderTheSlotsFirstReceivedAFile) {
   TempTree tree;
-  WriteStandardSetup(tree, "",
+  WriteStandardSetup(tree, kCopyPacker,
                      "Area 3=NEWS\r\nPath 3=C:\\FILES\\NEWS\\\r\n"
                      "File Area 3=7\r\n");
   tree.MakeDirectory("FILES/NEWS");
@@ -206,7 +255,7 @@ std::string BulletinRule() {
 
 TEST(BulletinRun, ThreeTicketsGiveTwelveLines) {
   TempTree tree;
-  WriteStandardSetup(tree, "BULL=NEWFILES.BBS\r\n");
+  WriteStandardSetup(tree, kCopyPacker + std::string("BULL=NEWFILES.BBS\r\n"));
   WriteThreeTickets(tree);
   EXPECT_EQ(RunFerrow(tree).status, 0);
   const std::string frame(22, '\xCD');
@@ -225,7 +274,7 @@ TEST(BulletinRun, ThreeTicketsGiveTwelveLines) {
 
 TEST(BulletinRun, NameStartingWithABlankMeansNoBulletin) {
   TempTree tree;
-  WriteStandardSetup(tree, "BULL= NEWFILES.BBS\r\n");
+  WriteStandardSetup(tree, kCopyPacker + std::string("BULL= NEWFILES.BBS\r\n"));
   tree.Write("IN/NEWFILES.BBS", "left alone");
   WriteThreeTickets(tree);
   EXPECT_EQ(RunFerrow(tree).status, 0);

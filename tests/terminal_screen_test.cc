@@ -253,6 +253,9 @@ TEST_F(TerminalScreenRun, TerminalIsLeftSaneAfterEachWayOut) {
     std::vector<std::string> shown;  // the rows it leaves; # is a hex digit
     bool cleared;                    // the rest of the screen is empty
     std::string status;
+    // The line for the standard error written once the screen is given
+    // back, below what ferrow leaves; ROOT stands for the tree's root.
+    std::string notice = "";
   };
   const std::vector<std::string> fatalScreen = {
       "An unexpected FATAL error has occurred.", "Cannot continue.", "",
@@ -275,7 +278,9 @@ TEST_F(TerminalScreenRun, TerminalIsLeftSaneAfterEachWayOut) {
        1,
        fatalScreen,
        true,
-       "exit=1"},
+       "exit=1",
+       "ferrow: cannot change directory to C:\\NOWHERE (ROOT/NOWHERE): No "
+       "such file or directory"},
       // A run stopped by a signal ends without waiting for a key.
       {"interrupted from the keyboard",
        "",
@@ -297,11 +302,12 @@ TEST_F(TerminalScreenRun, TerminalIsLeftSaneAfterEachWayOut) {
        "FERROW_DRIVE_D=/dev",
        1,
        {{"Hit any key to return to system", "x"}},
-       20,
+       19,
        {"Disk full in line 0 of module FERROW   at address ####:####", "",
         "Hit any key to return to system"},
        false,
-       "exit=255"},
+       "exit=255",
+       "ferrow: cannot write D:\\full (/dev/full): No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -326,12 +332,20 @@ TEST_F(TerminalScreenRun, TerminalIsLeftSaneAfterEachWayOut) {
     ASSERT_TRUE(tmux.WaitForText(c.status))
         << testing::PrintToString(tmux.CaptureRows());
 
+    std::vector<std::string> shown = c.shown;
+    std::string notice = c.notice;
+    if (const std::size_t at = notice.find("ROOT"); at != std::string::npos) {
+      notice.replace(at, 4, tree.root());
+    }
+    for (std::size_t at = 0; at < notice.size(); at += 80) {
+      shown.push_back(notice.substr(at, 80));
+    }
     const std::vector<std::string> rows = TextRows(tmux.CaptureRows());
-    const int shellRow = c.shownFrom + static_cast<int>(c.shown.size());
-    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+    const int shellRow = c.shownFrom + static_cast<int>(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
       const std::string& row =
           rows[static_cast<std::size_t>(c.shownFrom) - 1 + i];
-      EXPECT_TRUE(RowMatches(row, c.shown[i]))
+      EXPECT_TRUE(RowMatches(row, shown[i]))
           << "row " << c.shownFrom + static_cast<int>(i) << ": " << row;
     }
     if (c.cleared) {

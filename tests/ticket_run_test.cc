@@ -233,6 +233,8 @@ TEST(TicketRun, ExistingTargetKeepsTheTicketAsBadAndStops) {
   const FerrowResult r = RunFerrow(tree);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
+            "ferrow: set aside C:\\IN\\A.TIC as A.bad: "
+            "C:\\FILES\\UTIL\\FOO.ZIP exists already\n"
             "The File Name FOO.ZIP      Already Exists\nCannot continue.\n");
   EXPECT_TRUE(tree.Exists("IN/A.bad"));
   EXPECT_FALSE(tree.Exists("IN/A.TIC"));

@@ -44,11 +44,19 @@ void WriteNotFoundLine(TextChannel& log, const TicRecord& tic,
 }
 
 void WriteUnknownAreaLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Unknown area " + tic.areaTag.Trimmed());
+  FileNote(log, tic, ": Unknown area " + tic.areaValue);
 }
 
 void WriteBadFileNameLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Bad file name");
+}
+
+void WriteBadSizeLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Bad size");
+}
+
+void WriteBadCrcLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Bad CRC");
 }
 
 void WriteLogRule(TextChannel& log) { Line(log, RepeatByte(80, kRuleByte)); }

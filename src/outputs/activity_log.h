@@ -24,11 +24,18 @@ void WriteLogLine(TextChannel& log, const TicRecord& tic);
 void WriteNotFoundLine(TextChannel& log, const TicRecord& tic,
                        const FixedField& inbound);
 // Writes blanks up to column 11, the file name padded to 12,
-// ": Unknown area ", the area tag trimmed, CR LF. Raises 61, 57.
+// ": Unknown area ", the whole Area value as the ticket gives it (trailing
+// blanks dropped), CR LF. Raises 61, 57.
 void WriteUnknownAreaLine(TextChannel& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12,
 // ": Bad file name", CR LF. Raises 61, 57.
 void WriteBadFileNameLine(TextChannel& log, const TicRecord& tic);
+// Writes blanks up to column 11, the file name padded to 12, ": Bad size",
+// CR LF. Raises 61, 57.
+void WriteBadSizeLine(TextChannel& log, const TicRecord& tic);
+// Writes blanks up to column 11, the file name padded to 12, ": Bad CRC",
+// CR LF. Raises 61, 57.
+void WriteBadCrcLine(TextChannel& log, const TicRecord& tic);
 // Writes the closing rule: 80 bytes 196, CR LF. Raises 61, 57.
 void WriteLogRule(TextChannel& log);
 

@@ -21,7 +21,9 @@ TicRecord Ticket(const char* tag, const char* fileName,
                  const std::string& description) {
   TicRecord tic;
   tic.areaTag.Store(tag);
+  tic.areaValue = tag;
   tic.fileName.Store(fileName);
+  tic.fileValue = fileName;
   tic.description.Store(description);
   return tic;
 }
@@ -106,6 +108,10 @@ TEST(ActivityLog, NotesStandUnderTheFileName) {
        std::string(10, ' ') + "FOO.ZIP     : Unknown area NET"},
       {"bad file name", WriteBadFileNameLine,
        std::string(10, ' ') + "FOO.ZIP     : Bad file name"},
+      {"bad size", WriteBadSizeLine,
+       std::string(10, ' ') + "FOO.ZIP     : Bad size"},
+      {"bad CRC", WriteBadCrcLine,
+       std::string(10, ' ') + "FOO.ZIP     : Bad CRC"},
   };
   const TicRecord tic = Ticket("NET", "FOO.ZIP", "Useful tools");
   for (const Case& c : cases) {
@@ -121,6 +127,22 @@ TEST(ActivityLog, NotesStandUnderTheFileName) {
     // Columns 11 to 22 of both lines hold the padded file name.
     EXPECT_EQ(lines.substr(ticketLine.size() + 10, 12), lines.substr(10, 12));
   }
+}
+
+TEST(ActivityLog, ValuesLongerThanTheirFields) {
+  // The ticket line shows the fields cut; the unknown-area note shows the
+  // whole tag, so that two tags alike in their first 8 can be told apart.
+  TicRecord tic = Ticket("HAMRADIO_SW", "freedos-1.3-lite.zip", "FreeDOS");
+  std::string bytes;
+  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  WriteLogLine(log, tic);
+  WriteUnknownAreaLine(log, tic);
+  WriteBadFileNameLine(log, tic);
+  EXPECT_EQ(Written(log, bytes),
+            "HAMRADIO  freedos-1.3-: FreeDOS" + std::string(48, ' ') + "\r\n" +
+                std::string(10, ' ') +
+                "freedos-1.3-: Unknown area HAMRADIO_SW\r\n" +
+                std::string(10, ' ') + "freedos-1.3-: Bad file name\r\n");
 }
 
 TEST(ActivityLog, RuleIsEightyHorizontalLines) {

@@ -7,20 +7,25 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 
 namespace {
 
-[[noreturn]] void RaiseStartFailure(int hostError) {
-  throw RunError(hostError == ENOMEM ? kOutOfMemory : kIllegalFunctionCall);
+// Names the command line with the shell that was to run it.
+[[noreturn]] void RaiseStartFailure(const std::string& commandLine,
+                                    const std::string& shell, int hostError) {
+  throw RunError(hostError == ENOMEM ? kOutOfMemory : kIllegalFunctionCall)
+      .With(FailureDetail("run", NamedPath(commandLine, shell), hostError));
 }
 
 // The child's side: runs the shell, or reports why it could not through the
 // pipe that closes by itself when exec succeeds.
-[[noreturn]] void RunShell(const std::string& commandLine, int report) {
-  execl("/bin/sh", "sh", "-c", commandLine.c_str(),
+[[noreturn]] void RunShell(const std::string& shell,
+                           const std::string& commandLine, int report) {
+  execl(shell.c_str(), "sh", "-c", commandLine.c_str(),
         static_cast<char*>(nullptr));
   int error = errno;
   ssize_t ignored = write(report, &error, sizeof error);
@@ -32,7 +37,8 @@ namespace {
 
 int ShellCommandRunner::Run(const std::string& commandLine) {
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) RaiseStartFailure(errno);
+  if (pipe2(report, O_CLOEXEC) != 0)
+    RaiseStartFailure(commandLine, shell_, errno);
   // Output the program has buffered goes out before the command's.
   std::fflush(nullptr);
   pid_t child = fork();
@@ -40,11 +46,11 @@ int ShellCommandRunner::Run(const std::string& commandLine) {
     int error = errno;
     close(report[0]);
     close(report[1]);
-    RaiseStartFailure(error);
+    RaiseStartFailure(commandLine, shell_, error);
   }
   if (child == 0) {
     close(report[0]);
-    RunShell(commandLine, report[1]);
+    RunShell(shell_, commandLine, report[1]);
   }
   close(report[1]);
 
@@ -57,10 +63,10 @@ int ShellCommandRunner::Run(const std::string& commandLine) {
 
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) RaiseStartFailure(errno);
+    if (errno != EINTR) RaiseStartFailure(commandLine, shell_, errno);
   }
   if (got == static_cast<ssize_t>(sizeof execError)) {
-    RaiseStartFailure(execError);
+    RaiseStartFailure(commandLine, shell_, execError);
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

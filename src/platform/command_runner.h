@@ -8,15 +8,24 @@ namespace ferrow {
 class CommandRunner {
  public:
   virtual ~CommandRunner() = default;
-  // Runs the command line through /bin/sh -c and waits for its end. Gives its
+  // Runs the command line through a shell's -c and waits for its end. Gives its
   // exit status (128 + the signal number when a signal ended it). Raises 5
   // when it cannot be started, 7 when memory is short.
   virtual int Run(const std::string& commandLine) = 0;
 };
 
+// Runs command lines through the host's shell, /bin/sh unless another is
+// named.
 class ShellCommandRunner : public CommandRunner {
  public:
+  explicit ShellCommandRunner(std::string shell = "/bin/sh")
+      : shell_(std::move(shell)) {}
+  // A shell that cannot be started raises 5 with the detail "cannot run
+  // <command line> (<shell>): <reason>".
   int Run(const std::string& commandLine) override;
+
+ private:
+  std::string shell_;
 };
 
 // Quotes a text for the shell so that it stays one word.

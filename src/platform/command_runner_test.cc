@@ -7,6 +7,7 @@
 
 #include "testing/recording_command_runner.h"
 #include "testing/temp_tree.h"
+#include "text/run_error.h"
 
 namespace ferrow {
 namespace {
@@ -28,6 +29,20 @@ TEST(ShellCommandRunner, GivesTheExitStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(runner.Run(c.line), c.expected);
+  }
+}
+
+TEST(ShellCommandRunner, AShellThatCannotStartRaisesFiveNamingTheCommand) {
+  TempTree tree;
+  ShellCommandRunner runner(tree.Path("no-shell"));
+  try {
+    runner.Run("zip -j -q 'a.rep' 'a.msg'");
+    FAIL() << "the command ran";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), 5);
+    EXPECT_EQ(error.detail(), "cannot run zip -j -q 'a.rep' 'a.msg' (" +
+                                  tree.Path("no-shell") +
+                                  "): No such file or directory");
   }
 }
 

@@ -21,13 +21,29 @@ std::string BelowRoot(const std::string& hostPath, const std::string& root) {
   return hostPath.substr(root.size() + 1);
 }
 
+// Raises number for an operation that the system refuses before any host
+// call, with the reason hostError would give.
+[[noreturn]] void Refuse(int number, std::string_view operation,
+                         const std::string& what, int hostError,
+                         const char* file = __builtin_FILE(),
+                         unsigned line = __builtin_LINE()) {
+  throw RunError(number, file, line)
+      .With(FailureDetail(operation, what, hostError));
+}
+
 // Raises 75 for what may not be deleted: a directory, or a file without any
 // write permission, which is read-only.
-void RequireDeletable(const FileStatus& entry) {
-  if (entry.isDirectory) throw RunError(kPathFileAccessError);
-  if (entry.isRegular && (entry.mode & 0222) == 0) {
-    throw RunError(kPathFileAccessError);
+void RequireDeletable(const FileStatus& entry, const std::string& what) {
+  if (entry.isDirectory) {
+    Refuse(kPathFileAccessError, "delete", what, EISDIR);
   }
+  if (entry.isRegular && (entry.mode & 0222) == 0) {
+    Refuse(kPathFileAccessError, "delete", what, EACCES);
+  }
+}
+
+std::string Named(const DosPath& path) {
+  return NamedPath(path.name, path.hostPath);
 }
 
 }  // namespace
@@ -56,8 +72,12 @@ std::string Files::HostPathOf(std::string_view name) {
 
 void Files::DeleteFile(std::string_view name) {
   const DosPath resolved = Resolve(name, NameUse::kPattern);
-  if (!resolved.directoryExists) throw RunError(kPathNotFound);
-  if (resolved.finalPart.empty()) throw RunError(kPathFileAccessError);
+  if (!resolved.directoryExists) {
+    Refuse(kPathNotFound, "delete", Named(resolved), ENOENT);
+  }
+  if (resolved.finalPart.empty()) {
+    Refuse(kPathFileAccessError, "delete", Named(resolved), EISDIR);
+  }
   if (!HasWildcard(resolved.finalPart)) {
     DeleteFile(resolved);
     return;
@@ -65,35 +85,47 @@ void Files::DeleteFile(std::string_view name) {
   HeldDirectory& directory = *resolved.directory;
   const std::vector<std::string> victims =
       MatchingFiles(directory, resolved.finalPart);
-  if (victims.empty()) throw RunError(kFileNotFound);
+  if (victims.empty()) {
+    Refuse(kFileNotFound, "delete", Named(resolved), ENOENT);
+  }
+  // Each victim is named by the pattern and its own host path.
+  auto victimName = [&](const std::string& victim) {
+    return NamedPath(resolved.name, directory.PathOf(victim));
+  };
   // Every file is checked before the first goes, so a refusal deletes none.
   for (const std::string& victim : victims) {
     FileStatus entry;
     if (int error =
             system_.StatAt(directory.descriptor(), victim, false, entry);
         error != 0) {
-      RaiseHostErrorFor(error);
+      RaiseHostFailure(error,
+                       FailureDetail("delete", victimName(victim), error));
     }
-    RequireDeletable(entry);
+    RequireDeletable(entry, victimName(victim));
   }
   for (const std::string& victim : victims) {
     if (int error = system_.UnlinkAt(directory.descriptor(), victim);
         error != 0) {
-      RaiseHostErrorFor(error);
+      RaiseHostFailure(error,
+                       FailureDetail("delete", victimName(victim), error));
     }
     directory.NoteRemoved(victim);
   }
 }
 
 void Files::DeleteFile(const DosPath& file) {
-  if (!file.directoryExists) throw RunError(kPathNotFound);
-  if (file.finalPart.empty()) throw RunError(kPathFileAccessError);
-  if (!file.exists) throw RunError(kFileNotFound);
-  RequireDeletable(file.entry);
+  if (!file.directoryExists) {
+    Refuse(kPathNotFound, "delete", Named(file), ENOENT);
+  }
+  if (file.finalPart.empty()) {
+    Refuse(kPathFileAccessError, "delete", Named(file), EISDIR);
+  }
+  if (!file.exists) Refuse(kFileNotFound, "delete", Named(file), ENOENT);
+  RequireDeletable(file.entry, Named(file));
   if (int error =
           system_.UnlinkAt(file.directory->descriptor(), file.finalPart);
       error != 0) {
-    RaiseHostErrorFor(error);
+    RaiseHostFailure(error, FailureDetail("delete", Named(file), error));
   }
   file.directory->NoteRemoved(file.finalPart);
 }
@@ -105,33 +137,42 @@ void Files::RenameFile(std::string_view oldName, std::string_view newName) {
 }
 
 void Files::RenameFile(const DosPath& from, const DosPath& to) {
-  if (from.drive != to.drive) throw RunError(kRenameAcrossDisks);
-  if (!from.directoryExists) throw RunError(kPathNotFound);
-  if (!from.exists || from.finalPart.empty()) throw RunError(kFileNotFound);
-  if (!to.directoryExists) throw RunError(kPathNotFound);
+  // A file that stays in its directory is renamed; one that leaves it is
+  // moved.
+  const std::string_view operation =
+      from.hostDirectory == to.hostDirectory ? "rename" : "move";
+  const std::string what = Named(from) + " to " + Named(to);
+  if (from.drive != to.drive) {
+    Refuse(kRenameAcrossDisks, operation, what, EXDEV);
+  }
+  if (!from.directoryExists) Refuse(kPathNotFound, operation, what, ENOENT);
+  if (!from.exists || from.finalPart.empty()) {
+    Refuse(kFileNotFound, operation, what, ENOENT);
+  }
+  if (!to.directoryExists) Refuse(kPathNotFound, operation, what, ENOENT);
   // The host's rename would replace the target: a name taken in any case is
   // refused first.
-  if (to.exists) throw RunError(kFileAlreadyExists);
+  if (to.exists) Refuse(kFileAlreadyExists, operation, what, EEXIST);
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
   const int error = system_.RenameAt(fromDirectory.descriptor(), from.finalPart,
                                      toDirectory.descriptor(), to.finalPart);
-  if (error == EEXIST) throw RunError(kFileAlreadyExists);
+  if (error == EEXIST) Refuse(kFileAlreadyExists, operation, what, EEXIST);
   if (error == ENOENT) {
     // The file went since it was found, or the target's directory did.
     FileStatus entry;
     if (system_.StatAt(fromDirectory.descriptor(), from.finalPart, false,
                        entry) != 0) {
-      throw RunError(kFileNotFound);
+      Refuse(kFileNotFound, operation, what, ENOENT);
     }
-    throw RunError(kPathNotFound);
+    Refuse(kPathNotFound, operation, what, ENOENT);
   }
   if (error == EXDEV) {
     MoveAcrossMounts(system_, fromDirectory, from.finalPart, toDirectory,
-                     to.finalPart);
+                     to.finalPart, what);
   } else if (error != 0) {
-    RaiseRenameErrorFor(error);
+    RaiseRenameFailure(error, FailureDetail(operation, what, error));
   }
   fromDirectory.NoteRemoved(from.finalPart);
   toDirectory.NoteAdded(to.finalPart);
@@ -139,21 +180,25 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
 
 void Files::ChangeDirectory(std::string_view path) {
   const DosPath resolved = Resolve(path, NameUse::kDirectory);
+  constexpr std::string_view kOperation = "change directory to";
   if (!resolved.directoryExists || !resolved.exists) {
-    throw RunError(kPathNotFound);
+    Refuse(kPathNotFound, kOperation, Named(resolved), ENOENT);
   }
-  if (!resolved.target.isDirectory) throw RunError(kPathFileAccessError);
+  if (!resolved.target.isDirectory) {
+    Refuse(kPathFileAccessError, kOperation, Named(resolved), ENOTDIR);
+  }
   const std::shared_ptr<HeldDirectory> directory = names_.DirectoryOf(resolved);
-  if (!directory) throw RunError(kPathNotFound);
+  if (!directory) Refuse(kPathNotFound, kOperation, Named(resolved), ENOENT);
   if (int error = system_.CanEnter(directory->descriptor()); error != 0) {
-    RaiseHostErrorFor(error);
+    RaiseHostFailure(error, FailureDetail(kOperation, Named(resolved), error));
   }
   // The host's working directory follows the current drive, so that commands
   // run where the run stands.
   if (resolved.drive == CurrentDrive()) {
     if (int error = system_.ChangeWorkingDirectory(directory->descriptor());
         error != 0) {
-      RaiseHostErrorFor(error);
+      RaiseHostFailure(error,
+                       FailureDetail(kOperation, Named(resolved), error));
     }
   }
   drives_.SetDirectory(

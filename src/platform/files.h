@@ -1,6 +1,11 @@
 // Files: the file system as the run sees it, with DOS names on mapped drives.
 // Every name is resolved once into a DosPath; operations work relative to
-// the held directories, so a bare name costs one host call.
+// the held directories, so a bare name costs one host call. An operation
+// that fails on a file or directory raises its number with a detail for the
+// sysop: the operation, the name as given, its host path and the system's
+// reason ("cannot delete IN\A.TIC (/bbs/IN/A.TIC): Permission denied"); a
+// drive that is not mapped names its variable; a name the rules refuse (64)
+// has no detail.
 #pragma once
 
 #include <memory>

@@ -11,6 +11,7 @@
 
 #include "platform/names.h"
 #include "testing/drive_mapping.h"
+#include "testing/faulty_file_system.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -23,6 +24,21 @@ namespace fs = std::filesystem;
 void MakeReadOnly(const std::string& path) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
                             fs::perms::others_read);
+}
+
+// The number and the detail that a call raises; 0 and "" when it raises
+// nothing.
+struct Raised {
+  int number = 0;
+  std::string detail;
+};
+Raised RaisedBy(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RunError& error) {
+    return {error.number(), error.detail()};
+  }
+  return {};
 }
 
 TEST(RenameFile, MovesIntoAnotherDirectoryOfTheDrive) {
@@ -335,6 +351,153 @@ TEST(ExistenceTests, TellFilesDirectoriesAndNames) {
   }
   EXPECT_EQ(RaisedNumber([&] { files.FileExists("a|b"); }), 64);
   EXPECT_EQ(RaisedNumber([&] { files.NameExists("Q:x"); }), 68);
+}
+
+// What a sysop reads about a failing operation: the operation, the name as
+// the run gave it, the host path and the system's reason.
+TEST(FailureDetail, NamesTheOperationTheNameTheHostPathAndTheReason) {
+  TempTree tree;
+  Files& files = tree.files();
+  tree.Write("In/a.tic", "a");
+  tree.Write("In/b.tic", "b");
+  tree.Write("Ro/a.tic", "a");
+  tree.Write("Ro/b.tic", "b");
+  MakeReadOnly(tree.Path("Ro/b.tic"));
+  tree.MakeDirectory("In/Sub");
+  tree.MakeDirectory("ddrive");
+  DriveMapping d('D', tree.Path("ddrive"));
+  ASSERT_TRUE(files.MapDrives());
+  auto open = [&](const char* name, HostFileMode mode) {
+    return [&files, name, mode] {
+      files.Open(files.Resolve(name, NameUse::kFile), mode);
+    };
+  };
+  const std::string root = tree.root();
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    int number;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"input of a missing file", open("in\\gone.txt", HostFileMode::kInput),
+       53,
+       "cannot open in\\gone.txt (" + root +
+           "/In/gone.txt): No such file or directory"},
+      {"a file in a missing directory",
+       open("C:\\LOGS\\TICKS.LOG", HostFileMode::kAppend), 76,
+       "cannot open C:\\LOGS\\TICKS.LOG (" + root +
+           "/LOGS/TICKS.LOG): No such file or directory"},
+      {"a read-only file to append to",
+       open("ro\\B.TIC", HostFileMode::kAppend), 75,
+       "cannot open ro\\B.TIC (" + root + "/Ro/b.tic): Permission denied"},
+      {"a directory to write", open("in\\sub", HostFileMode::kOutput), 75,
+       "cannot open in\\sub (" + root + "/In/Sub): Is a directory"},
+      {"an unmapped drive", open("Q:\\LOGS\\TICKS.LOG", HostFileMode::kInput),
+       68, "drive Q: is not mapped; set FERROW_DRIVE_Q"},
+      {"delete a missing file", [&] { files.DeleteFile("in\\gone.tic"); }, 53,
+       "cannot delete in\\gone.tic (" + root +
+           "/In/gone.tic): No such file or directory"},
+      {"delete by a pattern without a match",
+       [&] { files.DeleteFile("in\\*.zip"); }, 53,
+       "cannot delete in\\*.zip (" + root +
+           "/In/*.zip): No such file or directory"},
+      {"delete a read-only match", [&] { files.DeleteFile("ro\\*.tic"); }, 75,
+       "cannot delete ro\\*.tic (" + root + "/Ro/b.tic): Permission denied"},
+      {"rename onto a taken name",
+       [&] { files.RenameFile("in\\a.tic", "in\\B.TIC"); }, 58,
+       "cannot rename in\\a.tic (" + root + "/In/a.tic) to in\\B.TIC (" + root +
+           "/In/b.tic): File exists"},
+      {"move into a missing directory",
+       [&] { files.RenameFile("in\\a.tic", "out\\a.tic"); }, 76,
+       "cannot move in\\a.tic (" + root + "/In/a.tic) to out\\a.tic (" + root +
+           "/out/a.tic): No such file or directory"},
+      {"move onto another drive",
+       [&] { files.RenameFile("in\\a.tic", "D:\\a.tic"); }, 74,
+       "cannot move in\\a.tic (" + root + "/In/a.tic) to D:\\a.tic (" + root +
+           "/ddrive/a.tic): Invalid cross-device link"},
+      {"change into a missing directory, blanks filling its name",
+       [&] { files.ChangeDirectory("C:\\NOWHERE    "); }, 76,
+       "cannot change directory to C:\\NOWHERE (" + root +
+           "/NOWHERE): No such file or directory"},
+      {"change into a file", [&] { files.ChangeDirectory("in\\a.tic"); }, 75,
+       "cannot change directory to in\\a.tic (" + root +
+           "/In/a.tic): Not a directory"},
+      {"change onto an unmapped drive",
+       [&] { files.ChangeDirectory("E:\\IN"); }, 68,
+       "drive E: is not mapped; set FERROW_DRIVE_E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Raised raised = RaisedBy(c.call);
+    EXPECT_EQ(raised.number, c.number);
+    EXPECT_EQ(raised.detail, c.detail);
+  }
+  EXPECT_EQ(tree.Read("In/a.tic"), "a") << "nothing moved";
+}
+
+// The host's own refusals carry its reason, whichever call of the operation
+// gives it.
+TEST(FailureDetail, CarriesTheReasonOfTheHostCallThatFailed) {
+  using Call = FaultyFileSystem::Call;
+  struct Case {
+    const char* name;
+    Call call;
+    int hostError;
+    std::function<void(Files&)> operation;
+    int number;
+    std::string detail;  // after the tree's root
+  };
+  const Case cases[] = {
+      {"open", Call::kOpenAt, EIO,
+       [](Files& files) {
+         files.Open(files.Resolve("in\\a.tic", NameUse::kFile),
+                    HostFileMode::kInput);
+       },
+       57, "cannot open in\\a.tic (ROOT/In/a.tic): Input/output error"},
+      {"delete", Call::kUnlinkAt, EBUSY,
+       [](Files& files) { files.DeleteFile("in\\a.tic"); }, 70,
+       "cannot delete in\\a.tic (ROOT/In/a.tic): Device or resource busy"},
+      {"rename", Call::kRenameAt, EACCES,
+       [](Files& files) { files.RenameFile("in\\a.tic", "in\\c.tic"); }, 75,
+       "cannot rename in\\a.tic (ROOT/In/a.tic) to in\\c.tic (ROOT/In/c.tic): "
+       "Permission denied"},
+      // A move onto another mount copies; the copy's write fails.
+      {"move by copying", Call::kWrite, ENOSPC,
+       [](Files& files) { files.RenameFile("in\\a.tic", "out\\a.tic"); }, 61,
+       "cannot move in\\a.tic (ROOT/In/a.tic) to out\\a.tic (ROOT/Out/a.tic): "
+       "No space left on device"},
+      {"change directory", Call::kCanEnter, EACCES,
+       [](Files& files) { files.ChangeDirectory("in"); }, 75,
+       "cannot change directory to in (ROOT/In): Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    tree.Write("In/a.tic", "a");
+    tree.MakeDirectory("Out");
+    PosixFileSystem posix;
+    FaultyFileSystem faulty(posix);
+    Files files(faulty);
+    ASSERT_TRUE(files.MapDrives());
+    if (c.call == Call::kWrite) {
+      // The only writes are those of the copy.
+      faulty.FailNth(Call::kRenameAt, 1, EXDEV);
+      faulty.FailNth(Call::kWrite, 1, c.hostError);
+    } else if (c.call == Call::kCanEnter) {
+      faulty.FailNth(Call::kCanEnter, 1, c.hostError);
+    } else {
+      faulty.FailOn(c.call, "a.tic", c.hostError);
+    }
+    const Raised raised = RaisedBy([&] { c.operation(files); });
+    EXPECT_EQ(raised.number, c.number);
+    std::string detail = c.detail;
+    for (std::size_t at; (at = detail.find("ROOT")) != std::string::npos;) {
+      detail.replace(at, 4, tree.root());
+    }
+    EXPECT_EQ(raised.detail, detail);
+    EXPECT_EQ(tree.Read("In/a.tic"), "a");
+  }
 }
 
 TEST(DriveOf, GivesTheNamesDriveOrTheCurrentOne) {

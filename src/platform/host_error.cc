@@ -1,6 +1,7 @@
 #include "platform/host_error.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "text/run_error.h"
 
@@ -58,11 +59,55 @@ void RaiseHostErrorFor(int hostError, const char* file, unsigned line) {
   throw RunError(ErrorNumberFor(hostError), file, line);
 }
 
-void RaiseRenameErrorFor(int hostError, const char* file, unsigned line) {
+namespace {
+
+// The number of a failed rename: an error that the drive does not report
+// (one the table gives 57 for, other than EIO) is an illegal call.
+int RenameErrorNumberFor(int hostError) {
   if (hostError != EIO && ErrorNumberFor(hostError) == kDeviceIoError) {
-    throw RunError(kIllegalFunctionCall, file, line);
+    return kIllegalFunctionCall;
   }
-  RaiseHostErrorFor(hostError, file, line);
+  return ErrorNumberFor(hostError);
+}
+
+}  // namespace
+
+void RaiseRenameErrorFor(int hostError, const char* file, unsigned line) {
+  throw RunError(RenameErrorNumberFor(hostError), file, line);
+}
+
+std::string HostReason(int hostError) { return std::strerror(hostError); }
+
+std::string NamedPath(std::string_view dosName, std::string_view hostPath) {
+  const std::size_t end = dosName.find_last_not_of(' ');
+  std::string text(end == std::string_view::npos ? std::string_view()
+                                                 : dosName.substr(0, end + 1));
+  text += " (";
+  text += hostPath;
+  text += ')';
+  return text;
+}
+
+std::string FailureDetail(std::string_view operation, std::string_view what,
+                          int hostError) {
+  std::string detail = "cannot ";
+  detail += operation;
+  detail += ' ';
+  detail += what;
+  detail += ": ";
+  detail += HostReason(hostError);
+  return detail;
+}
+
+void RaiseHostFailure(int hostError, std::string detail, const char* file,
+                      unsigned line) {
+  throw RunError(ErrorNumberFor(hostError), file, line).With(std::move(detail));
+}
+
+void RaiseRenameFailure(int hostError, std::string detail, const char* file,
+                        unsigned line) {
+  throw RunError(RenameErrorNumberFor(hostError), file, line)
+      .With(std::move(detail));
 }
 
 }  // namespace ferrow

@@ -1,6 +1,9 @@
 // The one table that turns a host error code into the system's error number.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace ferrow {
 
 // The error number for an errno value: ENOSPC 61, EACCES 75, EROFS 70, ENOENT
@@ -19,5 +22,27 @@ int ErrorNumberFor(int hostError);
 [[noreturn]] void RaiseRenameErrorFor(int hostError,
                                       const char* file = __builtin_FILE(),
                                       unsigned line = __builtin_LINE());
+
+// The system's reason for a host error code, such as "No such file or
+// directory" for ENOENT.
+std::string HostReason(int hostError);
+// A name as the run gave it with the host path it stands for:
+// "C:\LOGS\TICKS.LOG (/srv/bbs/LOGS/TICKS.LOG)". Blanks that only fill the
+// name are left out.
+std::string NamedPath(std::string_view dosName, std::string_view hostPath);
+// What a sysop reads about a failing operation: "cannot <operation> <what>:
+// <reason>", such as "cannot open C:\LOGS\TICKS.LOG
+// (/srv/bbs/LOGS/TICKS.LOG): No such file or directory".
+std::string FailureDetail(std::string_view operation, std::string_view what,
+                          int hostError);
+// Raises the RunError for an errno value with a detail, placed where it is
+// called.
+[[noreturn]] void RaiseHostFailure(int hostError, std::string detail,
+                                   const char* file = __builtin_FILE(),
+                                   unsigned line = __builtin_LINE());
+// RaiseRenameErrorFor with a detail.
+[[noreturn]] void RaiseRenameFailure(int hostError, std::string detail,
+                                     const char* file = __builtin_FILE(),
+                                     unsigned line = __builtin_LINE());
 
 }  // namespace ferrow

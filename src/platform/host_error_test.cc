@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "text/run_error.h"
 
@@ -61,6 +62,43 @@ TEST(RaiseHostError, ThrowsTheNumberOfAGivenCode) {
     FAIL() << "RaiseHostError returned";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), 70);
+  }
+}
+
+TEST(FailureDetail, JoinsTheOperationTheNamedPathAndTheReason) {
+  EXPECT_EQ(FailureDetail(
+                "open",
+                NamedPath("C:\\LOGS\\TICKS.LOG   ", "/srv/bbs/LOGS/TICKS.LOG"),
+                ENOENT),
+            "cannot open C:\\LOGS\\TICKS.LOG (/srv/bbs/LOGS/TICKS.LOG): No "
+            "such file or directory");
+  EXPECT_EQ(NamedPath("  A B  ", "/x/A B"), "  A B (/x/A B)")
+      << "only the blanks that fill the end are dropped";
+  EXPECT_EQ(HostReason(EACCES), "Permission denied");
+}
+
+TEST(RaiseHostFailure, ThrowsTheNumberWithTheDetail) {
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a host error", [] { RaiseHostFailure(ENOSPC, "full"); }, 61},
+      {"a rename error the drive reports",
+       [] { RaiseRenameFailure(EACCES, "full"); }, 75},
+      {"a rename error the drive does not report",
+       [] { RaiseRenameFailure(EINVAL, "full"); }, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.raise();
+      ADD_FAILURE() << "nothing raised";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.number(), c.expected);
+      EXPECT_EQ(error.detail(), "full");
+    }
   }
 }
 

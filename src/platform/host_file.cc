@@ -11,17 +11,16 @@ namespace ferrow {
 
 namespace {
 
-void Check(int error) {
-  if (error != 0) RaiseHostErrorFor(error);
-}
-
 class PosixHostFile : public HostFile {
  public:
+  // named is the file's DOS name with its host path, for the details of
+  // failing reads and writes.
   PosixHostFile(FileSystem& system, int descriptor, std::string hostPath,
-                const FileStatus& status)
+                std::string named, const FileStatus& status)
       : system_(system),
         descriptor_(descriptor),
         hostPath_(std::move(hostPath)),
+        named_(std::move(named)),
         size_(status.size),
         device_(status.device),
         inode_(status.inode),
@@ -46,7 +45,7 @@ class PosixHostFile : public HostFile {
     // One read: a file gives fewer bytes than asked only at its end.
     std::string bytes(n, '\0');
     std::size_t got = 0;
-    Check(system_.ReadAt(Descriptor(), offset, bytes.data(), n, got));
+    Check("read", system_.ReadAt(Descriptor(), offset, bytes.data(), n, got));
     bytes.resize(got);
     return bytes;
   }
@@ -56,15 +55,15 @@ class PosixHostFile : public HostFile {
     // without positions (pipes, terminals) can be written too.
     if (offset_ != position_) {
       const int error = system_.Seek(Descriptor(), position_);
-      if (error != 0 && error != ESPIPE) RaiseHostErrorFor(error);
+      if (error != ESPIPE) Check("write", error);
       offset_ = position_;
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
       std::size_t put = 0;
-      Check(system_.Write(Descriptor(), bytes.data() + done,
-                          bytes.size() - done, put));
-      if (put == 0) throw RunError(kDiskFull);
+      Check("write", system_.Write(Descriptor(), bytes.data() + done,
+                                   bytes.size() - done, put));
+      if (put == 0) RaiseFull();
       done += put;
       position_ += put;
       offset_ = position_;
@@ -78,9 +77,10 @@ class PosixHostFile : public HostFile {
     std::size_t done = 0;
     while (done < bytes.size()) {
       std::size_t put = 0;
-      Check(system_.WriteAt(Descriptor(), offset + done, bytes.data() + done,
+      Check("write",
+            system_.WriteAt(Descriptor(), offset + done, bytes.data() + done,
                             bytes.size() - done, put));
-      if (put == 0) throw RunError(kDiskFull);
+      if (put == 0) RaiseFull();
       done += put;
     }
     changedUpTo_ = system_.FineNow();
@@ -89,10 +89,20 @@ class PosixHostFile : public HostFile {
   void Close() override {
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    if (descriptor >= 0) Check(system_.Close(descriptor));
+    if (descriptor >= 0) Check("close", system_.Close(descriptor));
   }
 
  private:
+  void Check(std::string_view operation, int error) const {
+    if (error != 0) {
+      RaiseHostFailure(error, FailureDetail(operation, named_, error));
+    }
+  }
+  // A write that the disk takes nothing of.
+  [[noreturn]] void RaiseFull() const {
+    throw RunError(kDiskFull).With(FailureDetail("write", named_, ENOSPC));
+  }
+
   int Descriptor() const {
     if (descriptor_ < 0) throw RunError(kBadFileNumber);
     return descriptor_;
@@ -101,6 +111,7 @@ class PosixHostFile : public HostFile {
   FileSystem& system_;
   int descriptor_;
   std::string hostPath_;
+  std::string named_;
   std::uint64_t size_;
   std::uint64_t device_;
   std::uint64_t inode_;
@@ -135,26 +146,35 @@ int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
       }
       break;
   }
-  Check(error);
+  if (error != 0) {
+    RaiseHostFailure(
+        error,
+        FailureDetail("open", NamedPath(file.name, file.hostPath), error));
+  }
   return descriptor;
 }
 
 }  // namespace
 
 std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
-  if (!file.directoryExists) throw RunError(kPathNotFound);
-  if (file.finalPart.empty()) throw RunError(kPathFileAccessError);
+  const std::string named = NamedPath(file.name, file.hostPath);
+  // Refusals before any host call carry the reason the host would give.
+  auto refuse = [&named](int number, int hostError) {
+    throw RunError(number).With(FailureDetail("open", named, hostError));
+  };
+  if (!file.directoryExists) refuse(kPathNotFound, ENOENT);
+  if (file.finalPart.empty()) refuse(kPathFileAccessError, EISDIR);
   if (!file.exists && mode == HostFileMode::kInput) {
-    throw RunError(kFileNotFound);
+    refuse(kFileNotFound, ENOENT);
   }
   if (file.exists && file.target.isDirectory) {
-    throw RunError(kPathFileAccessError);
+    refuse(kPathFileAccessError, EISDIR);
   }
   // A file without any write permission is read-only, even for a user whom
   // the host would let write it.
   if (file.exists && mode != HostFileMode::kInput && file.target.isRegular &&
       (file.target.mode & 0222) == 0) {
-    throw RunError(kPathFileAccessError);
+    refuse(kPathFileAccessError, EACCES);
   }
 
   const int descriptor = OpenDescriptor(system_, file, mode);
@@ -165,14 +185,16 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
     const int error = system_.Stat(descriptor, status);
     if (error != 0 || status.isDirectory) {
       system_.Close(descriptor);
-      if (error != 0) RaiseHostErrorFor(error);
-      throw RunError(kPathFileAccessError);
+      if (error != 0) {
+        RaiseHostFailure(error, FailureDetail("open", named, error));
+      }
+      refuse(kPathFileAccessError, EISDIR);
     }
   } else if (mode == HostFileMode::kOutput) {
     status.size = 0;
   }
   auto opened = std::make_unique<PosixHostFile>(system_, descriptor,
-                                                file.hostPath, status);
+                                                file.hostPath, named, status);
   if (mode == HostFileMode::kAppend) opened->SeekWrite(status.size);
   if (!file.exists) file.directory->NoteAdded(file.finalPart);
   return opened;

@@ -21,7 +21,8 @@ class HostFile {
   virtual std::uint64_t Size() = 0;
   // Reads up to n bytes from offset; fewer only at the end of the file.
   virtual std::string ReadAt(std::uint64_t offset, std::size_t n) = 0;
-  // Writes at the write position and moves it on. Raises 61, 57.
+  // Writes at the write position and moves it on. Raises 61, 57, with the
+  // detail "cannot write <name> (<host path>): <reason>".
   virtual void Write(std::string_view bytes) = 0;
   virtual void SeekWrite(std::uint64_t offset) = 0;
   // Writes at an offset, leaving the write position as it was.

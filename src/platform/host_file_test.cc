@@ -159,5 +159,22 @@ TEST(HostFile, OpenFailures) {
   EXPECT_EQ(tree.Read("Locked.txt"), "x");
 }
 
+// A device that takes no bytes: the write that fails names the file.
+TEST(HostFile, AFailingWriteNamesTheFileAndTheReason) {
+  TempTree tree;
+  setenv("FERROW_DRIVE_D", "/dev", 1);
+  ASSERT_TRUE(tree.files().MapDrives());
+  auto file = Open(tree.files(), "D:\\full", HostFileMode::kOutput);
+  unsetenv("FERROW_DRIVE_D");
+  try {
+    file->Write("lost");
+    FAIL() << "the write went through";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), 61);
+    EXPECT_EQ(error.detail(),
+              "cannot write D:\\full (/dev/full): No space left on device");
+  }
+}
+
 }  // namespace
 }  // namespace ferrow

@@ -10,14 +10,33 @@ namespace ferrow {
 
 namespace {
 
-void Check(int error) {
-  if (error != 0) RaiseHostErrorFor(error);
-}
+// Raises a failed host call of the move, with the detail that names both
+// files.
+class MoveChecker {
+ public:
+  explicit MoveChecker(const std::string& what) : what_(what) {}
+  void operator()(int error) const {
+    if (error != 0) RaiseHostFailure(error, Detail(error));
+  }
+  [[noreturn]] void Refuse(int number, int error) const {
+    throw RunError(number).With(Detail(error));
+  }
+  [[noreturn]] void RaiseRename(int error) const {
+    RaiseRenameFailure(error, Detail(error));
+  }
+
+ private:
+  std::string Detail(int error) const {
+    return FailureDetail("move", what_, error);
+  }
+  const std::string& what_;
+};
 
 // A descriptor closed when it goes out of scope.
 class Descriptor {
  public:
-  explicit Descriptor(FileSystem& system) : system_(system) {}
+  Descriptor(FileSystem& system, const MoveChecker& check)
+      : system_(system), check_(check) {}
   ~Descriptor() {
     if (descriptor_ >= 0) system_.Close(descriptor_);
   }
@@ -29,20 +48,22 @@ class Descriptor {
   void Close() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    Check(system_.Close(descriptor));
+    check_(system_.Close(descriptor));
   }
 
  private:
   FileSystem& system_;
+  const MoveChecker& check_;
   int descriptor_ = -1;
 };
 
 // A temporary copy in the target directory; removed unless it was kept.
 class TemporaryCopy {
  public:
-  TemporaryCopy(FileSystem& system, HeldDirectory& directory)
-      : system_(system), directory_(directory), descriptor_(system) {
-    Check(system.OpenTemporaryAt(directory.descriptor(), name_,
+  TemporaryCopy(FileSystem& system, HeldDirectory& directory,
+                const MoveChecker& check)
+      : system_(system), directory_(directory), descriptor_(system, check) {
+    check(system.OpenTemporaryAt(directory.descriptor(), name_,
                                  descriptor_.get()));
     made_ = true;
   }
@@ -66,17 +87,17 @@ class TemporaryCopy {
   bool kept_ = false;
 };
 
-void CopyBytes(FileSystem& system, int from, int to) {
+void CopyBytes(FileSystem& system, int from, int to, const MoveChecker& check) {
   std::vector<char> buffer(1 << 16);
   for (;;) {
     std::size_t got = 0;
-    Check(system.Read(from, buffer.data(), buffer.size(), got));
+    check(system.Read(from, buffer.data(), buffer.size(), got));
     if (got == 0) return;
     std::size_t done = 0;
     while (done < got) {
       std::size_t put = 0;
-      Check(system.Write(to, buffer.data() + done, got - done, put));
-      if (put == 0) throw RunError(kDiskFull);
+      check(system.Write(to, buffer.data() + done, got - done, put));
+      if (put == 0) check.Refuse(kDiskFull, ENOSPC);
       done += put;
     }
   }
@@ -86,28 +107,29 @@ void CopyBytes(FileSystem& system, int from, int to) {
 
 void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
                       const std::string& from, HeldDirectory& toDirectory,
-                      const std::string& to) {
-  Descriptor source(system);
-  Check(system.OpenAt(fromDirectory.descriptor(), from, OpenMode::kRead,
+                      const std::string& to, const std::string& what) {
+  const MoveChecker check(what);
+  Descriptor source(system, check);
+  check(system.OpenAt(fromDirectory.descriptor(), from, OpenMode::kRead,
                       source.get()));
   FileStatus status;
-  Check(system.Stat(source.get(), status));
-  if (!status.isRegular) throw RunError(kIllegalFunctionCall);
+  check(system.Stat(source.get(), status));
+  if (!status.isRegular) check.Refuse(kIllegalFunctionCall, EINVAL);
 
-  TemporaryCopy copy(system, toDirectory);
-  CopyBytes(system, source.get(), copy.descriptor());
+  TemporaryCopy copy(system, toDirectory, check);
+  CopyBytes(system, source.get(), copy.descriptor(), check);
   // The moved file keeps its permissions and its date.
-  Check(system.CopyModeAndTimes(copy.descriptor(), status));
-  Check(system.Sync(copy.descriptor()));
+  check(system.CopyModeAndTimes(copy.descriptor(), status));
+  check(system.Sync(copy.descriptor()));
   copy.CloseWritten();
   const int error = system.RenameAt(toDirectory.descriptor(), copy.name(),
                                     toDirectory.descriptor(), to);
-  if (error == EEXIST) throw RunError(kFileAlreadyExists);
-  if (error != 0) RaiseRenameErrorFor(error);
+  if (error == EEXIST) check.Refuse(kFileAlreadyExists, EEXIST);
+  if (error != 0) check.RaiseRename(error);
   copy.Keep();
   // The new name is on the disk before the old one goes.
   system.SyncDirectory(toDirectory.descriptor());
-  Check(system.UnlinkAt(fromDirectory.descriptor(), from));
+  check(system.UnlinkAt(fromDirectory.descriptor(), from));
 }
 
 }  // namespace ferrow

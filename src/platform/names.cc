@@ -292,7 +292,12 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
     }
   }
 
-  if (!drives_.Root(resolved.drive)) throw RunError(kDeviceUnavailable);
+  if (!drives_.Root(resolved.drive)) {
+    const std::string letter(1, resolved.drive);
+    throw RunError(kDeviceUnavailable)
+        .With("drive " + letter + ": is not mapped; set FERROW_DRIVE_" +
+              letter);
+  }
 
   // . and .. are resolved on the names alone; .. stops at the root.
   std::vector<std::string> components;

@@ -65,7 +65,8 @@ class Names {
   // dropped; then finds it. Raises 64 for a byte below 0x20, '"', '+', ',',
   // ';', '<', '=', '>', '[', ']', '|', a colon other than the drive's, a
   // wildcard outside a pattern's last part, or a name too long for the host;
-  // 68 for a drive that is not mapped (64 wins).
+  // 68 for a drive that is not mapped (64 wins), with the detail "drive D: is
+  // not mapped; set FERROW_DRIVE_D".
   DosPath Resolve(std::string_view name, NameUse use);
   // The held directory a resolved directory name stands for: the directory
   // itself when the name ends in a separator, else its final part when that is

@@ -6,6 +6,7 @@
 #include "outputs/activity_log.h"
 #include "outputs/error_log.h"
 #include "platform/terminal.h"
+#include "run/notices.h"
 #include "run/run_sequence.h"
 
 namespace ferrow {
@@ -62,15 +63,17 @@ void ResumeOrStop(Run& run, const RunError& error) {
 void StopRun(Run& run, const RunError& error) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kNo);
   std::string message;
-  OrEmergencyStop(
-      run, [&] { message = FatalMessage(error, run.tic.fileName); });
+  OrEmergencyStop(run,
+                  [&] { message = FatalMessage(error, run.tic.fileName); });
   CannotContinue(run, message, reaction == Reaction::kFatalStop);
+  NotifyDetail(run, error);
   EndRun(run, kExitFatal);
 }
 
 void FinishAndStop(Run& run) {
-  OrEmergencyStop(run, [&] { FinishRun(run); });
-  EndRun(run, kExitDone);
+  bool packed = false;
+  OrEmergencyStop(run, [&] { packed = FinishRun(run); });
+  EndRun(run, packed ? kExitDone : kExitNoPacket);
 }
 
 void CannotContinue(Run& run, std::string_view message, bool waitForKey) {
@@ -100,6 +103,7 @@ void EmergencyStop(Run& run, const RunError& error) {
   WriteStandardOutput("\n" + StandardMessage(error.number()) +
                       " in line 0 of module FERROW   at address " +
                       error.PlaceText() + "\n");
+  NotifyDetail(run, error);
   run.channels.CloseAll();
   if (KeyWaitPossible()) {
     WriteStandardOutput("\nHit any key to return to system");
@@ -109,6 +113,11 @@ void EmergencyStop(Run& run, const RunError& error) {
     WriteStandardOutput("\n");
   }
   throw RunOver{kExitEmergency};
+}
+
+void NotifyDetail(Run& run, const RunError& error) {
+  if (error.number() >= kSettingsFileMissing || error.detail().empty()) return;
+  Notify(run, error.detail());
 }
 
 }  // namespace ferrow

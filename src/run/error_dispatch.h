@@ -22,11 +22,13 @@ struct RunOver {
 // returns; every other error stops the run as StopRun does.
 void ResumeOrStop(Run& run, const RunError& error);
 // The dispatch where nothing can resume: CannotContinue with the number's
-// fatal message, then RunOver with exit status 1. An error raised during a
-// reaction ends in EmergencyStop.
+// fatal message, the error's detail as a notice (see NotifyDetail), then
+// RunOver with exit status 1. An error raised during a reaction ends in
+// EmergencyStop.
 [[noreturn]] void StopRun(Run& run, const RunError& error);
 // The regular end of the ticket queue: runs FinishRun as a reaction (an error
-// in it ends in EmergencyStop), then RunOver with exit status 0.
+// in it ends in EmergencyStop), then RunOver with exit status 0, or 3 when no
+// reply packet was made.
 [[noreturn]] void FinishAndStop(Run& run);
 
 // Writes the error-log entry, shows the message with "Cannot continue." and
@@ -34,9 +36,14 @@ void ResumeOrStop(Run& run, const RunError& error);
 // waits for a key if someone can press one. Each step that fails is passed
 // over.
 void CannotContinue(Run& run, std::string_view message, bool waitForKey);
-// Writes the standard message and the place to the standard output, closes
-// every channel, waits for a key on an interactive console, then RunOver
-// with exit status 255.
+// Writes the standard message and the place to the standard output, the
+// error's detail as a notice, closes every channel, waits for a key on an
+// interactive console, then RunOver with exit status 255.
 [[noreturn]] void EmergencyStop(Run& run, const RunError& error);
+// Writes "ferrow: " and the detail of a failing file, directory, drive or
+// command operation to the standard error (kept until the terminal is given
+// back). The run's own stops (240 and up) already say what is wrong and
+// write nothing, as does an error without a detail.
+void NotifyDetail(Run& run, const RunError& error);
 
 }  // namespace ferrow

@@ -1,6 +1,5 @@
 #include "run/error_table.h"
 
-
 namespace ferrow {
 
 namespace {
@@ -9,7 +8,8 @@ constexpr char kUnexpected[] = "An unexpected FATAL error has occurred.";
 
 struct ErrorEntry {
   ErrorNumber number;
-  // The text before and after the file name (58 only names one).
+  // The text before and after the file name (58 only names one); a null
+  // message takes the error's own detail, which says what was refused.
   const char* message;
   const char* afterFileName;
   // How the run stops, and whether a caller that can resume goes on instead
@@ -41,6 +41,7 @@ constexpr ErrorEntry kErrors[] = {
      Reaction::kFatalStop, false},
     {kReportNotSet, "REPORT is not set in ferrow.cfg.", nullptr,
      Reaction::kFatalStop, false},
+    {kValueTooLong, nullptr, nullptr, Reaction::kFatalStop, false},
     {kRunInterrupted, "The run was interrupted.", nullptr,
      Reaction::kFatalStopWithoutKey, false},
 };
@@ -67,6 +68,9 @@ Reaction DecideReaction(int number, Resume resume) {
 
 std::string FatalMessage(const RunError& error, const FixedField& fileName) {
   const ErrorEntry& entry = EntryFor(error.number());
+  if (entry.message == nullptr) {
+    return error.detail().empty() ? kUnexpected : error.detail();
+  }
   if (entry.afterFileName == nullptr) return entry.message;
   return entry.message + fileName.Padded() + entry.afterFileName;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -26,6 +28,8 @@ TEST(DecideReaction, ByNumberAndWhetherTheCallerCanResume) {
       {"end of the ticket queue is no error", kBadFileNumber, Resume::kNo,
        Reaction::kFatalStop},
       {"a stop of the run's own", kInboundNotSet, Resume::kNo,
+       Reaction::kFatalStop},
+      {"a value too long stops after a key", kValueTooLong, Resume::kYes,
        Reaction::kFatalStop},
       {"a number without an entry", 999, Resume::kYes, Reaction::kFatalStop},
       {"interrupted, resumable caller", kRunInterrupted, Resume::kYes,
@@ -66,6 +70,37 @@ TEST(FatalMessage, EachNumberItsOwnTextAndTheRestTheUnexpectedOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     EXPECT_EQ(FatalMessage(RunError(c.number), fileName), c.expected);
+  }
+}
+
+TEST(FatalMessage, ValueTooLongSaysWhatItsDetailSays) {
+  FixedField fileName(12);
+  const std::string refusal =
+      "Path 1 in ferrow.bbs is longer than 25 characters.";
+  EXPECT_EQ(FatalMessage(RunError(kValueTooLong).With(refusal), fileName),
+            refusal);
+  // Raised without a detail, it still stops with a message.
+  EXPECT_EQ(FatalMessage(RunError(kValueTooLong), fileName),
+            "An unexpected FATAL error has occurred.");
+}
+
+TEST(FatalMessage, OtherNumbersKeepTheirTextWhateverTheirDetail) {
+  FixedField fileName(12);
+  fileName.Store("FOO.ZIP");
+  struct Case {
+    int number;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kInboundNotSet, "INBOUND is not set in ferrow.cfg."},
+      {kFileAlreadyExists, "The File Name FOO.ZIP      Already Exists"},
+      {kPathNotFound, "An unexpected FATAL error has occurred."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(
+        FatalMessage(RunError(c.number).With("cannot open C:\\X"), fileName),
+        c.expected);
   }
 }
 

@@ -97,7 +97,7 @@ TEST_F(FaultyRun, AFullDiskUnderTheMessageEndsInTheEmergencyStop) {
 
 TEST_F(FaultyRun, ARenameAcrossMountsCopiesTheFile) {
   faulty_.FailNth(Call::kRenameAt, 1, EXDEV);
-  EXPECT_EQ(RunIt(), kExitDone);
+  EXPECT_EQ(RunIt(), kExitNoPacket);
   EXPECT_EQ(tree_.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
   EXPECT_FALSE(tree_.Exists("IN/FOO.ZIP"));
   EXPECT_EQ(tree_.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
@@ -155,7 +155,7 @@ long CallsForTickets(int n) {
   ferrow::Run run(clock, commands, counting);
   tree.Enter("FERROW");
   run.files.MapDrives();
-  EXPECT_EQ(RunUnderDispatch(run), kExitDone);
+  EXPECT_EQ(RunUnderDispatch(run), kExitNoPacket);
   return counting.Total();
 }
 

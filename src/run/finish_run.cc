@@ -12,7 +12,8 @@ namespace {
 
 // Runs the packer on the message; deletes the message only when the packer
 // exited 0 and the reply packet is there, so the message is never lost.
-void PackUploadMessage(Files& files, const Settings& settings,
+// Gives true when it was packed.
+bool PackUploadMessage(Files& files, const Settings& settings,
                        CommandRunner& commands) {
   const std::string packet = ReplyPacketName(settings);
   const std::string message = MessageFileName(settings);
@@ -22,18 +23,19 @@ void PackUploadMessage(Files& files, const Settings& settings,
   const int status = commands.Run(command);
   if (status == 0 && files.FileExists(packet)) {
     files.DeleteFile(message);
-    return;
+    return true;
   }
   const std::string why =
       status != 0 ? "the packer exited with status " + std::to_string(status)
                   : "the packer made no reply packet";
   WriteStandardError("ferrow: " + why + "; the message " +
                      files.HostPathOf(message) + " is kept.\n");
+  return false;
 }
 
 }  // namespace
 
-void FinishRun(Run& run) {
+bool FinishRun(Run& run) {
   const RunState& state = run.state;
   Channels& channels = run.channels;
   if (state.bulletinOpen) {
@@ -56,10 +58,11 @@ void FinishRun(Run& run) {
   console.SetColour(7);
   // From here on outside programs write to the terminal; what they show stays.
   DetachTerminal();
-  PackUploadMessage(run.files, run.settings, run.commands);
+  const bool packed = PackUploadMessage(run.files, run.settings, run.commands);
   console.ClearScreen();
   console.ClearScreen();
   console.SetColour(7);
+  return packed;
 }
 
 }  // namespace ferrow

@@ -5,6 +5,7 @@
 #include "outputs/error_log.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
+#include "platform/run_lock.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "run/error_dispatch.h"
@@ -18,6 +19,21 @@
 namespace ferrow {
 
 int RunProgram() {
+  // Before anything is read, written or shown, so that a second run started
+  // meanwhile leaves every file as the first one has it.
+  RunLock lock;
+  switch (lock.Take(".")) {
+    case LockOutcome::kTaken:
+      break;
+    case LockOutcome::kHeldElsewhere:
+      WriteStandardError(
+          "ferrow: another run is active in this directory; nothing done.\n");
+      return kExitAnotherRun;
+    case LockOutcome::kFailed:
+      WriteStandardError(
+          "ferrow: cannot lock the start directory: " + lock.reason() + "\n");
+      return kExitFatal;
+  }
   RealClock clock;
   ShellCommandRunner commands;
   PosixFileSystem system;
@@ -59,6 +75,7 @@ int StartRun(Run& run) {
   ReadSettings(run.files, channels, settings);
   ReadAreas(run.files, channels, run.areas);
   CheckSettings(settings);
+  CheckAreas(run.areas);
   CheckInterrupt();
   DrawStartScreen(run.console, state.ticCount);
   WriteLogStart(channels, settings.REPORT, run.clock);

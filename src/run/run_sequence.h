@@ -10,11 +10,15 @@ namespace ferrow {
 // Exit statuses of a run.
 constexpr int kExitDone = 0;
 constexpr int kExitFatal = 1;
+// The finish stage ran, but no reply packet was made; the message stays.
+constexpr int kExitNoPacket = 3;
+// Another run holds the start directory; nothing was done.
+constexpr int kExitAnotherRun = 75;
 constexpr int kExitEmergency = 255;
 
-// The program: maps the drives, makes the run with the real clock and shell,
-// attaches the terminal, runs StartRun under the error dispatch and gives the
-// exit status.
+// The program: locks the start directory against a second run, maps the
+// drives, makes the run with the real clock and shell, attaches the terminal,
+// runs StartRun under the error dispatch and gives the exit status.
 int RunProgram();
 // StartRun under the error dispatch: gives the exit status whichever way the
 // run ends.
@@ -23,7 +27,9 @@ int RunUnderDispatch(Run& run);
 // status. A run that handled tickets ends through FinishAndStop instead.
 int StartRun(Run& run);
 // Completes the outputs, closes them, returns to the start directory and runs
-// the pack command. Raises what fails; the dispatcher stops the process then.
-void FinishRun(Run& run);
+// the pack command. Gives true when the reply packet was made (and the
+// message deleted), false when the message stays. Raises what fails; the
+// dispatcher stops the process then.
+bool FinishRun(Run& run);
 
 }  // namespace ferrow

@@ -76,7 +76,8 @@ TEST_F(RunSequence, MissingFileNoticeStandsOnTheTicketsOwnRow) {
     WriteTicket(tree_, "T" + n + ".TIC", "UTILS", "F" + n + ".ZIP", "file");
     if (i != 9) tree_.Write("IN/F" + n + ".ZIP", n);
   }
-  ASSERT_EQ(Run(), kExitDone);
+  // The recording packer makes no reply packet.
+  ASSERT_EQ(Run(), kExitNoPacket);
   // The finish stage clears the screen; the ink shows what stood there.
   EXPECT_EQ(ink_.Text(15, 33, 25), "File not yet recieved....");
   EXPECT_EQ(ink_.At(15, 33).foreground, 12);
@@ -91,7 +92,7 @@ TEST_F(RunSequence, FinishStageRunsThePackCommandWithQuotedHostPaths) {
   tree_.MakeDirectory("MY QWK");
   WriteTicket(tree_, "A.TIC", "UTILS", "FOO.ZIP", "file");
   tree_.Write("IN/FOO.ZIP", "f");
-  ASSERT_EQ(Run(), kExitDone);
+  ASSERT_EQ(Run(), kExitNoPacket);
   ASSERT_EQ(commands().size(), 1u);
   const std::string qwk = tree_.Path("MY QWK");
   EXPECT_EQ(commands()[0],

@@ -17,13 +17,18 @@ constexpr std::string_view kAreaFile = "ferrow.bbs";
 struct AreaKey {
   std::string_view word;  // the key before " N="
   FixedField AreaSlot::*field;
+  long SlotLengths::*given;
+  // A value longer than its field is refused rather than cut: its cut would
+  // change which tickets the slot takes or where their files go.
+  bool mustFit;
 };
 
+// In the order the keys of a slot are tried and checked.
 constexpr AreaKey kSlotKeys[] = {
-    {"Area", &AreaSlot::tag},
-    {"Comment", &AreaSlot::comment},
-    {"Path", &AreaSlot::path},
-    {"File Area", &AreaSlot::fileArea},
+    {"Area", &AreaSlot::tag, &SlotLengths::tag, true},
+    {"Comment", &AreaSlot::comment, &SlotLengths::comment, false},
+    {"Path", &AreaSlot::path, &SlotLengths::path, true},
+    {"File Area", &AreaSlot::fileArea, &SlotLengths::fileArea, true},
 };
 
 // Tries the twenty keys in order: the four of slot 1, then slot 2, and so on.
@@ -34,9 +39,11 @@ void StoreAreaLine(const std::string& line, AreaTable& table) {
           std::string(k.word) + " " + std::to_string(slot) + "=";
       const long keyLength = static_cast<long>(key.size());
       if (LeftPart(line, keyLength) == key) {
-        FixedField& field = table.slots[slot - 1].*k.field;
+        AreaSlot& areaSlot = table.slots[slot - 1];
+        FixedField& field = areaSlot.*k.field;
         field.Store(
             MidPart(line, keyLength + 1, static_cast<long>(field.width())));
+        areaSlot.given.*k.given = MeasureValue(line, keyLength + 1);
         return;
       }
     }
@@ -48,6 +55,21 @@ void StoreAreaLine(const std::string& line, AreaTable& table) {
 void ReadAreas(Files& files, Channels& channels, AreaTable& table) {
   ReadConfigLines(files, channels, kAreaFile, kAreaFileMissing,
                   [&](const std::string& line) { StoreAreaLine(line, table); });
+}
+
+void CheckAreas(const AreaTable& table) {
+  for (int slot = 1; slot <= kAreaSlots; ++slot) {
+    const AreaSlot& areaSlot = table.slots[slot - 1];
+    for (const AreaKey& k : kSlotKeys) {
+      const long limit = static_cast<long>((areaSlot.*k.field).width());
+      if (k.mustFit && areaSlot.given.*k.given > limit) {
+        throw RunError(kValueTooLong)
+            .With(
+                TooLongMessage(std::string(k.word) + " " + std::to_string(slot),
+                               kAreaFile, limit));
+      }
+    }
+  }
 }
 
 }  // namespace ferrow

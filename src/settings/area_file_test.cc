@@ -93,5 +93,96 @@ TEST(ReadAreas, MissingFileRaisesItsOwnNumber) {
   }
 }
 
+TEST(ReadAreas, KeepsTheLengthEachValueWasGiven) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int slot;
+    long SlotLengths::*given;
+    long expected;
+  };
+  const Case cases[] = {
+      {"not given", "Area 1=UTILS\r\n", 2, &SlotLengths::tag, 0},
+      {"cut tag measured whole", "Area 1=HAMRADIO_SW\r\n", 1, &SlotLengths::tag,
+       11},
+      {"cut path measured whole", "Path 1=C:\\Wildcat\\Files\\Nodediff\\\r\n",
+       1, &SlotLengths::path, 26},
+      {"trailing blanks dropped", "File Area 5=12   \r\n", 5,
+       &SlotLengths::fileArea, 2},
+      {"leading blanks counted", "Area 3=  GAMES\r\n", 3, &SlotLengths::tag, 7},
+      {"comment measured too", "Comment 4=Utilities\r\n", 4,
+       &SlotLengths::comment, 9},
+      {"last occurrence counts", "Path 2=C:\\LONG\\NAME\\\nPath 2=C:\\\n", 2,
+       &SlotLengths::path, 3},
+      {"file area not measured as area", "Area 1=A\nFile Area 1=123\n", 1,
+       &SlotLengths::tag, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    const AreaTable table = ReadFrom(tree, c.file);
+    EXPECT_EQ(table.slots[c.slot - 1].given.*c.given, c.expected);
+  }
+}
+
+// The area table line "key N=value" with a value of length characters.
+std::string AreaLine(const std::string& key, int slot, long length) {
+  return key + " " + std::to_string(slot) + "=" +
+         std::string(static_cast<std::size_t>(length), 'v') + "\r\n";
+}
+
+TEST(CheckAreas, RefusesTheFirstValueLongerThanItsField) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string detail;  // empty: accepted
+  };
+  std::string allAtLimit;
+  for (int slot = 1; slot <= kAreaSlots; ++slot) {
+    allAtLimit += AreaLine("Area", slot, 8) + AreaLine("Path", slot, 25) +
+                  AreaLine("File Area", slot, 3);
+  }
+  const Case cases[] = {
+      {"every value at its limit", allAtLimit, ""},
+      {"an empty table", "", ""},
+      {"comments are cut, not refused", AreaLine("Comment", 2, 40), ""},
+      {"tag past 8", AreaLine("Area", 3, 9),
+       "Area 3 in ferrow.bbs is longer than 8 characters."},
+      {"path past 25", "Path 1=C:\\Wildcat\\Files\\Nodediff\\\r\n",
+       "Path 1 in ferrow.bbs is longer than 25 characters."},
+      {"file area past 3", AreaLine("File Area", 5, 4),
+       "File Area 5 in ferrow.bbs is longer than 3 characters."},
+      {"trailing blanks not counted", "Area 2=GAMES_HW     \r\n", ""},
+      {"leading blank counted", "Area 2= GAMES_HW\r\n",
+       "Area 2 in ferrow.bbs is longer than 8 characters."},
+      {"a shorter last occurrence wins",
+       AreaLine("Path", 4, 26) + AreaLine("Path", 4, 25), ""},
+      {"area before path in a slot",
+       AreaLine("Path", 1, 26) + AreaLine("Area", 1, 9),
+       "Area 1 in ferrow.bbs is longer than 8 characters."},
+      {"path before file area in a slot",
+       AreaLine("File Area", 1, 4) + AreaLine("Path", 1, 26),
+       "Path 1 in ferrow.bbs is longer than 25 characters."},
+      {"slot 1 before slot 2",
+       AreaLine("Area", 2, 9) + AreaLine("File Area", 1, 4),
+       "File Area 1 in ferrow.bbs is longer than 3 characters."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    const AreaTable table = ReadFrom(tree, c.file);
+    int number = 0;
+    std::string detail;
+    try {
+      CheckAreas(table);
+    } catch (const RunError& e) {
+      number = e.number();
+      detail = e.detail();
+    }
+    EXPECT_EQ(number, c.detail.empty() ? 0 : kValueTooLong);
+    EXPECT_EQ(detail, c.detail);
+  }
+}
+
 }  // namespace
 }  // namespace ferrow

@@ -2,6 +2,7 @@
 
 #include "text/run_error.h"
 #include "text/text_channel.h"
+#include "text/text_ops.h"
 
 namespace ferrow {
 
@@ -13,6 +14,18 @@ void ReadConfigLines(Files& files, Channels& channels, std::string_view name,
   TextChannel& file = channels.Open(path, kConfigChannel, ChannelKind::kInput);
   while (!file.AtEnd()) storeLine(file.ReadLine());
   channels.Close(kConfigChannel);
+}
+
+long MeasureValue(std::string_view line, long start) {
+  const std::size_t from = static_cast<std::size_t>(start - 1);
+  if (start < 1 || from >= line.size()) return 0;
+  return static_cast<long>(TrimRight(line.substr(from)).size());
+}
+
+std::string TooLongMessage(std::string_view key, std::string_view fileName,
+                           long limit) {
+  return std::string(key) + " in " + std::string(fileName) +
+         " is longer than " + std::to_string(limit) + " characters.";
 }
 
 }  // namespace ferrow

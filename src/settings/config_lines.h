@@ -17,4 +17,14 @@ void ReadConfigLines(Files& files, Channels& channels, std::string_view name,
                      int missingNumber,
                      const std::function<void(const std::string&)>& storeLine);
 
+// The length of the value that starts in the 1-based column start of line and
+// runs to its end: trailing blanks dropped, leading blanks counted; 0 when the
+// line ends before start.
+long MeasureValue(std::string_view line, long start);
+
+// The message that refuses a value longer than its key takes, such as
+// "INBOUND in ferrow.cfg is longer than 30 characters.".
+std::string TooLongMessage(std::string_view key, std::string_view fileName,
+                           long limit);
+
 }  // namespace ferrow

@@ -16,27 +16,31 @@ constexpr std::string_view kSettingsFile = "ferrow.cfg";
 struct SettingKey {
   std::string_view key;
   FixedField Settings::*field;
+  long GivenLengths::*given;
   long taken;
+  // A value longer than taken is refused rather than cut: its cut would
+  // change where a file goes or what runs.
+  bool mustFit;
 };
 
-// In the order the keys are tried; REPLY takes 20 characters into its
-// 25-wide field.
+// In the order the keys are tried and checked; REPLY takes 20 characters into
+// its 25-wide field.
 constexpr SettingKey kKeys[] = {
-    {"BBSID=", &Settings::BBSID, 8},
-    {"UPLOADER=", &Settings::UPLOADER, 30},
-    {"REPLY=", &Settings::REPLY, 20},
-    {"SUBJECT=", &Settings::SUBJECT, 30},
-    {"CONF=", &Settings::CONF, 3},
-    {"HEADER=", &Settings::HEADER, 60},
-    {"CLOSER=", &Settings::CLOSER, 60},
-    {"TAGLINE=", &Settings::TAGLINE, 60},
-    {"PACKER=", &Settings::PACKER, 60},
-    {"INBOUND=", &Settings::INBOUND, 30},
-    {"QWKDIR=", &Settings::QWKDIR, 30},
-    {"WCDIR=", &Settings::WCDIR, 30},
-    {"SCANLIST=", &Settings::SCANLIST, 30},
-    {"REPORT=", &Settings::REPORT, 30},
-    {"BULL=", &Settings::BULL, 30},
+    {"BBSID=", &Settings::BBSID, &GivenLengths::BBSID, 8, true},
+    {"UPLOADER=", &Settings::UPLOADER, &GivenLengths::UPLOADER, 30, true},
+    {"REPLY=", &Settings::REPLY, &GivenLengths::REPLY, 20, false},
+    {"SUBJECT=", &Settings::SUBJECT, &GivenLengths::SUBJECT, 30, false},
+    {"CONF=", &Settings::CONF, &GivenLengths::CONF, 3, true},
+    {"HEADER=", &Settings::HEADER, &GivenLengths::HEADER, 60, false},
+    {"CLOSER=", &Settings::CLOSER, &GivenLengths::CLOSER, 60, false},
+    {"TAGLINE=", &Settings::TAGLINE, &GivenLengths::TAGLINE, 60, false},
+    {"PACKER=", &Settings::PACKER, &GivenLengths::PACKER, 60, true},
+    {"INBOUND=", &Settings::INBOUND, &GivenLengths::INBOUND, 30, true},
+    {"QWKDIR=", &Settings::QWKDIR, &GivenLengths::QWKDIR, 30, true},
+    {"WCDIR=", &Settings::WCDIR, &GivenLengths::WCDIR, 30, false},
+    {"SCANLIST=", &Settings::SCANLIST, &GivenLengths::SCANLIST, 30, true},
+    {"REPORT=", &Settings::REPORT, &GivenLengths::REPORT, 30, true},
+    {"BULL=", &Settings::BULL, &GivenLengths::BULL, 30, true},
 };
 
 struct SettingDefault {
@@ -61,6 +65,7 @@ void StoreSettingLine(const std::string& line, Settings& settings) {
     const long keyLength = static_cast<long>(k.key.size());
     if (LeftPart(line, keyLength) == k.key) {
       (settings.*k.field).Store(MidPart(line, keyLength + 1, k.taken));
+      settings.given.*k.given = MeasureValue(line, keyLength + 1);
       return;
     }
   }
@@ -86,6 +91,13 @@ void CheckSettings(const Settings& settings) {
   if (BlankThroughout(settings.BBSID)) throw RunError(kBbsidNotSet);
   if (BlankThroughout(settings.INBOUND)) throw RunError(kInboundNotSet);
   if (BlankThroughout(settings.REPORT)) throw RunError(kReportNotSet);
+  for (const SettingKey& k : kKeys) {
+    if (k.mustFit && settings.given.*k.given > k.taken) {
+      throw RunError(kValueTooLong)
+          .With(TooLongMessage(k.key.substr(0, k.key.size() - 1), kSettingsFile,
+                               k.taken));
+    }
+  }
 }
 
 }  // namespace ferrow

@@ -129,5 +129,139 @@ TEST(CheckSettings, RefusesBlankBbsidInboundReportInThatOrder) {
   }
 }
 
+TEST(ReadSettings, KeepsTheLengthEachValueWasGiven) {
+  struct Case {
+    const char* name;
+    std::string file;
+    long GivenLengths::*given;
+    long expected;
+  };
+  const Case cases[] = {
+      {"not given", "", &GivenLengths::INBOUND, 0},
+      {"cut value measured whole", "BBSID=ABCDEFGHIJ\r\n", &GivenLengths::BBSID,
+       10},
+      {"REPLY measured past the 20 it takes",
+       "REPLY=" + std::string(25, 'r') + "\r\n", &GivenLengths::REPLY, 25},
+      {"trailing blanks and line end dropped", "INBOUND=C:\\IN   \r\n",
+       &GivenLengths::INBOUND, 5},
+      {"leading blanks counted", "INBOUND=  C:\\IN\n", &GivenLengths::INBOUND,
+       7},
+      {"value a default replaces still measured", "PACKER=  pkzip\r\n",
+       &GivenLengths::PACKER, 7},
+      {"last occurrence counts", "CONF=12345\r\nCONF=1\r\n",
+       &GivenLengths::CONF, 1},
+      {"empty last occurrence counts", "CONF=12345\r\nCONF=\r\n",
+       &GivenLengths::CONF, 0},
+      {"lower-case key not measured", "CONF=1\r\nconf=12345\r\n",
+       &GivenLengths::CONF, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    const Settings s = ReadFrom(tree, c.file);
+    EXPECT_EQ(s.given.*c.given, c.expected);
+  }
+}
+
+TEST(ReadSettings, MeasuringLeavesTheCutFieldsAsTheyWere) {
+  TempTree tree;
+  const Settings s = ReadFrom(
+      tree, "BBSID=ABCDEFGHIJ\r\nUPLOADER= " + std::string(40, 'u') + "\r\n");
+  EXPECT_EQ(s.BBSID.Padded(), "ABCDEFGH");
+  EXPECT_EQ(s.UPLOADER.Trimmed(), "SYSOP");
+  EXPECT_EQ(s.given.UPLOADER, 41);
+}
+
+// Every value longer than its key takes that the check refuses, with the
+// characters the key takes.
+struct Limit {
+  const char* key;
+  long taken;
+};
+constexpr Limit kRefusedWhenLonger[] = {
+    {"BBSID", 8},     {"UPLOADER", 30}, {"CONF", 3},
+    {"PACKER", 60},   {"INBOUND", 30},  {"QWKDIR", 30},
+    {"SCANLIST", 30}, {"REPORT", 30},   {"BULL", 30},
+};
+
+// The settings line key=value with a value of length characters.
+std::string LineOf(const std::string& key, long length) {
+  return key + "=" + std::string(static_cast<std::size_t>(length), 'v') + "\n";
+}
+
+// What CheckSettings raises for the file: its number and detail, or 0.
+struct Outcome {
+  int number = 0;
+  std::string detail;
+};
+Outcome CheckOf(const std::string& file) {
+  TempTree tree;
+  const Settings settings = ReadFrom(tree, file);
+  try {
+    CheckSettings(settings);
+  } catch (const RunError& e) {
+    return {e.number(), e.detail()};
+  }
+  return {};
+}
+
+TEST(CheckSettings, RefusesEachValueLongerThanItsKeyTakes) {
+  const std::string given = "BBSID=MY\nINBOUND=in\nREPORT=r\n";
+  for (const Limit& l : kRefusedWhenLonger) {
+    SCOPED_TRACE(l.key);
+    const Outcome atLimit = CheckOf(given + LineOf(l.key, l.taken));
+    EXPECT_EQ(atLimit.number, 0) << atLimit.detail;
+    const Outcome past = CheckOf(given + LineOf(l.key, l.taken + 1));
+    EXPECT_EQ(past.number, kValueTooLong);
+    EXPECT_EQ(past.detail, std::string(l.key) +
+                               " in ferrow.cfg is longer than " +
+                               std::to_string(l.taken) + " characters.");
+  }
+}
+
+TEST(CheckSettings, RefusalCases) {
+  const std::string given = "BBSID=MY\nINBOUND=in\nREPORT=r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    int number;  // 0: accepted
+    std::string detail;
+  };
+  std::string allAtLimit = given;
+  for (const Limit& l : kRefusedWhenLonger) {
+    allAtLimit += LineOf(l.key, l.taken);
+  }
+  const Case cases[] = {
+      {"every value at its limit", allAtLimit, 0, ""},
+      {"texts are cut, not refused",
+       given + LineOf("REPLY", 40) + LineOf("SUBJECT", 40) +
+           LineOf("HEADER", 80) + LineOf("CLOSER", 80) + LineOf("TAGLINE", 80) +
+           LineOf("WCDIR", 40),
+       0, ""},
+      {"trailing blanks not counted", given + "CONF=123      \r\n", 0, ""},
+      {"leading blank counted", given + "CONF= 123\r\n", kValueTooLong,
+       "CONF in ferrow.cfg is longer than 3 characters."},
+      {"a shorter last occurrence wins",
+       given + LineOf("BULL", 31) + LineOf("BULL", 30), 0, ""},
+      {"a longer last occurrence wins",
+       given + LineOf("BULL", 30) + LineOf("BULL", 31), kValueTooLong,
+       "BULL in ferrow.cfg is longer than 30 characters."},
+      {"first in key order, not in the file",
+       given + LineOf("BULL", 31) + LineOf("UPLOADER", 31), kValueTooLong,
+       "UPLOADER in ferrow.cfg is longer than 30 characters."},
+      {"BBSID before REPORT",
+       "INBOUND=in\n" + LineOf("REPORT", 31) + LineOf("BBSID", 9),
+       kValueTooLong, "BBSID in ferrow.cfg is longer than 8 characters."},
+      {"a blank setting is refused first",
+       LineOf("BBSID", 9) + "INBOUND=in\nREPORT=\n", kReportNotSet, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = CheckOf(c.file);
+    EXPECT_EQ(got.number, c.number) << got.detail;
+    EXPECT_EQ(got.detail, c.detail);
+  }
+}
+
 }  // namespace
 }  // namespace ferrow

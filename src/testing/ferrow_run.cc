@@ -52,7 +52,7 @@ void WriteStandardSetup(const TempTree& tree, const std::string& extraSettings,
              "QWKDIR=C:\\QWK\\\r\n"
              "WCDIR=C:\\WILDCAT\r\n"
              "REPORT=TICKS.LOG\r\n"
-             "PACKER=true\r\n" +
+             "PACKER=sh -c 'cp \"$1\" \"$0\"'\r\n" +
                  extraSettings);
   tree.Write("FERROW/ferrow.bbs",
              "Area 1=UTILS\r\n"

@@ -32,6 +32,7 @@ constexpr MessageEntry kMessages[] = {
     {74, "Rename across disks"},
     {75, "Path/File access error"},
     {76, "Path not found"},
+    {245, "Value too long"},
 };
 
 // The base name of a source file, so that the place does not depend on the

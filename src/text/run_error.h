@@ -36,6 +36,9 @@ enum ErrorNumber : int {
   kBbsidNotSet = 242,
   kInboundNotSet = 243,
   kReportNotSet = 244,
+  // A setting or area-table value longer than its key takes; the detail says
+  // which.
+  kValueTooLong = 245,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };

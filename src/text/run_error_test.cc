@@ -40,6 +40,7 @@ TEST(StandardMessage, GivesTheMessageOfEveryNumber) {
       {74, "Rename across disks"},
       {75, "Path/File access error"},
       {76, "Path not found"},
+      {245, "Value too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);

@@ -15,11 +15,22 @@ int FindSlot(const AreaTable& areas, const FixedField& areaTag) {
   return 0;
 }
 
-TicketProblem FindTicketProblem(int slot, const FixedField& fileName) {
+int FindTicketSlot(const AreaTable& areas, const TicRecord& tic) {
+  if (tic.areaValue.size() > tic.areaTag.width()) return 0;
+  return FindSlot(areas, tic.areaTag);
+}
+
+TicketProblem FindTicketProblem(int slot, const TicRecord& tic) {
   if (slot == 0) return TicketProblem::kUnknownArea;
+  // A name cut to its field would name another file, which then never comes.
+  if (tic.fileValue.size() > tic.fileName.width()) {
+    return TicketProblem::kBadFileName;
+  }
   // A received file's name must name one file in the inbound directory and
   // no other place.
-  if (!IsPlainFileName(fileName.Trimmed())) return TicketProblem::kBadFileName;
+  if (!IsPlainFileName(tic.fileName.Trimmed())) {
+    return TicketProblem::kBadFileName;
+  }
   return TicketProblem::kNone;
 }
 

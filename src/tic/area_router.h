@@ -12,16 +12,26 @@
 
 namespace ferrow {
 
-// What keeps a ticket from being routed.
-enum class TicketProblem { kNone, kUnknownArea, kBadFileName };
+// What keeps a ticket from being routed: its area or file name, or a
+// received file that disagrees with the ticket's claims.
+enum class TicketProblem {
+  kNone,
+  kUnknownArea,
+  kBadFileName,
+  kBadSize,
+  kBadCrc
+};
 
 // The first slot (1 to 5) whose tag equals the area tag, whole 8-character
 // fields compared without regard to ASCII case; 0 when none does or the tag
 // is blank.
 int FindSlot(const AreaTable& areas, const FixedField& areaTag);
-// The tag is checked first (blank or no slot: kUnknownArea), then the file
-// name (blank, or not a bare name: kBadFileName).
-TicketProblem FindTicketProblem(int slot, const FixedField& fileName);
+// The ticket's slot: 0 when its Area value is longer than a tag, so that a
+// tag is never matched by its first 8 characters; else FindSlot of its tag.
+int FindTicketSlot(const AreaTable& areas, const TicRecord& tic);
+// The tag is checked first (slot 0: kUnknownArea), then the file name
+// (blank, longer than its field, or not a bare name: kBadFileName).
+TicketProblem FindTicketProblem(int slot, const TicRecord& tic);
 // The name the received file gets in the slot's directory: the slot's path
 // trimmed followed by the file name trimmed.
 std::string TargetName(const AreaSlot& slot, const FixedField& fileName);

@@ -23,6 +23,17 @@ FixedField FileName(const std::string& name) {
   return tic.fileName;
 }
 
+// A ticket with Area and File values as the reader stores them: cut to their
+// fields and kept whole.
+TicRecord Ticket(const std::string& area, const std::string& file) {
+  TicRecord tic;
+  tic.areaTag.Store(area);
+  tic.areaValue = area;
+  tic.fileName.Store(file);
+  tic.fileValue = file;
+  return tic;
+}
+
 AreaSlot Slot(const std::string& tag, const std::string& path) {
   AreaSlot slot;
   slot.tag.Store(tag);
@@ -60,6 +71,29 @@ TEST(FindSlot, ComparesWholeTagsWithoutRegardToCase) {
   }
 }
 
+TEST(FindTicketSlot, AnAreaValueLongerThanATagMatchesNoSlot) {
+  struct Case {
+    const char* name;
+    std::string area;
+    int expected;
+  };
+  const Case cases[] = {
+      {"8 characters", "HAMRADIO", 1},
+      {"8 characters in another case", "hamradio", 1},
+      {"9 characters whose first 8 are a tag", "HAMRADIO_", 0},
+      {"another echo of the same first 8", "HAMRADIO_SW", 0},
+      {"short tag", "NET", 2},
+      {"blank", "", 0},
+  };
+  AreaTable table;
+  table.slots[0].tag.Store("HAMRADIO");
+  table.slots[1].tag.Store("NET");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindTicketSlot(table, Ticket(c.area, "FOO.ZIP")), c.expected);
+  }
+}
+
 TEST(FindTicketProblem, TagFirstThenFileName) {
   struct Case {
     const char* name;
@@ -79,10 +113,16 @@ TEST(FindTicketProblem, TagFirstThenFileName) {
       {"question mark", 1, "B?.ZIP", TicketProblem::kBadFileName},
       {"control byte", 1, "B\x01.ZIP", TicketProblem::kBadFileName},
       {"bar", 1, "A|B", TicketProblem::kBadFileName},
+      {"12 characters", 1, "ABCDEFGH.ZIP", TicketProblem::kNone},
+      {"13 characters", 1, "freedos-1.3-l", TicketProblem::kBadFileName},
+      {"a long name whose first 12 are a name", 1, "freedos-1.3-lite.zip",
+       TicketProblem::kBadFileName},
+      {"no slot and long name", 0, "freedos-1.3-lite.zip",
+       TicketProblem::kUnknownArea},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FindTicketProblem(c.slot, FileName(c.file)), c.expected);
+    EXPECT_EQ(FindTicketProblem(c.slot, Ticket("UTILS", c.file)), c.expected);
   }
 }
 

@@ -15,13 +15,14 @@ void MoveReceivedFile(Files& files, const DosPath& received,
   files.RenameFile(received, target);
 }
 
-void SetAsideTicket(Files& files, const std::string& ticketName) {
+std::string SetAsideTicket(Files& files, const std::string& ticketName) {
   const std::string::size_type dot = ticketName.rfind('.');
   const std::string badName =
       (dot == std::string::npos ? ticketName : ticketName.substr(0, dot)) +
       ".bad";
   if (files.FileExists(badName)) files.DeleteFile(badName);
   files.RenameFile(ticketName, badName);
+  return badName;
 }
 
 }  // namespace ferrow

@@ -23,7 +23,8 @@ void WriteListingLine(Channels& channels, const RouteTarget& target,
 void MoveReceivedFile(Files& files, const DosPath& received,
                       const DosPath& target);
 // Renames the ticket to its own name with the extension .bad, replacing an
-// older file of that name, so that it is kept but not taken again.
-void SetAsideTicket(Files& files, const std::string& ticketName);
+// older file of that name, so that it is kept but not taken again. Returns
+// the .bad name. Raises the errors of deleting and renaming.
+std::string SetAsideTicket(Files& files, const std::string& ticketName);
 
 }  // namespace ferrow

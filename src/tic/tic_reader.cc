@@ -1,5 +1,7 @@
 #include "tic/tic_reader.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,19 +11,97 @@ namespace ferrow {
 
 namespace {
 
-constexpr long kValueColumn = 6;
+constexpr std::size_t kMostSizeDigits = 10;
+constexpr std::size_t kMostCrcDigits = 8;
+
+enum class Keyword { kNone, kArea, kFile, kDesc, kSize, kCrc };
+
+struct KeywordLine {
+  Keyword keyword = Keyword::kNone;
+  // The text after the keyword and its one separator.
+  std::string_view value;
+};
 
 bool SameWord(std::string_view a, std::string_view b) {
   return a.size() == b.size() && UpperCase(a) == UpperCase(b);
 }
 
-FixedField* FieldForLine(const std::string& line, TicRecord& record) {
-  const std::string_view word =
-      std::string_view(line).substr(0, line.find_first_of(" \t"));
-  if (SameWord(word, "Area")) return &record.areaTag;
-  if (SameWord(word, "File")) return &record.fileName;
-  if (SameWord(word, "Desc")) return &record.description;
-  return nullptr;
+KeywordLine ParseLine(std::string_view line) {
+  static constexpr struct {
+    std::string_view word;
+    Keyword keyword;
+  } kKeywords[] = {
+      {"Area", Keyword::kArea}, {"File", Keyword::kFile},
+      {"Desc", Keyword::kDesc}, {"Size", Keyword::kSize},
+      {"Crc", Keyword::kCrc},
+  };
+  const std::string_view word = line.substr(0, line.find_first_of(" \t"));
+  for (const auto& known : kKeywords) {
+    if (SameWord(word, known.word)) {
+      const std::size_t start = word.size() + 1;
+      return {known.keyword,
+              start < line.size() ? line.substr(start) : std::string_view()};
+    }
+  }
+  return {};
+}
+
+std::string_view TrimBlanksAndTabs(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+int DigitValue(char c, int base) {
+  int value = base;
+  if (c >= '0' && c <= '9') value = c - '0';
+  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  return value < base ? value : -1;
+}
+
+// The number the value's digits spell, or none when it is empty, longer than
+// mostDigits or holds anything but digits of the base.
+std::optional<std::uint64_t> Claim(std::string_view value, int base,
+                                   std::size_t mostDigits) {
+  value = TrimBlanksAndTabs(value);
+  if (value.empty() || value.size() > mostDigits) return std::nullopt;
+  std::uint64_t number = 0;
+  for (const char c : value) {
+    const int digit = DigitValue(c, base);
+    if (digit < 0) return std::nullopt;
+    number = number * static_cast<std::uint64_t>(base) +
+             static_cast<std::uint64_t>(digit);
+  }
+  return number;
+}
+
+void TakeLine(const KeywordLine& line, TicRecord& record) {
+  switch (line.keyword) {
+    case Keyword::kArea:
+      record.areaTag.Store(line.value);
+      record.areaValue = TrimRight(line.value);
+      break;
+    case Keyword::kFile:
+      record.fileName.Store(line.value);
+      record.fileValue = TrimRight(line.value);
+      break;
+    case Keyword::kDesc:
+      record.description.Store(line.value);
+      break;
+    case Keyword::kSize:
+      record.sizeClaim = Claim(line.value, 10, kMostSizeDigits);
+      break;
+    case Keyword::kCrc:
+      if (const auto crc = Claim(line.value, 16, kMostCrcDigits)) {
+        record.crcClaim = static_cast<std::uint32_t>(*crc);
+      } else {
+        record.crcClaim.reset();
+      }
+      break;
+    case Keyword::kNone:
+      break;
+  }
 }
 
 }  // namespace
@@ -31,10 +111,7 @@ void ReadTicket(Channels& channels, TicRecord& record) {
   TextChannel& ticket = channels.At(kConfigChannel);
   while (!ticket.AtEnd()) {
     const std::string line = ticket.ReadLine();
-    if (FixedField* field = FieldForLine(line, record)) {
-      field->Store(
-          MidPart(line, kValueColumn, static_cast<long>(field->width())));
-    }
+    TakeLine(ParseLine(line), record);
   }
   channels.Close(kConfigChannel);
 }

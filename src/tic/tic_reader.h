@@ -1,4 +1,5 @@
-// Reading a ticket's area tag, file name and description.
+// Reading a ticket's area tag, file name, description and the claims it makes
+// about its received file.
 #pragma once
 
 #include "text/text_channel.h"
@@ -7,10 +8,16 @@
 namespace ferrow {
 
 // Reads the ticket open on channel 1 into the record, which starts blank,
-// and closes channel 1. A line counts as an Area, File or Desc line when the
-// word before its first blank or tab (the whole line when it has none) is
-// that keyword in any case; its value starts in column 6, cut to the field's
-// width; the last occurrence wins. Raises the errors of reading a line.
+// and closes channel 1. A line counts as an Area, File, Desc, Size or Crc
+// line when the word before its first blank or tab (the whole line when it
+// has none) is that keyword in any case; its value is the text after the
+// keyword and one separator. Area, File and Desc are stored cut to their
+// fields' widths, and the Area and File values also whole, trailing blanks
+// dropped. A Size value of 1 to 10 decimal digits and
+// a Crc value of 1 to 8 hexadecimal digits in any case, blanks and tabs at
+// both ends dropped, are claims; any other value makes none. For every
+// keyword the last line wins, even one that makes no claim. Raises the
+// errors of reading a line.
 void ReadTicket(Channels& channels, TicRecord& record);
 
 }  // namespace ferrow

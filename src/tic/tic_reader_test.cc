@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "testing/temp_tree.h"
@@ -67,20 +69,123 @@ TEST(ReadTicket, KeywordAndValueRules) {
   }
 }
 
+// Reads a ticket of the given bytes from a file of the tree.
+TicRecord Read(TempTree& tree, const std::string& bytes) {
+  tree.Write("T.TIC", bytes);
+  Channels channels{tree.files()};
+  channels.Open("T.TIC", kConfigChannel, ChannelKind::kInput);
+  TicRecord tic;
+  ReadTicket(channels, tic);
+  return tic;
+}
+
+TEST(ReadTicket, AreaAndFileValuesAreAlsoKeptWhole) {
+  struct Case {
+    const char* name;
+    std::string ticket;
+    std::string areaValue, tag;
+    std::string fileValue, file;
+  };
+  const Case cases[] = {
+      {"long values cut in their fields",
+       "Area HAMRADIO_SW\r\nFile freedos-1.3-lite.zip\r\n", "HAMRADIO_SW",
+       "HAMRADIO", "freedos-1.3-lite.zip", "freedos-1.3-"},
+      {"values that fit", "Area UTILS\r\nFile FOO.ZIP\r\n", "UTILS",
+       Pad("UTILS", 8), "FOO.ZIP", Pad("FOO.ZIP", 12)},
+      {"trailing blanks dropped",
+       "Area HAMRADIO    \r\nFile ABCDEFGH.ZIP  \r\n", "HAMRADIO", "HAMRADIO",
+       "ABCDEFGH.ZIP", "ABCDEFGH.ZIP"},
+      {"leading blanks counted", "Area  HAMRADIO\r\nFile  ABCDEFGH.ZIP\r\n",
+       " HAMRADIO", " HAMRADI", " ABCDEFGH.ZIP", " ABCDEFGH.ZI"},
+      {"a trailing tab is no blank", "File FOO.ZIP\t\r\n", "", Pad("", 8),
+       "FOO.ZIP\t", Pad("FOO.ZIP\t", 12)},
+      {"tab separator", "Area\tHAMRADIO_HW\r\n", "HAMRADIO_HW", "HAMRADIO", "",
+       Pad("", 12)},
+      {"last occurrence wins",
+       "File freedos-1.3-lite.zip\r\nFile A.ZIP\r\nArea LONGERTAG\r\n"
+       "Area NET\r\n",
+       "NET", Pad("NET", 8), "A.ZIP", Pad("A.ZIP", 12)},
+      {"keyword alone", "Area\r\nFile\r\n", "", Pad("", 8), "", Pad("", 12)},
+  };
+  TempTree tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TicRecord tic = Read(tree, c.ticket);
+    EXPECT_EQ(tic.areaValue, c.areaValue);
+    EXPECT_EQ(tic.areaTag.Padded(), c.tag);
+    EXPECT_EQ(tic.fileValue, c.fileValue);
+    EXPECT_EQ(tic.fileName.Padded(), c.file);
+  }
+}
+
+TEST(ReadTicket, SizeAndCrcClaims) {
+  struct Case {
+    const char* name;
+    std::string ticket;
+    std::optional<std::uint64_t> size;
+    std::optional<std::uint32_t> crc;
+  };
+  const Case cases[] = {
+      {"no lines", "Area UTILS\r\nFile FOO.ZIP\r\n", {}, {}},
+      {"both claims", "Size 1234\r\nCrc 1234ABCD\r\n", 1234, 0x1234ABCDu},
+      {"lower-case hex", "Crc 89abcdef\r\n", {}, 0x89ABCDEFu},
+      {"fewer than 8 digits", "Crc ABC\r\n", {}, 0xABCu},
+      {"leading zeros", "Crc 00000ABC\r\n", {}, 0xABCu},
+      {"largest CRC", "Crc FFFFFFFF\r\n", {}, 0xFFFFFFFFu},
+      {"keywords in any case", "CRC ff\r\nsIZE 7\r\n", 7, 0xFFu},
+      {"blanks and tabs at both ends", "Crc \t 1A2B \t\r\nSize\t\t42 \t\r\n",
+       42, 0x1A2Bu},
+      {"zero size", "Size 0\r\n", 0, {}},
+      {"ten digits", "Size 9999999999\r\n", 9999999999u, {}},
+      {"eleven digits", "Size 12345678901\r\n", {}, {}},
+      {"nine hex digits", "Crc 123456789\r\n", {}, {}},
+      {"hex prefix", "Crc 0x1234\r\n", {}, {}},
+      {"not a hex digit", "Crc 1234ABCG\r\n", {}, {}},
+      {"inner blank", "Crc 12 34\r\nSize 1 2\r\n", {}, {}},
+      {"hex size", "Size 12AB\r\n", {}, {}},
+      {"signed sizes", "Size +12\r\nSize -1\r\n", {}, {}},
+      {"keyword alone", "Crc\r\nSize\r\n", {}, {}},
+      {"only blanks", "Crc    \r\nSize \t\r\n", {}, {}},
+      {"keyword inside a longer word", "Crc32 1234\r\nSizes 5\r\n", {}, {}},
+      {"last line wins", "Crc 11111111\r\nSize 1\r\nCrc 22222222\r\nSize 2\r\n",
+       2, 0x22222222u},
+      {"last line wins without a claim",
+       "Crc 11111111\r\nSize 5\r\nCrc none\r\nSize five\r\n",
+       {},
+       {}},
+  };
+  TempTree tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TicRecord tic = Read(tree, c.ticket);
+    EXPECT_EQ(tic.sizeClaim, c.size);
+    EXPECT_EQ(tic.crcClaim, c.crc);
+  }
+}
+
 TEST(ReadTicket, StartsBlankForEveryTicket) {
   TempTree tree;
-  tree.Write("A.TIC", "Area UTILS\r\nFile FOO.ZIP\r\nDesc first\r\n");
+  tree.Write("A.TIC",
+             "Area UTILS\r\nFile FOO.ZIP\r\nDesc first\r\nSize 3\r\n"
+             "Crc 8C736521\r\n");
   tree.Write("B.TIC", "Area GAMES\r\n");
   Channels channels{tree.files()};
   TicRecord tic;
   channels.Open("A.TIC", kConfigChannel, ChannelKind::kInput);
   ReadTicket(channels, tic);
   ASSERT_EQ(tic.fileName.Trimmed(), "FOO.ZIP");
+  ASSERT_EQ(tic.fileValue, "FOO.ZIP");
+  ASSERT_EQ(tic.sizeClaim, 3u);
+  ASSERT_EQ(tic.crcClaim, 0x8C736521u);
   channels.Open("B.TIC", kConfigChannel, ChannelKind::kInput);
   ReadTicket(channels, tic);
   EXPECT_EQ(tic.areaTag.Trimmed(), "GAMES");
   EXPECT_EQ(tic.fileName.Trimmed(), "");
   EXPECT_EQ(tic.description.Trimmed(), "");
+  EXPECT_EQ(tic.areaValue, "GAMES");
+  EXPECT_EQ(tic.fileValue, "");
+  EXPECT_FALSE(tic.sizeClaim);
+  EXPECT_FALSE(tic.crcClaim);
 }
 
 }  // namespace

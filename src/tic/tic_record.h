@@ -1,14 +1,27 @@
-// TicRecord: the three values the system takes from the current ticket.
+// TicRecord: the values the system takes from the current ticket.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "text/fixed_field.h"
 
 namespace ferrow {
 
 struct TicRecord {
+  // The values cut to their fields, as every output shows them.
   FixedField areaTag{8};
   FixedField fileName{12};
   FixedField description{60};
+  // The Area and File values as the ticket gives them, trailing blanks
+  // dropped: a value longer than its field is refused rather than cut.
+  std::string areaValue;
+  std::string fileValue;
+  // What the Size and Crc lines claim for the received file; empty when the
+  // ticket makes no claim.
+  std::optional<std::uint64_t> sizeClaim;
+  std::optional<std::uint32_t> crcClaim;
 };
 
 }  // namespace ferrow

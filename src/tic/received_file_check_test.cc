@@ -1,0 +1,152 @@
+#include "tic/received_file_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "testing/faulty_file_system.h"
+#include "testing/temp_tree.h"
+#include "testing/test_text.h"
+#include "text/crc32.h"
+#include "text/run_error.h"
+#include "tic/tic_record.h"
+
+namespace ferrow {
+namespace {
+
+using Call = FaultyFileSystem::Call;
+
+// Counts the host calls and keeps the largest read asked for.
+class ReadRecorder : public FaultyFileSystem {
+ public:
+  explicit ReadRecorder(FileSystem& base) : FaultyFileSystem(base) {}
+  int ReadAt(int descriptor, std::uint64_t offset, char* bytes,
+             std::size_t size, std::size_t& got) override {
+    largestRead = std::max(largestRead, size);
+    return FaultyFileSystem::ReadAt(descriptor, offset, bytes, size, got);
+  }
+  std::size_t largestRead = 0;
+};
+
+// A tree with the files of a test, on a file system that counts calls.
+class ReceivedFileCheckTest : public testing::Test {
+ protected:
+  DosPath Received(const std::string& name) {
+    DosPath path = files_.Resolve(name, NameUse::kFile);
+    recorder_.ResetCounts();
+    return path;
+  }
+
+  TempTree tree_;
+  PosixFileSystem posix_;
+  ReadRecorder recorder_{posix_};
+  Files files_{recorder_};
+};
+
+TicRecord Claims(std::optional<std::uint64_t> size,
+                 std::optional<std::uint32_t> crc) {
+  TicRecord tic;
+  tic.sizeClaim = size;
+  tic.crcClaim = crc;
+  return tic;
+}
+
+TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
+  const std::uint32_t crcOfFoo = Crc32Of("foo");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::uint64_t> size;
+    std::optional<std::uint32_t> crc;
+    TicketProblem expected;
+    bool read;  // whether the file is opened and read
+  };
+  const Case cases[] = {
+      {"no claims", "foo", {}, {}, TicketProblem::kNone, false},
+      {"size agrees", "foo", 3, {}, TicketProblem::kNone, false},
+      {"size disagrees", "foo", 4, {}, TicketProblem::kBadSize, false},
+      {"size disagrees, CRC would agree", "foo", 2, crcOfFoo,
+       TicketProblem::kBadSize, false},
+      {"both disagree", "foo", 4, crcOfFoo ^ 1u, TicketProblem::kBadSize,
+       false},
+      {"CRC agrees", "foo", {}, crcOfFoo, TicketProblem::kNone, true},
+      {"both agree", "foo", 3, crcOfFoo, TicketProblem::kNone, true},
+      {"CRC disagrees",
+       "foo",
+       {},
+       crcOfFoo ^ 0x80000000u,
+       TicketProblem::kBadCrc,
+       true},
+      {"size agrees, CRC disagrees", "foo", 3, 0u, TicketProblem::kBadCrc,
+       true},
+      {"empty file", "", 0, 0u, TicketProblem::kNone, true},
+  };
+  files_.MapDrives();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree_.Write("FOO.ZIP", c.bytes);
+    const DosPath received = Received("FOO.ZIP");
+    const ReceivedFileCheck check =
+        CheckReceivedFile(files_, received, Claims(c.size, c.crc));
+    EXPECT_EQ(check.problem, c.expected);
+    EXPECT_EQ(check.size, c.bytes.size());
+    EXPECT_EQ(check.crc.has_value(), c.read);
+    if (c.read) {
+      EXPECT_EQ(*check.crc, Crc32Of(c.bytes));
+    }
+    EXPECT_EQ(recorder_.Count(Call::kOpenAt), c.read ? 1 : 0);
+    EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0, c.read);
+    EXPECT_EQ(recorder_.Count(Call::kClose), c.read ? 1 : 0);
+  }
+}
+
+TEST_F(ReceivedFileCheckTest, LargeFilesAreReadOnceInBoundedPieces) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"one byte", 1},
+      {"one piece less one byte", kCrcChunk - 1},
+      {"exactly two pieces", 2 * kCrcChunk},
+      {"three pieces and a little", 3 * kCrcChunk + 5},
+  };
+  files_.MapDrives();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes(c.size, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    }
+    tree_.Write("BIG.ZIP", bytes);
+    recorder_.largestRead = 0;
+    EXPECT_EQ(FileCrc(files_, Received("BIG.ZIP")), Crc32Of(bytes));
+    EXPECT_LE(recorder_.largestRead, kCrcChunk);
+    // Every piece once, and one short read that ends the file.
+    EXPECT_EQ(recorder_.Count(Call::kReadAt),
+              static_cast<long>(c.size / kCrcChunk + 1));
+  }
+}
+
+TEST_F(ReceivedFileCheckTest, FileGoneSinceItWasFoundRaises53) {
+  files_.MapDrives();
+  tree_.Write("FOO.ZIP", "foo");
+  const DosPath received = Received("FOO.ZIP");
+  std::remove(tree_.Path("FOO.ZIP").c_str());
+  EXPECT_EQ(RaisedNumber(
+                [&] { CheckReceivedFile(files_, received, Claims({}, 0u)); }),
+            kFileNotFound);
+  // Without a CRC claim nothing is opened, so nothing is raised.
+  EXPECT_EQ(
+      RaisedNumber([&] { CheckReceivedFile(files_, received, Claims(3, {})); }),
+      0);
+}
+
+}  // namespace
+}  // namespace ferrow
