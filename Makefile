@@ -1,31 +1,58 @@
 # make demo: build and run ferrow on the bundled sample BBS tree.
 # make test: build and run every test, plainly and under the sanitizers.
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+# Each first installs the Debian packages it lacks (scripts/install-deps.sh).
+# make install [PREFIX=/usr/local] and make package (a .deb) build and install.
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+PREFIX ?= /usr/local
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all demo test bench clean
+# Expanded only when a recipe runs, after the packages are in: a new build
+# directory gets Ninja when it is there, an existing one keeps its generator.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles)")
+configure = cmake -S . -B $(1) $(call generator,$(1)) $(2) $(CMAKE_FLAGS)
 
-all: build/ferrow
+define build_program
+$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake --build $(BUILD) -j $(JOBS)
+endef
 
-build/ferrow: FORCE
-	cmake -S . -B build -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
+# ctest would pass with the GoogleTest tests missing; make test must not.
+define run_tests
+@test -x $(1)/ferrow_tests || { echo "make test: $(1)/ferrow_tests was not built (GoogleTest not found)" >&2; exit 1; }
+cd $(1) && ctest --output-on-failure -j $(JOBS)
+endef
 
-demo: build/ferrow
-	scripts/demo.sh "$(CURDIR)/build/ferrow" "$(CURDIR)/build/demo"
+.PHONY: all demo test bench install package clean build-deps demo-deps test-deps package-deps
 
-test:
-	cmake -S . -B build -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
-	cd build && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B build-sanitize -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DFERROW_SANITIZE=ON $(CMAKE_FLAGS)
-	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+all: build-deps
+	$(build_program)
 
-bench: build/ferrow
-	build/tic_run_bench
+demo: demo-deps
+	$(build_program)
+	scripts/demo.sh "$(abspath $(BUILD))/ferrow" "$(abspath $(BUILD))/demo"
+
+test: test-deps
+	$(build_program)
+	$(call run_tests,$(BUILD))
+	$(call configure,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DFERROW_SANITIZE=ON)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(call run_tests,$(SANITIZE_BUILD))
+
+bench: build-deps
+	$(build_program)
+	$(BUILD)/tic_run_bench
+
+install: build-deps
+	$(build_program)
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: package-deps
+	$(build_program)
+	cd $(BUILD) && cpack -G DEB
+
+build-deps demo-deps test-deps package-deps:
+	scripts/install-deps.sh $(@:-deps=)
 
 clean:
-	rm -rf build build-sanitize
-
-FORCE:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,3 +1,3 @@
-#include "run/run_sequence.h"
+#include "run/command_line.h"
 
-int main() { return ferrow::RunProgram(); }
+int main(int argc, char* argv[]) { return ferrow::RunCommandLine(argc, argv); }

@@ -144,6 +144,67 @@ TEST(FatalStopRun, RefusedBeforeAnyOutput) {
   }
 }
 
+// An area table with no tag set would set every ticket aside: the run stops
+// before anything is opened, after the checks of ferrow.cfg and before the
+// lengths of ferrow.bbs are measured.
+TEST(FatalStopRun, AnAreaTableWithoutATagStopsBeforeAnyOutput) {
+  const char kNoArea[] = "No area is set in ferrow.bbs.";
+  struct Case {
+    const char* name;
+    std::string areas;     // the whole of ferrow.bbs
+    std::string settings;  // added to the standard ferrow.cfg
+    std::string message;   // empty: the run goes on
+  };
+  const Case cases[] = {
+      {"an empty table", "", "", kNoArea},
+      {"binary bytes", std::string("\x00\x01\xFE\x80", 4) + "Area 1\r\n\xFF",
+       "", kNoArea},
+      {"keys misspelt",
+       "area 1=UTILS\r\nArea1=UTILS\r\nAREA 1=UTILS\r\n"
+       "Path 1=C:\\FILES\\UTIL\\\r\nFile Area 1=12\r\n",
+       "", kNoArea},
+      {"tags of blanks", "Area 1=    \r\nArea 2=\r\nComment 2=Games\r\n", "",
+       kNoArea},
+      {"after a blank REPORT", "", "REPORT=\r\n",
+       "REPORT is not set in ferrow.cfg."},
+      {"after a ferrow.cfg value too long", "",
+       "INBOUND=C:\\" + std::string(28, 'I') + "\r\n",
+       "INBOUND in ferrow.cfg is longer than 30 characters."},
+      {"before a ferrow.bbs value too long",
+       "Path 1=C:\\" + std::string(23, 'P') + "\r\n", "", kNoArea},
+      {"a tag in slot 5 only",
+       "Area 5=UTILS\r\nPath 5=C:\\FILES\\UTIL\\\r\nFile Area 5=12\r\n", "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.settings);
+    tree.Write("FERROW/ferrow.bbs", c.areas);
+    WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "A file");
+    tree.Write("IN/FOO.ZIP", "foo");
+    const FerrowResult r = RunFerrow(tree);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo");
+      EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.message + "\nCannot continue.\n");
+    EXPECT_EQ(r.out, "");
+    // Nothing is written and the ticket is not set aside.
+    EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
+    EXPECT_FALSE(tree.Exists("FERROW/TICKS.LOG"));
+    EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
+    EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg"));
+    EXPECT_EQ(tree.Read("IN/A.TIC"),
+              "Area UTILS\r\nFile FOO.ZIP\r\nDesc A file\r\n");
+    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo");
+    EXPECT_FALSE(tree.Exists("IN/A.bad"));
+  }
+}
+
 TEST(FatalStopRun, StartDirectoryUnderNoMappedDriveIsRefused) {
   TempTree tree;
   WriteStandardSetup(tree);

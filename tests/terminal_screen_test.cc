@@ -1,6 +1,6 @@
 // End-to-end runs on a real terminal: the built ferrow inside an 80 x 25 tmux
-// window, its screen read back as text and colours, the terminal checked after
-// it ends.
+// window (or one made smaller), its screen read back as text and colours, the
+// terminal checked after it ends.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/command_runner.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 #include "testing/tmux_session.h"
@@ -267,7 +268,9 @@ TEST_F(TerminalScreenRun, TerminalIsLeftSaneAfterEachWayOut) {
        3,
        {},
        1,
-       {"packed by the test packer"},
+       {"packed by the test packer",
+        "ferrow: 3 tickets found, 3 files placed, 0 waiting for their files, "
+        "0 set aside."},
        true,
        "exit=0"},
       {"fatal stop after its key",
@@ -360,6 +363,128 @@ TEST_F(TerminalScreenRun, TerminalIsLeftSaneAfterEachWayOut) {
     ExpectPlainText(screen, shellRow, 1, "tty same");
     ExpectPlainText(screen, shellRow + 1, 1, c.status);
     EXPECT_EQ(tmux.Display("#{cursor_flag}"), "1") << "cursor hidden";
+  }
+}
+
+// Writes the tickets T1.TIC ... of a case into C:\IN: each a ticket of an area
+// with its file there, of an area with its file still to come, or of an area
+// that is not set.
+void WriteTickets(const TempTree& tree, const std::string& kinds) {
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const char kind = kinds[i];
+    WriteTicket(tree, "T" + n + ".TIC", kind == 'x' ? "NOSUCH" : "UTILS",
+                "F" + n + ".ZIP", "File number " + n);
+    if (kind == 'p') tree.Write("IN/F" + n + ".ZIP", n);
+  }
+}
+
+// After a run on the terminal the finish stage leaves the screen cleared; one
+// line below the packer's output and the notices says what became of the
+// tickets. Without a terminal the same run writes no such line.
+TEST_F(TerminalScreenRun, ARunEndsWithItsSummaryLine) {
+  const std::string setAside =
+      "ferrow: set aside C:\\IN\\T4.TIC as T4.bad: unknown area NOSUCH";
+  TempTree tree;
+  WriteStandardSetup(tree, "PACKER=sh pack.sh\r\n");
+  tree.Write("FERROW/pack.sh",
+             "echo 'packed by the test packer'\ncp \"$2\" \"$1\"\n");
+  // Two placed, one waiting for its file, one set aside.
+  WriteTickets(tree, "ppwx");
+  TmuxSession tmux(tree.Path("FERROW"), CheckedFerrowCommand(tree, ""));
+  ASSERT_TRUE(tmux.WaitForText("exit=0"))
+      << testing::PrintToString(tmux.CaptureRows());
+  std::vector<std::string> rows = TextRows(tmux.CaptureRows());
+  rows.resize(6);
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "packed by the test packer", setAside,
+                      "ferrow: 4 tickets found, 2 files placed, 1 waiting for "
+                      "its file, 1 set aside.",
+                      "tty same", "exit=0", ""}));
+  EXPECT_TRUE(tree.Exists("FILES/UTIL/F1.ZIP"));
+  EXPECT_TRUE(tree.Exists("IN/T3.TIC"));
+  EXPECT_TRUE(tree.Exists("IN/T4.bad"));
+
+  TempTree cron;
+  WriteStandardSetup(cron);
+  WriteTickets(cron, "ppwx");
+  const FerrowResult r = RunFerrow(cron);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, setAside + "\n");
+  TempTree clean;
+  WriteStandardSetup(clean);
+  WriteTickets(clean, "pp");
+  const FerrowResult quiet = RunFerrow(clean);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "");
+}
+
+// In a terminal smaller than 80 x 25 the run goes on as without one: no frame
+// is drawn, no key is waited for, the fatal message goes to the standard
+// error, and one line there says why.
+TEST_F(TerminalScreenRun, ASmallTerminalGetsNoScreen) {
+  const std::string smallLine =
+      "ferrow: the terminal is 60 x 20, smaller than 80 x 25; running without "
+      "the screen.\n";
+  struct Case {
+    const char* name;
+    std::string settings;
+    std::string tickets;
+    std::string status;
+    std::string err;  // ROOT stands for the tree's root
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a run to its finish stage", "PACKER=sh pack.sh\r\n", "ppx", "exit=0",
+       smallLine +
+           "ferrow: set aside C:\\IN\\T3.TIC as T3.bad: unknown area NOSUCH\n",
+       "packed by the test packer"},
+      {"a fatal stop, which waits for no key", "INBOUND=C:\\NOWHERE\r\n", "",
+       "exit=1",
+       smallLine +
+           "An unexpected FATAL error has occurred.\nCannot continue.\n"
+           "ferrow: cannot change directory to C:\\NOWHERE (ROOT/NOWHERE): No "
+           "such file or directory\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.settings);
+    tree.Write("FERROW/pack.sh",
+               "echo 'packed by the test packer'\ncp \"$2\" \"$1\"\n");
+    WriteTickets(tree, c.tickets);
+    // The window is made smaller only once the session stands (it checks its
+    // size first), and ferrow starts once the terminal tells the new size.
+    const std::string errFile = tree.Path("FERROW/stderr.txt");
+    TmuxSession tmux(
+        tree.Path("FERROW"),
+        "read -r go; tmux resize-window -x 60 -y 20; n=0; "
+        "while [ \"$(stty size)\" != '20 60' ] && [ $n -lt 100 ]; do "
+        "sleep 0.05; n=$((n+1)); done; " +
+            FerrowCommand(tree) + " 2>" + ShellQuote(errFile) +
+            "; echo \"exit=$?\"");
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitForText(c.status))
+        << testing::PrintToString(tmux.CaptureRows());
+    EXPECT_EQ(tmux.Display("#{pane_width}x#{pane_height}"), "60x20");
+    std::string err = c.err;
+    if (const std::size_t at = err.find("ROOT"); at != std::string::npos) {
+      err.replace(at, 4, tree.root());
+    }
+    EXPECT_EQ(tree.Read("FERROW/stderr.txt"), err);
+    // Only what the shell and the packer wrote: no frame, no label, no
+    // notice of the screen.
+    std::vector<std::string> shown;
+    for (const std::string& row : tmux.CaptureRows()) {
+      if (!row.empty()) shown.push_back(row);
+    }
+    std::vector<std::string> expected;
+    if (!c.shown.empty()) expected.push_back(c.shown);
+    expected.push_back(c.status);
+    EXPECT_EQ(shown, expected);
   }
 }
 

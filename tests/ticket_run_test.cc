@@ -182,7 +182,9 @@ TEST(TicketRun, UnroutableTicketsAreKeptAsBadAndTheirFilesStay) {
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(tree.Exists("IN/A.TIC"));
-    EXPECT_EQ(tree.Read("IN/A.bad"),
+    // The older set-aside ticket keeps its name; this one takes the next.
+    EXPECT_EQ(tree.Read("IN/A.bad"), "an older bad ticket");
+    EXPECT_EQ(tree.Read("IN/A.b01"),
               "Area " + c.area + "\r\nFile " + c.file + "\r\nDesc desc\r\n");
     EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");
     EXPECT_FALSE(tree.Exists("FOO.ZIP"));
@@ -244,6 +246,66 @@ TEST(TicketRun, ExistingTargetKeepsTheTicketAsBadAndStops) {
             kLogStart + LogLine("UTILS", "FOO.ZIP", "again"));
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening);
   EXPECT_FALSE(tree.Exists("FILES/UTIL/UTILS.bbs"));
+}
+
+// A run stopped after a file's move and before its ticket's delete leaves
+// the file placed and listed with its ticket still inbound: the next run
+// finishes the ticket instead of waiting for a file that has come.
+TEST(TicketRun, ATicketWhoseFileAStoppedRunPlacedIsFinished) {
+  const std::string line = ListingLine("FOO.ZIP", "A file");
+  const std::string old = ListingLine("OLD.ZIP", "old");
+  struct Case {
+    const char* name;
+    std::string placedAs;  // the file in C:\FILES\UTIL; empty: a directory
+    std::string listing;   // the area's listing; empty: none
+    bool finished;
+  };
+  const Case cases[] = {
+      {"placed and listed last", "FOO.ZIP", old + line, true},
+      {"placed in another case", "foo.zip", line, true},
+      {"listed, but not last", "FOO.ZIP", line + old, false},
+      {"placed, without a listing", "FOO.ZIP", "", false},
+      {"a directory of its name", "", old + line, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree);
+    WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "A file");
+    if (c.placedAs.empty()) {
+      tree.MakeDirectory("FILES/UTIL/FOO.ZIP");
+    } else {
+      tree.Write("FILES/UTIL/" + c.placedAs, "foo");
+    }
+    if (!c.listing.empty()) tree.Write("FILES/UTIL/UTILS.bbs", c.listing);
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (!c.listing.empty()) {
+      EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), c.listing);
+    }
+    if (c.finished) {
+      EXPECT_EQ(r.err,
+                "ferrow: finished C:\\IN\\A.TIC: C:\\FILES\\UTIL\\FOO.ZIP was "
+                "placed by a run that stopped before deleting the ticket\n");
+      EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+      EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+                kLogStart + LogLine("UTILS", "FOO.ZIP", "A file") + kLogRule);
+      EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+                "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
+      EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
+                kBatchOpening +
+                    FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+                    kBatchClosing);
+    } else {
+      EXPECT_EQ(r.err, "");
+      EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+      EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+                kLogStart + LogLine("UTILS", "FOO.ZIP", "A file") +
+                    NoteLine("FOO.ZIP", ": Not found in C:\\IN") + kLogRule);
+      EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
+    }
+    EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
+  }
 }
 
 TEST(TicketRun, MissingAreaDirectoryStopsWithTheTicketUnchanged) {

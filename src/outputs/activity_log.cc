@@ -51,6 +51,10 @@ void WriteBadFileNameLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Bad file name");
 }
 
+void WriteNotRegularFileLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Not a regular file");
+}
+
 void WriteBadSizeLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Bad size");
 }

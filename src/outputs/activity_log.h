@@ -30,6 +30,9 @@ void WriteUnknownAreaLine(TextChannel& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12,
 // ": Bad file name", CR LF. Raises 61, 57.
 void WriteBadFileNameLine(TextChannel& log, const TicRecord& tic);
+// Writes blanks up to column 11, the file name padded to 12,
+// ": Not a regular file", CR LF. Raises 61, 57.
+void WriteNotRegularFileLine(TextChannel& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12, ": Bad size",
 // CR LF. Raises 61, 57.
 void WriteBadSizeLine(TextChannel& log, const TicRecord& tic);

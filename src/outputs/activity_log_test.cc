@@ -108,6 +108,8 @@ TEST(ActivityLog, NotesStandUnderTheFileName) {
        std::string(10, ' ') + "FOO.ZIP     : Unknown area NET"},
       {"bad file name", WriteBadFileNameLine,
        std::string(10, ' ') + "FOO.ZIP     : Bad file name"},
+      {"not a regular file", WriteNotRegularFileLine,
+       std::string(10, ' ') + "FOO.ZIP     : Not a regular file"},
       {"bad size", WriteBadSizeLine,
        std::string(10, ' ') + "FOO.ZIP     : Bad size"},
       {"bad CRC", WriteBadCrcLine,

@@ -19,11 +19,11 @@ int ErrnoOf(int result) { return result == 0 ? 0 : errno; }
 
 FileTime TimeOf(const timespec& t) { return FileTime{t.tv_sec, t.tv_nsec}; }
 
-timespec SpecOf(const FileTime& t) {
-  timespec spec{};
-  spec.tv_sec = static_cast<time_t>(t.seconds);
-  spec.tv_nsec = t.nanoseconds;
-  return spec;
+timespec TimespecOf(const FileTime& t) {
+  timespec value{};
+  value.tv_sec = static_cast<time_t>(t.seconds);
+  value.tv_nsec = t.nanoseconds;
+  return value;
 }
 
 void Fill(const struct stat& info, FileStatus& status) {
@@ -172,6 +172,13 @@ int PosixFileSystem::Seek(int descriptor, std::uint64_t offset) {
 
 int PosixFileSystem::Sync(int descriptor) { return ErrnoOf(fsync(descriptor)); }
 
+int PosixFileSystem::Truncate(int descriptor, std::uint64_t length) {
+  for (;;) {
+    if (ftruncate(descriptor, static_cast<off_t>(length)) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
 int PosixFileSystem::SyncDirectory(int directory) {
   const int own = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (own < 0) return errno;
@@ -181,7 +188,8 @@ int PosixFileSystem::SyncDirectory(int directory) {
 }
 
 int PosixFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
-  const timespec times[2] = {SpecOf(from.accessed), SpecOf(from.modified)};
+  const timespec times[2] = {TimespecOf(from.accessed),
+                             TimespecOf(from.modified)};
   if (fchmod(descriptor, from.mode) != 0) return errno;
   return ErrnoOf(futimens(descriptor, times));
 }

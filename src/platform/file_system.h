@@ -79,6 +79,8 @@ class FileSystem {
   // lseek to an offset from the start; ESPIPE for pipes and terminals.
   virtual int Seek(int descriptor, std::uint64_t offset) = 0;
   virtual int Sync(int descriptor) = 0;
+  // ftruncate: the open file cut to length bytes (or made that long).
+  virtual int Truncate(int descriptor, std::uint64_t length) = 0;
   // Flushes an open directory's entries to the disk.
   virtual int SyncDirectory(int directory) = 0;
   // Gives an open file the permission bits and dates of another.
@@ -122,6 +124,7 @@ class PosixFileSystem : public FileSystem {
               std::size_t size, std::size_t& put) override;
   int Seek(int descriptor, std::uint64_t offset) override;
   int Sync(int descriptor) override;
+  int Truncate(int descriptor, std::uint64_t length) override;
   int SyncDirectory(int directory) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
   FileTime CoarseNow() override;

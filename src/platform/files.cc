@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/directory_search.h"
 #include "platform/host_error.h"
 #include "platform/mount_move.h"
 #include "text/run_error.h"
@@ -113,7 +114,7 @@ void Files::DeleteFile(std::string_view name) {
   }
 }
 
-void Files::DeleteFile(const DosPath& file) {
+void Files::CheckDeletable(const DosPath& file) {
   if (!file.directoryExists) {
     Refuse(kPathNotFound, "delete", Named(file), ENOENT);
   }
@@ -122,6 +123,10 @@ void Files::DeleteFile(const DosPath& file) {
   }
   if (!file.exists) Refuse(kFileNotFound, "delete", Named(file), ENOENT);
   RequireDeletable(file.entry, Named(file));
+}
+
+void Files::DeleteFile(const DosPath& file) {
+  CheckDeletable(file);
   if (int error =
           system_.UnlinkAt(file.directory->descriptor(), file.finalPart);
       error != 0) {
@@ -226,6 +231,32 @@ bool Files::DirectoryExists(std::string_view name) {
 
 bool Files::NameExists(std::string_view name) {
   return Resolve(name, NameUse::kFile).exists;
+}
+
+long long Files::CountPlainFiles(std::string_view pattern) {
+  const DosPath resolved = Resolve(pattern, NameUse::kPattern);
+  if (!resolved.directoryExists) return 0;
+  const std::string part =
+      resolved.finalPart.empty() ? "*.*" : resolved.finalPart;
+  const int directory = resolved.directory->descriptor();
+  std::vector<DirectoryEntry> entries;
+  if (system_.List(directory, entries) != 0) return 0;
+  long long count = 0;
+  for (const DirectoryEntry& entry : entries) {
+    // Names that begin with a dot are hidden, as in a search.
+    if (entry.name[0] == '.' || !MatchesPattern(entry.name, part)) continue;
+    if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
+      // The entry itself, not what a link leads to.
+      FileStatus status;
+      if (system_.StatAt(directory, entry.name, false, status) == 0 &&
+          status.isRegular) {
+        ++count;
+      }
+    } else if (entry.kind == DirectoryEntry::Kind::kRegular) {
+      ++count;
+    }
+  }
+  return count;
 }
 
 }  // namespace ferrow

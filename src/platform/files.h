@@ -54,6 +54,10 @@ class Files {
   void DeleteFile(std::string_view name);
   // Deletes one resolved file, as DeleteFile does.
   void DeleteFile(const DosPath& file);
+  // Raises what DeleteFile would refuse the resolved file for before any
+  // host call (53, 75 for a directory or a read-only file, 76), and deletes
+  // nothing, so that a step that ends in the delete can be refused first.
+  void CheckDeletable(const DosPath& file);
   // Gives the file oldName the name newName, moving it into another directory
   // of the same drive. Across mounts of one drive it copies to a temporary
   // name in the target directory, flushes, renames into place and then
@@ -85,6 +89,10 @@ class Files {
   // The next name of the search, or the empty text. Raises 5 when no search
   // is running or the last one has already given the empty text.
   std::string NextMatch();
+  // How many of the names a search for the pattern gives are plain files
+  // themselves, not symbolic links to one; 0 for a missing directory. The
+  // running search is left as it is. Raises 64, 68.
+  long long CountPlainFiles(std::string_view pattern);
 
   // How many directory listings the held directories have made so far.
   long Listings() const { return names_.Listings(); }

@@ -86,6 +86,11 @@ class PosixHostFile : public HostFile {
     changedUpTo_ = system_.FineNow();
   }
 
+  void Truncate(std::uint64_t length) override {
+    Check("truncate", system_.Truncate(Descriptor(), length));
+    changedUpTo_ = system_.FineNow();
+  }
+
   void Close() override {
     const int descriptor = descriptor_;
     descriptor_ = -1;

@@ -27,6 +27,10 @@ class HostFile {
   virtual void SeekWrite(std::uint64_t offset) = 0;
   // Writes at an offset, leaving the write position as it was.
   virtual void WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
+  // Cuts the file to its first length bytes, leaving the write position as
+  // it was. Raises 57, 75, ..., with the detail "cannot truncate <name>
+  // (<host path>): <reason>".
+  virtual void Truncate(std::uint64_t length) = 0;
   // Closes; raises what a failed final write raises.
   virtual void Close() = 0;
   // True when this is the file an entry's status describes, changed by

@@ -1,6 +1,7 @@
 #include "platform/mount_move.h"
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "platform/host_error.h"
@@ -57,21 +58,30 @@ class Descriptor {
   int descriptor_ = -1;
 };
 
-// A temporary copy in the target directory; removed unless it was kept.
-class TemporaryCopy {
+// The copy under its hidden name beside the target; removed unless it was
+// kept.
+class HiddenCopy {
  public:
-  TemporaryCopy(FileSystem& system, HeldDirectory& directory,
-                const MoveChecker& check)
-      : system_(system), directory_(directory), descriptor_(system, check) {
-    check(system.OpenTemporaryAt(directory.descriptor(), name_,
-                                 descriptor_.get()));
+  HiddenCopy(FileSystem& system, HeldDirectory& directory, std::string name,
+             const MoveChecker& check)
+      : system_(system),
+        directory_(directory),
+        name_(std::move(name)),
+        descriptor_(system, check) {
+    // A copy that a killed run left under this name goes first: it may carry
+    // the source's permissions already (read-only ones included), or be a
+    // link, and opening it in place could fail or write through the link.
+    const int error = system.UnlinkAt(directory.descriptor(), name_);
+    if (error != ENOENT) check(error);
+    check(system.OpenAt(directory.descriptor(), name_, OpenMode::kCreate,
+                        descriptor_.get()));
     made_ = true;
   }
-  ~TemporaryCopy() {
+  ~HiddenCopy() {
     if (made_ && !kept_) system_.UnlinkAt(directory_.descriptor(), name_);
   }
-  TemporaryCopy(const TemporaryCopy&) = delete;
-  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+  HiddenCopy(const HiddenCopy&) = delete;
+  HiddenCopy& operator=(const HiddenCopy&) = delete;
 
   int descriptor() { return descriptor_.get(); }
   const std::string& name() const { return name_; }
@@ -81,7 +91,7 @@ class TemporaryCopy {
  private:
   FileSystem& system_;
   HeldDirectory& directory_;
-  std::string name_ = ".ferrow-move-XXXXXX";
+  const std::string name_;
   Descriptor descriptor_;
   bool made_ = false;
   bool kept_ = false;
@@ -105,6 +115,10 @@ void CopyBytes(FileSystem& system, int from, int to, const MoveChecker& check) {
 
 }  // namespace
 
+std::string MoveCopyName(const std::string& target) {
+  return ".ferrow-move-" + target;
+}
+
 void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
                       const std::string& from, HeldDirectory& toDirectory,
                       const std::string& to, const std::string& what) {
@@ -116,7 +130,10 @@ void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
   check(system.Stat(source.get(), status));
   if (!status.isRegular) check.Refuse(kIllegalFunctionCall, EINVAL);
 
-  TemporaryCopy copy(system, toDirectory, check);
+  HiddenCopy copy(system, toDirectory, MoveCopyName(to), check);
+  // The copy is never readable by more people than the source, not even
+  // while it is partial; the bytes written below move its date again.
+  check(system.CopyModeAndTimes(copy.descriptor(), status));
   CopyBytes(system, source.get(), copy.descriptor(), check);
   // The moved file keeps its permissions and its date.
   check(system.CopyModeAndTimes(copy.descriptor(), status));

@@ -9,11 +9,17 @@
 
 namespace ferrow {
 
-// The copy is complete and on the disk under its new name before the source
-// goes, so an interruption never loses the file. Raises 58 when the target
-// name is taken, 5 when the source is no plain file, and the host errors of
-// the copy; a failed copy leaves no temporary file behind. Each error has
-// the detail "cannot move <what>: <reason>", what naming both files.
+// The hidden name beside the target that the copy is written under:
+// ".ferrow-move-" and the target's name.
+std::string MoveCopyName(const std::string& target);
+
+// The copy is written under MoveCopyName(to), replacing whatever a killed
+// run left there, and is complete, on the disk and renamed to its new name
+// before the source goes, so an interruption never loses the file. Raises 58
+// when the target name is taken, 5 when the source is no plain file, and the
+// host errors of the copy; every failure before the copy has its new name
+// removes it. Each error has the detail "cannot move <what>: <reason>", what
+// naming both files.
 void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
                       const std::string& from, HeldDirectory& toDirectory,
                       const std::string& to, const std::string& what);

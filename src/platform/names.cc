@@ -122,7 +122,8 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
-Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part) {
+Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part,
+                           bool freeExpected) {
   Found found;
   found.spelling = part;
   auto probe = [&](const std::string& spelling) {
@@ -141,6 +142,15 @@ Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part) {
     }
     return true;
   };
+  // A name expected to be free is looked for in the listing first: when no
+  // entry folds equal to it, it is free without a look of its own.
+  if (freeExpected) {
+    std::optional<std::string> stored =
+        directory.FindFolded(part, found.directoryGone);
+    if (stored && (probe(part) || probe(*stored))) return found;
+    found.spelling = part;
+    return found;
+  }
   // The exact spelling first; only when it is missing an entry that folds
   // equal to it.
   if (probe(part)) return found;
@@ -338,7 +348,8 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
       resolved.entry.isDirectory = resolved.target.isDirectory =
           resolved.exists;
     } else if (resolved.directoryExists && !HasWildcard(finalPart)) {
-      const Found found = Lookup(*resolved.directory, finalPart);
+      const Found found =
+          Lookup(*resolved.directory, finalPart, use == NameUse::kNewFile);
       if (found.directoryGone) {
         Drop(resolved.directoryKey);
         continue;

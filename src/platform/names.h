@@ -17,6 +17,9 @@ namespace ferrow {
 
 enum class NameUse {
   kFile,       // a file to open, rename or test: no wildcards
+  kNewFile,    // as kFile, for a name expected to be free (a target): the
+               // directory's listing is looked at first, so that a free name
+               // costs one call
   kPattern,    // a search or delete pattern: wildcards allowed in the last part
   kDirectory,  // a directory to change into
 };
@@ -88,7 +91,8 @@ class Names {
     FileStatus entry;
     FileStatus target;
   };
-  Found Lookup(HeldDirectory& directory, const std::string& part);
+  Found Lookup(HeldDirectory& directory, const std::string& part,
+               bool freeExpected = false);
   std::shared_ptr<HeldDirectory> Root(char drive);
   std::shared_ptr<HeldDirectory> Walk(char drive,
                                       const std::vector<std::string>& parts,

@@ -23,13 +23,23 @@ void InstallStopSignals() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     sigaction(signal, &action, nullptr);
   }
+  // A write past the file-size limit then fails with EFBIG, which stops the
+  // run as a full disk does, with every file in a known state.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void CheckInterrupt() {
-  if (stopAsked == 0) return;
   // One signal stops the run once; the reaction to the stop may go on.
+  if (TakeStopRequest()) throw RunError(kRunInterrupted);
+}
+
+bool TakeStopRequest() {
+  if (stopAsked == 0) return false;
   stopAsked = 0;
-  throw RunError(kRunInterrupted);
+  return true;
 }
 
 }  // namespace ferrow

@@ -1,7 +1,15 @@
 #include "platform/signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include "text/run_error.h"
 
@@ -12,13 +20,14 @@ namespace {
 class StopSignalsTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
+    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
   }
   void TearDown() override {
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
   }
-  static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction saved_[3];
+  static constexpr int kStopSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+  static constexpr int kSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+  struct sigaction saved_[4];
 };
 
 // The number CheckInterrupt raises, or 0.
@@ -34,12 +43,47 @@ int Checked() {
 TEST_F(StopSignalsTest, EachStopSignalIsRaisedOnceAtTheNextCheck) {
   InstallStopSignals();
   EXPECT_EQ(Checked(), 0);
-  for (int signal : kSignals) {
+  for (int signal : kStopSignals) {
     SCOPED_TRACE(signal);
     ASSERT_EQ(raise(signal), 0);
     EXPECT_EQ(Checked(), 255);
     EXPECT_EQ(Checked(), 0);
   }
+}
+
+TEST_F(StopSignalsTest, TakingTheRequestAnswersOnceAndRaisesNothing) {
+  InstallStopSignals();
+  EXPECT_FALSE(TakeStopRequest());
+  ASSERT_EQ(raise(SIGTERM), 0);
+  EXPECT_TRUE(TakeStopRequest());
+  EXPECT_FALSE(TakeStopRequest());
+  EXPECT_EQ(Checked(), 0) << "the request was taken";
+}
+
+// Past the file-size limit a write fails with EFBIG; without the signal
+// ignored the process would be killed instead. Tried in a child process, so
+// that the limit and the dispositions stay there.
+TEST_F(StopSignalsTest, AWritePastTheFileSizeLimitFailsInsteadOfKilling) {
+  std::string path = testing::TempDir() + "ferrow-fsize-XXXXXX";
+  const int file = mkstemp(path.data());
+  ASSERT_GE(file, 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    InstallStopSignals();
+    const rlimit limit{16, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+    char bytes[32] = {};
+    if (write(file, bytes, sizeof bytes) != 16) _exit(11);
+    if (write(file, bytes, 1) != -1 || errno != EFBIG) _exit(12);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(file);
+  unlink(path.c_str());
+  ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -111,10 +112,27 @@ void LeaveKeyMode() {
 
 }  // namespace
 
-bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+std::optional<WindowSize> SmallTerminal() {
+  if (isatty(STDOUT_FILENO) != 1) return std::nullopt;
+  winsize window{};
+  // A terminal that tells no size (a serial line, a bare pseudo-terminal)
+  // is drawn on as before.
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 ||
+      window.ws_row == 0) {
+    return std::nullopt;
+  }
+  if (window.ws_col >= kScreenColumns && window.ws_row >= kScreenRows) {
+    return std::nullopt;
+  }
+  return WindowSize{window.ws_col, window.ws_row};
+}
+
+bool StandardOutputIsTerminal() {
+  return isatty(STDOUT_FILENO) == 1 && !SmallTerminal();
+}
 
 bool KeyWaitPossible() {
-  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  return isatty(STDIN_FILENO) == 1 && StandardOutputIsTerminal();
 }
 
 void AttachTerminal(Console& console) {

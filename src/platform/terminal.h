@@ -2,6 +2,7 @@
 // console model on it, the keyboard, and the plain standard streams.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,13 +10,26 @@
 
 namespace ferrow {
 
-// True when the standard output is a terminal.
+// The size of a terminal window in character cells.
+struct WindowSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+// The window of the terminal on the standard output when it is one smaller
+// than the 80 x 25 screen; nothing otherwise (no terminal, one large enough,
+// or one that tells no size, which is taken as large enough).
+std::optional<WindowSize> SmallTerminal();
+// True when the standard output is a terminal that the screen fits: a small
+// one counts as no terminal, so that nothing of the screen is drawn on it,
+// no key is waited for and the stop messages go to the standard error.
 bool StandardOutputIsTerminal();
-// True when both the standard input and the standard output are terminals:
-// only then does the program wait for a key.
+// True when the standard input is a terminal and the standard output is one
+// that the screen fits: only then does the program wait for a key.
 bool KeyWaitPossible();
 
-// When the standard output is a terminal, draws the console on it from now on,
+// When the standard output is a terminal the screen fits (see
+// StandardOutputIsTerminal), draws the console on it from now on,
 // incrementally, on the normal screen; otherwise nothing of the screen is
 // ever written. When the standard input is a terminal too, keys typed from now
 // on are not echoed (they would land on the screen) but wait for PollKey.

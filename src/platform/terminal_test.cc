@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -247,6 +248,57 @@ TEST(Terminal, KeysTypedWhileDrawingAreNotEchoedAndWaitForPollKey) {
   EXPECT_EQ(key, "typed");
   // Outside programs after the run get the mode the user had.
   EXPECT_EQ(detached.c_lflag, before.c_lflag);
+}
+
+// A terminal smaller than the 80 x 25 screen counts as none: nothing is drawn
+// on it and no key is waited for. One that tells no size is drawn on.
+TEST(Terminal, ASmallTerminalCountsAsNone) {
+  struct Case {
+    const char* name;
+    unsigned short columns;
+    unsigned short rows;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"exactly the screen", 80, 25, true}, {"larger", 200, 60, true},
+      {"one column short", 79, 25, false},  {"one row short", 80, 24, false},
+      {"60 x 20", 60, 20, false},           {"no size told", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    winsize window{};
+    window.ws_col = c.columns;
+    window.ws_row = c.rows;
+    ASSERT_EQ(ioctl(pty.slave, TIOCSWINSZ, &window), 0);
+    Console console;
+    std::optional<WindowSize> small;
+    bool isTerminal = false;
+    bool keyWait = false;
+    std::string drawn;
+    {
+      Redirect out(STDOUT_FILENO, pty.slave);
+      Redirect in(STDIN_FILENO, pty.slave);
+      small = SmallTerminal();
+      isTerminal = StandardOutputIsTerminal();
+      keyWait = KeyWaitPossible();
+      AttachTerminal(console);
+      console.MoveCursor(2, 3);
+      console.Write("drawn");
+      DetachTerminal();
+      RestoreTerminal();
+      drawn = Drain(pty.master);
+    }
+    EXPECT_EQ(isTerminal, c.fits);
+    EXPECT_EQ(keyWait, c.fits);
+    ASSERT_EQ(small.has_value(), !c.fits);
+    if (small) {
+      EXPECT_EQ(small->columns, c.columns);
+      EXPECT_EQ(small->rows, c.rows);
+    }
+    EXPECT_EQ(drawn.find("drawn") != std::string::npos, c.fits) << drawn;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "run/error_dispatch.h"
 
 #include <functional>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "outputs/activity_log.h"
 #include "outputs/error_log.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "run/notices.h"
 #include "run/run_sequence.h"
@@ -13,27 +16,36 @@ namespace ferrow {
 
 namespace {
 
-// Runs one step of a reaction; an error inside it ends the process.
+// Runs one step of a reaction; an error inside it, a failed allocation
+// included, ends the process.
 void OrEmergencyStop(Run& run, const std::function<void()>& step) {
   try {
     step();
   } catch (const RunError& error) {
     EmergencyStop(run, error);
+  } catch (const std::bad_alloc&) {
+    EmergencyStop(run, OutOfMemory());
   }
 }
 
-// Runs one step of the fatal stop; a step that fails is passed over.
-void PassingOver(const std::function<void()>& step) {
+// Runs one step of the fatal stop; a step that fails is passed over, and the
+// first failure is kept in failure when one is given.
+void PassingOver(const std::function<void()>& step,
+                 std::optional<RunError>* failure = nullptr) {
+  // The fatal stop must still reach the user when a step of it fails.
   try {
     step();
-  } catch (const RunError&) {
-    // The fatal stop must still reach the user when a step of it fails.
+  } catch (const RunError& error) {
+    if (failure != nullptr && !*failure) *failure = error;
+  } catch (const std::bad_alloc&) {
+    if (failure != nullptr && !*failure) *failure = OutOfMemory();
   }
 }
 
 // Notice on the ticket's own progress row, the not-found line in the activity
 // log and the hint on row 22; the foreground colour is left at 12.
 void ReportMissingFile(Run& run) {
+  ++run.state.waitingCount;
   run.progress.ShowMissingFile();
   WriteNotFoundLine(run.channels.At(kActivityLogChannel), run.tic,
                     run.settings.INBOUND);
@@ -66,33 +78,66 @@ void StopRun(Run& run, const RunError& error) {
   OrEmergencyStop(run,
                   [&] { message = FatalMessage(error, run.tic.fileName); });
   CannotContinue(run, message, reaction == Reaction::kFatalStop);
-  NotifyDetail(run, error);
+  OrEmergencyStop(run, [&] { NotifyDetail(run, error); });
   EndRun(run, kExitFatal);
 }
 
 void FinishAndStop(Run& run) {
   bool packed = false;
   OrEmergencyStop(run, [&] { packed = FinishRun(run); });
+  if (TakeStopRequest()) {
+    // The stop came while the outputs were being completed: the stage has
+    // finished them, but whoever sent it must not read the run as done. The
+    // screen is given back by now, so the line goes to the standard error.
+    OrEmergencyStop(run, [&] {
+      WriteStandardError(
+          FatalMessage(RunError(kRunInterrupted), run.tic.fileName) + "\n");
+    });
+    EndRun(run, kExitFatal);
+  }
   EndRun(run, packed ? kExitDone : kExitNoPacket);
+}
+
+void CloseOutputsOrEmergencyStop(Run& run) {
+  OrEmergencyStop(run, [&] {
+    for (int channel = kConfigChannel; channel <= kScanListChannel; ++channel) {
+      run.channels.Close(channel);
+    }
+  });
 }
 
 void CannotContinue(Run& run, std::string_view message, bool waitForKey) {
   Console& console = run.console;
+  // Only a log that was ready when the stop came can miss its entry; stops
+  // before it was opened write nothing by design.
+  const bool logReady = run.channels.IsOpen(kErrorLogChannel);
+  std::optional<RunError> logFailure;
   PassingOver([&] { console.ClearScreen(); });
   for (int line = 1; line <= 4; ++line) {
-    PassingOver([&] {
-      WriteErrorEntryLine(run.channels.At(kErrorLogChannel), line, message,
-                          run.clock);
-    });
+    PassingOver(
+        [&] {
+          WriteErrorEntryLine(run.channels.At(kErrorLogChannel), line, message,
+                              run.clock);
+        },
+        &logFailure);
   }
   PassingOver([&] { ShowLine(console, message); });
   PassingOver([&] { ShowLine(console, "Cannot continue."); });
   PassingOver([&] { console.EndLine(); });
   PassingOver([&] { ShowLine(console, "Press any key to exit."); });
-  PassingOver([&] { run.channels.Close(kErrorLogChannel); });
+  PassingOver([&] { run.channels.Close(kErrorLogChannel); }, &logFailure);
   if (!StandardOutputIsTerminal()) {
     // Nobody sees the screen: the message goes to the standard error.
-    WriteStandardError(std::string(message) + "\nCannot continue.\n");
+    PassingOver([&] {
+      WriteStandardError(std::string(message) + "\nCannot continue.\n");
+    });
+  }
+  if (logReady && logFailure) {
+    PassingOver([&] {
+      const std::string& detail = logFailure->detail();
+      Notify(run, "the error log has no entry for this stop" +
+                      (detail.empty() ? std::string(".") : ": " + detail));
+    });
   }
   if (waitForKey) WaitForKey();
 }
@@ -113,6 +158,10 @@ void EmergencyStop(Run& run, const RunError& error) {
     WriteStandardOutput("\n");
   }
   throw RunOver{kExitEmergency};
+}
+
+RunError OutOfMemory(const char* file, unsigned line) {
+  return RunError(kOutOfMemory, file, line).With("out of memory");
 }
 
 void NotifyDetail(Run& run, const RunError& error) {

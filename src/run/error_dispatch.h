@@ -28,18 +28,30 @@ void ResumeOrStop(Run& run, const RunError& error);
 [[noreturn]] void StopRun(Run& run, const RunError& error);
 // The regular end of the ticket queue: runs FinishRun as a reaction (an error
 // in it ends in EmergencyStop), then RunOver with exit status 0, or 3 when no
-// reply packet was made.
+// reply packet was made. A stop signal that arrived meanwhile lets the stage
+// finish, then writes "The run was interrupted." to the standard error and
+// ends with exit status 1.
 [[noreturn]] void FinishAndStop(Run& run);
+// The end of a run that found no ticket: closes channels 1 to 8 in order, each
+// written out, as a reaction, so that an output that cannot be written out
+// ends in EmergencyStop instead of a run that reports success.
+void CloseOutputsOrEmergencyStop(Run& run);
 
 // Writes the error-log entry, shows the message with "Cannot continue." and
 // "Press any key to exit.", closes the error log and, when waitForKey is set,
 // waits for a key if someone can press one. Each step that fails is passed
-// over.
+// over; when the error log was open but its entry could not be written out,
+// a notice says so: "the error log has no entry for this stop: " and the
+// failure's detail.
 void CannotContinue(Run& run, std::string_view message, bool waitForKey);
 // Writes the standard message and the place to the standard output, the
 // error's detail as a notice, closes every channel, waits for a key on an
 // interactive console, then RunOver with exit status 255.
 [[noreturn]] void EmergencyStop(Run& run, const RunError& error);
+// The error a failed allocation is dispatched as: kOutOfMemory, with the
+// detail "out of memory", placed where it is made.
+RunError OutOfMemory(const char* file = __builtin_FILE(),
+                     unsigned line = __builtin_LINE());
 // Writes "ferrow: " and the detail of a failing file, directory, drive or
 // command operation to the standard error (kept until the terminal is given
 // back). The run's own stops (240 and up) already say what is wrong and

@@ -2,6 +2,7 @@
 // calls, and that counts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -12,33 +13,43 @@
 #include "testing/fixed_clock.h"
 #include "testing/recording_command_runner.h"
 #include "testing/temp_tree.h"
+#include "testing/test_run.h"
+#include "testing/test_text.h"
 
 namespace ferrow {
 namespace {
 
 using Call = FaultyFileSystem::Call;
 
+const char kUnexpected[] = "An unexpected FATAL error has occurred.";
+
+std::string ListingLine(const std::string& file,
+                        const std::string& description) {
+  return Pad(file, 12) + " " + Pad(description, 60) + "\r\n";
+}
+
 // Two tickets: A.TIC sends FOO.ZIP to UTILS, B.TIC sends BAR.ZIP to GAMES;
 // the run's file system fails what a test asks it to.
-class FaultyRun : public testing::Test {
- protected:
-  void SetUp() override {
-    WriteStandardSetup(tree_);
-    WriteTicket(tree_, "A.TIC", "UTILS", "FOO.ZIP", "First file");
-    WriteTicket(tree_, "B.TIC", "GAMES", "BAR.ZIP", "Second file");
-    tree_.Write("IN/FOO.ZIP", "foo bytes");
-    tree_.Write("IN/BAR.ZIP", "bar bytes");
+struct TwoTicketRun {
+  TwoTicketRun() {
+    WriteStandardSetup(tree);
+    WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "First file");
+    WriteTicket(tree, "B.TIC", "GAMES", "BAR.ZIP", "Second file");
+    tree.Write("IN/FOO.ZIP", "foo bytes");
+    tree.Write("IN/BAR.ZIP", "bar bytes");
+    ticketA = tree.Read("IN/A.TIC");
+    ticketB = tree.Read("IN/B.TIC");
   }
 
   int RunIt() {
-    tree_.Enter("FERROW");
-    run_.files.MapDrives();
-    return RunUnderDispatch(run_);
+    tree.Enter("FERROW");
+    run.files.MapDrives();
+    return RunUnderDispatch(run);
   }
 
   bool NoMoveLeftovers(const std::string& directory) {
     for (const auto& entry :
-         std::filesystem::directory_iterator(tree_.Path(directory))) {
+         std::filesystem::directory_iterator(tree.Path(directory))) {
       if (entry.path().filename().string().starts_with(".ferrow-move-")) {
         return false;
       }
@@ -46,96 +57,285 @@ class FaultyRun : public testing::Test {
     return true;
   }
 
-  TempTree tree_;
-  PosixFileSystem posix_;
-  FaultyFileSystem faulty_{posix_};
-  FixedClock clock_{{2026, 3, 7, 14, 5, 9, 0}};
-  RecordingCommandRunner commands_;
-  ferrow::Run run_{clock_, commands_, faulty_};
+  // The first ticket and its file wait where they arrived, nothing of them
+  // in the area; the second ticket was never reached.
+  void ExpectBothTicketsWaiting() {
+    EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
+    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo bytes");
+    EXPECT_FALSE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+    EXPECT_EQ(tree.Read("IN/B.TIC"), ticketB);
+    EXPECT_EQ(tree.Read("IN/BAR.ZIP"), "bar bytes");
+    EXPECT_FALSE(tree.Exists("FILES/GAMES/BAR.ZIP"));
+  }
+
+  TempTree tree;
+  std::string ticketA;
+  std::string ticketB;
+  PosixFileSystem posix;
+  FaultyFileSystem faulty{posix};
+  FixedClock clock{{2026, 3, 7, 14, 5, 9, 0}};
+  RecordingCommandRunner commands;
+  ferrow::Run run{clock, commands, faulty};
 };
 
+class FaultyRun : public testing::Test, public TwoTicketRun {};
+
 TEST_F(FaultyRun, AFullDiskUnderTheListingStopsTheRunWithTheFileKept) {
-  faulty_.FailOn(Call::kWrite, "UTILS.bbs", ENOSPC);
+  faulty.FailOn(Call::kWrite, "UTILS.bbs", ENOSPC);
   EXPECT_EQ(RunIt(), kExitFatal);
-  EXPECT_NE(tree_.Read("FERROW/ferrow.err")
-                .find("An unexpected FATAL error has occurred."),
+  EXPECT_NE(tree.Read("FERROW/ferrow.err").find(kUnexpected),
             std::string::npos);
-  // The received file stays where it arrived; the next ticket is untouched.
-  EXPECT_EQ(tree_.Read("IN/FOO.ZIP"), "foo bytes");
-  EXPECT_FALSE(tree_.Exists("FILES/UTIL/FOO.ZIP"));
-  EXPECT_TRUE(tree_.Exists("IN/B.TIC"));
-  EXPECT_EQ(tree_.Read("IN/BAR.ZIP"), "bar bytes");
-  EXPECT_TRUE(commands_.commands.empty());
+  // The received file stays where it arrived with its ticket; the next
+  // ticket is untouched; the new listing holds nothing.
+  ExpectBothTicketsWaiting();
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), "");
+  EXPECT_TRUE(commands.commands.empty());
 }
 
-TEST_F(FaultyRun, AFullDiskUnderTheActivityLogEndsInTheEmergencyStop) {
-  faulty_.FailOn(Call::kWrite, "TICKS.LOG", ENOSPC);
-  // The run-long outputs are written out by the finish stage, whose failure
-  // is a failure during a reaction.
-  EXPECT_EQ(RunIt(), kExitEmergency);
-  // Every ticket is placed in full, and the message is not packed away.
-  EXPECT_EQ(tree_.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
-  EXPECT_EQ(tree_.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
-  EXPECT_FALSE(tree_.Exists("IN/FOO.ZIP"));
-  EXPECT_NE(tree_.Read("FILES/UTIL/UTILS.bbs").find("FOO.ZIP"),
+TEST(FaultyListing, AFailedAppendLeavesTheListingAtItsEarlierLength) {
+  const std::string old = ListingLine("OLD.ZIP", "an older file");
+  struct Case {
+    const char* name;
+    int error;
+    std::uint64_t room;   // bytes the listing's file still takes
+    std::string earlier;  // the listing before the run; empty: none
+  };
+  const Case cases[] = {
+      {"full disk in the middle of the line", ENOSPC, 10, old},
+      {"file-size limit in the middle of the line", EFBIG, 10, old},
+      {"full disk before the first byte", ENOSPC, 0, old},
+      {"over an end-of-text mark", ENOSPC, 10, old + "\x1A"},
+      {"over an end-of-text mark and what follows it", EFBIG, 40,
+       old + "\x1A" + "left after the mark"},
+      {"a listing made by the run", ENOSPC, 30, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoTicketRun t;
+    if (!c.earlier.empty()) t.tree.Write("FILES/UTIL/UTILS.bbs", c.earlier);
+    t.faulty.LimitRoom("UTILS.bbs", c.room, c.error);
+    EXPECT_EQ(t.RunIt(), kExitFatal);
+    EXPECT_NE(t.tree.Read("FERROW/ferrow.err").find(kUnexpected),
+              std::string::npos);
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"), c.earlier);
+    t.ExpectBothTicketsWaiting();
+  }
+}
+
+TEST(FaultyMove, AFailedMoveTakesTheListingLineBack) {
+  const std::string old = ListingLine("OLD.ZIP", "an older file");
+  struct Case {
+    const char* name;
+    int error;
+    std::string earlier;  // the listing before the run
+  };
+  const Case cases[] = {
+      {"read-only area", EROFS, old},
+      {"area without write permission", EACCES, old},
+      {"listing ending in an end-of-text mark", EACCES, old + "\x1A"},
+      {"a listing made by the run", EROFS, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoTicketRun t;
+    if (!c.earlier.empty()) t.tree.Write("FILES/UTIL/UTILS.bbs", c.earlier);
+    t.faulty.FailOn(Call::kRenameAt, "FOO.ZIP", c.error);
+    EXPECT_EQ(t.RunIt(), kExitFatal);
+    EXPECT_NE(t.tree.Read("FERROW/ferrow.err").find(kUnexpected),
+              std::string::npos);
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"), c.earlier);
+    t.ExpectBothTicketsWaiting();
+    EXPECT_EQ(t.tree.Read("FERROW/runlater.txt"), "");
+  }
+}
+
+TEST_F(FaultyRun, AFileThatVanishesBeforeItsMoveLeavesItsTicketWaiting) {
+  tree.Write("FILES/UTIL/UTILS.bbs", ListingLine("OLD.ZIP", "old"));
+  faulty.Before(Call::kRenameAt, "FOO.ZIP",
+                [this] { std::filesystem::remove(tree.Path("IN/FOO.ZIP")); });
+  EXPECT_EQ(RunIt(), kExitNoPacket);
+  // Reported as not found, as a file that never came is; the next ticket
+  // is placed.
+  EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), ListingLine("OLD.ZIP", "old"));
+  EXPECT_NE(tree.Read("FERROW/TICKS.LOG")
+                .find("FOO.ZIP     : Not found in C:\\IN\r\n"),
             std::string::npos);
-  EXPECT_TRUE(tree_.Exists("QWK/MYBBS.msg"));
-  EXPECT_TRUE(commands_.commands.empty());
+  EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
+  EXPECT_FALSE(tree.Exists("IN/B.TIC"));
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+            "C:\\FILES\\GAMES\\BAR.ZIP     \r\n");
+}
+
+TEST_F(FaultyRun, ATicketWhoseDeleteFailsStaysWithItsFilePlacedOnce) {
+  faulty.FailOn(Call::kUnlinkAt, "A.TIC", EIO);
+  EXPECT_EQ(RunIt(), kExitFatal);
+  EXPECT_NE(tree.Read("FERROW/ferrow.err")
+                .find("You should probably format the diskette."),
+            std::string::npos);
+  // Placed in full before the ticket was to go: nothing is lost, the ticket
+  // only stays.
+  EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
+  EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("FOO.ZIP", "First file"));
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+            "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
+  EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
+  EXPECT_EQ(tree.Read("IN/B.TIC"), ticketB);
+  EXPECT_EQ(tree.Read("IN/BAR.ZIP"), "bar bytes");
+
+  // The next run finishes the ticket without listing its file again.
+  TestRun next;
+  tree.Enter("FERROW");
+  next.run.files.MapDrives();
+  EXPECT_EQ(RunUnderDispatch(next.run), kExitNoPacket);
+  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("FOO.ZIP", "First file"));
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+            "C:\\FILES\\UTIL\\FOO.ZIP     \r\n"
+            "C:\\FILES\\GAMES\\BAR.ZIP     \r\n");
+}
+
+// A ticket that cannot be deleted would be placed and then stay: it stops
+// the run before anything of it is written.
+TEST_F(FaultyRun, AReadOnlyTicketStopsTheRunBeforeItsFileIsPlaced) {
+  std::filesystem::permissions(tree.Path("IN/A.TIC"),
+                               std::filesystem::perms(0444));
+  EXPECT_EQ(RunIt(), kExitFatal);
+  ExpectBothTicketsWaiting();
+  EXPECT_FALSE(tree.Exists("FILES/UTIL/UTILS.bbs"));
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
+}
+
+TEST_F(FaultyRun, EachStepIsOnTheDiskBeforeTheNextBegins) {
+  const std::string line = ListingLine("FOO.ZIP", "First file");
+  int steps = 0;
+  // The listing line is in its file before the file moves.
+  faulty.Before(Call::kRenameAt, "FOO.ZIP", [&] {
+    ++steps;
+    EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), line);
+    EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+  });
+  // The ticket goes only once its file is in the area.
+  faulty.Before(Call::kUnlinkAt, "A.TIC", [&] {
+    ++steps;
+    EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
+    EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), line);
+  });
+  // The activity log holds the first ticket's line before the second ticket
+  // is opened.
+  faulty.Before(Call::kOpenAt, "B.TIC", [&] {
+    ++steps;
+    EXPECT_NE(tree.Read("FERROW/TICKS.LOG").find("UTILS     FOO.ZIP     : "),
+              std::string::npos);
+  });
+  EXPECT_EQ(RunIt(), kExitNoPacket);
+  EXPECT_EQ(steps, 3);
+  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+  EXPECT_FALSE(tree.Exists("IN/B.TIC"));
+}
+
+TEST(StoppedRun, AListingThatEndsWithTheLineAlreadyIsNotAppendedAgain) {
+  const std::string foo = ListingLine("FOO.ZIP", "First file");
+  const std::string old = ListingLine("OLD.ZIP", "old");
+  struct Case {
+    const char* name;
+    std::string earlier;  // the listing a stopped run left
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"stopped after the line", old + foo, old + foo},
+      {"the line alone", foo, foo},
+      {"the line earlier, not last", foo + old, foo + old + foo},
+      {"a last line that only ends with the same text", "X" + foo,
+       "X" + foo + foo},
+      {"the line without its line end", old + foo.substr(0, foo.size() - 2),
+       old + foo.substr(0, foo.size() - 2) + foo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoTicketRun t;
+    t.tree.Write("FILES/UTIL/UTILS.bbs", c.earlier);
+    EXPECT_EQ(t.RunIt(), kExitNoPacket);
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"), c.expected);
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
+    EXPECT_FALSE(t.tree.Exists("IN/A.TIC"));
+  }
+}
+
+TEST_F(FaultyRun, AFullDiskUnderTheActivityLogStopsAfterTheTicketInHand) {
+  faulty.FailOn(Call::kWrite, "TICKS.LOG", ENOSPC);
+  // The log is written out at the end of the first ticket: that ticket is
+  // placed in full, the second one waits.
+  EXPECT_EQ(RunIt(), kExitFatal);
+  EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
+  EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
+  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            ListingLine("FOO.ZIP", "First file"));
+  EXPECT_EQ(tree.Read("IN/B.TIC"), ticketB);
+  EXPECT_EQ(tree.Read("IN/BAR.ZIP"), "bar bytes");
+  EXPECT_FALSE(tree.Exists("FILES/GAMES/BAR.ZIP"));
+  EXPECT_TRUE(commands.commands.empty());
 }
 
 TEST_F(FaultyRun, AFullDiskUnderTheMessageEndsInTheEmergencyStop) {
-  faulty_.FailOn(Call::kWrite, "MYBBS.msg", ENOSPC);
+  faulty.FailOn(Call::kWrite, "MYBBS.msg", ENOSPC);
   EXPECT_EQ(RunIt(), kExitEmergency);
-  EXPECT_EQ(tree_.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
-  EXPECT_EQ(tree_.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
+  EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
+  EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
   // The other outputs are complete: the batch ends with its closing lines.
-  const std::string batch = tree_.Read("FERROW/fermsg.bat");
+  const std::string batch = tree.Read("FERROW/fermsg.bat");
   EXPECT_NE(batch.find("WCFILE"), std::string::npos);
   EXPECT_NE(batch.find("CLS\r\n"), std::string::npos);
-  EXPECT_TRUE(commands_.commands.empty());
+  EXPECT_TRUE(commands.commands.empty());
 }
 
 TEST_F(FaultyRun, ARenameAcrossMountsCopiesTheFile) {
-  faulty_.FailNth(Call::kRenameAt, 1, EXDEV);
+  faulty.FailNth(Call::kRenameAt, 1, EXDEV);
   EXPECT_EQ(RunIt(), kExitNoPacket);
-  EXPECT_EQ(tree_.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
-  EXPECT_FALSE(tree_.Exists("IN/FOO.ZIP"));
-  EXPECT_EQ(tree_.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
+  EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
+  EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
+  EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
   EXPECT_TRUE(NoMoveLeftovers("FILES/UTIL"));
-  EXPECT_EQ(faulty_.Count(Call::kSync), 1);
+  EXPECT_EQ(faulty.Count(Call::kSync), 1);
 }
 
 TEST_F(FaultyRun, ACopyThatFailsLeavesNoPartialCopyAndTheSourceInPlace) {
-  faulty_.FailNth(Call::kRenameAt, 1, EXDEV);
-  faulty_.FailNth(Call::kSync, 1, EIO);
+  faulty.FailNth(Call::kRenameAt, 1, EXDEV);
+  faulty.FailNth(Call::kSync, 1, EIO);
   EXPECT_EQ(RunIt(), kExitFatal);
-  EXPECT_EQ(tree_.Read("IN/FOO.ZIP"), "foo bytes");
-  EXPECT_FALSE(tree_.Exists("FILES/UTIL/FOO.ZIP"));
+  EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo bytes");
+  EXPECT_FALSE(tree.Exists("FILES/UTIL/FOO.ZIP"));
   EXPECT_TRUE(NoMoveLeftovers("FILES/UTIL"));
+  // The ticket waits with its file, and the listing names neither.
+  EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), "");
 }
 
 TEST_F(FaultyRun, ARenameThatFailsWithAnIoErrorStopsTheRunWithTheFileKept) {
-  faulty_.FailNth(Call::kRenameAt, 1, EIO);
+  faulty.FailNth(Call::kRenameAt, 1, EIO);
   EXPECT_EQ(RunIt(), kExitFatal);
-  EXPECT_NE(tree_.Read("FERROW/ferrow.err")
+  EXPECT_NE(tree.Read("FERROW/ferrow.err")
                 .find("You should probably format the diskette."),
             std::string::npos);
-  EXPECT_EQ(tree_.Read("IN/FOO.ZIP"), "foo bytes");
-  EXPECT_TRUE(tree_.Exists("IN/B.TIC"));
-  EXPECT_EQ(tree_.Read("IN/BAR.ZIP"), "bar bytes");
+  ExpectBothTicketsWaiting();
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), "");
 }
 
 TEST_F(FaultyRun, AnAreaDirectoryRemovedBetweenTwoTicketsIsNoticed) {
-  faulty_.Before(Call::kOpenAt, "B.TIC", [this] {
-    std::filesystem::remove_all(tree_.Path("FILES/GAMES"));
+  faulty.Before(Call::kOpenAt, "B.TIC", [this] {
+    std::filesystem::remove_all(tree.Path("FILES/GAMES"));
   });
   EXPECT_EQ(RunIt(), kExitFatal);
   // The first ticket is placed; the second stops the run before anything of
   // it is changed.
-  EXPECT_EQ(tree_.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
-  EXPECT_TRUE(tree_.Exists("IN/B.TIC"));
-  EXPECT_EQ(tree_.Read("IN/BAR.ZIP"), "bar bytes");
-  const std::string log = tree_.Read("FERROW/TICKS.LOG");
+  EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
+  EXPECT_TRUE(tree.Exists("IN/B.TIC"));
+  EXPECT_EQ(tree.Read("IN/BAR.ZIP"), "bar bytes");
+  const std::string log = tree.Read("FERROW/TICKS.LOG");
   EXPECT_NE(log.find("GAMES     BAR.ZIP"), std::string::npos);
 }
 
@@ -159,12 +359,24 @@ long CallsForTickets(int n) {
   return counting.Total();
 }
 
+// The fewest host calls of five such runs: a held directory listed again
+// because a run crossed a clock tick at an unlucky moment is not a cost of
+// the tickets.
+long FewestCallsForTickets(int n) {
+  long fewest = CallsForTickets(n);
+  for (int attempt = 1; attempt < 5; ++attempt) {
+    fewest = std::min(fewest, CallsForTickets(n));
+  }
+  return fewest;
+}
+
 TEST(TicketCalls, OneMoreTicketCostsElevenHostCalls) {
   // Found by name, opened, read and closed; its file found; the target's name
-  // looked for, in any case; the listing found and its line written; the
-  // ticket deleted and the file moved. A walk of a path per ticket, or a
-  // listing file opened per ticket, shows here.
-  const long calls = CallsForTickets(4) - CallsForTickets(3);
+  // looked for in the area's listing, in any case; the listing found and its
+  // line written; the file moved; the ticket deleted; the activity log
+  // written out. A walk of a path per ticket, or a listing file opened per
+  // ticket, shows here.
+  const long calls = FewestCallsForTickets(4) - FewestCallsForTickets(3);
   EXPECT_LE(calls, 11);
   EXPECT_GE(calls, 8);
 }

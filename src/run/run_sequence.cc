@@ -1,5 +1,7 @@
 #include "run/run_sequence.h"
 
+#include <new>
+
 #include "outputs/activity_log.h"
 #include "outputs/command_batch.h"
 #include "outputs/error_log.h"
@@ -10,6 +12,7 @@
 #include "platform/terminal.h"
 #include "run/error_dispatch.h"
 #include "run/notices.h"
+#include "run/run_summary.h"
 #include "screen/start_screen.h"
 #include "settings/area_file.h"
 #include "settings/settings_file.h"
@@ -46,11 +49,25 @@ int RunProgram() {
     return kExitFatal;
   }
   InstallStopSignals();
+  if (const std::optional<WindowSize> window = SmallTerminal()) {
+    WriteStandardError("ferrow: the terminal is " +
+                       std::to_string(window->columns) + " x " +
+                       std::to_string(window->rows) +
+                       ", smaller than 80 x 25; running without the screen.\n");
+  }
+  const bool onScreen = StandardOutputIsTerminal();
   AttachTerminal(run.console);
   const int status = RunUnderDispatch(run);
   run.channels.CloseAll();
   RestoreTerminal();
   FlushNotices(run);
+  // The finish stage has cleared the screen: one line says what became of the
+  // tickets. Only a run that handled tickets gets there and ends with 0 or 3.
+  const bool finished = run.state.ticCount > 0 &&
+                        (status == kExitDone || status == kExitNoPacket);
+  if (onScreen && finished) {
+    WriteStandardOutput(RunSummaryLine(run.state) + "\n");
+  }
   return status;
 }
 
@@ -66,7 +83,10 @@ int RunUnderDispatch(Run& run) {
   }
 }
 
-int StartRun(Run& run) {
+namespace {
+
+// Steps 1 to 15 of a run.
+int RunSteps(Run& run) {
   RunState& state = run.state;
   Settings& settings = run.settings;
   Channels& channels = run.channels;
@@ -90,12 +110,24 @@ int StartRun(Run& run) {
   state.ticCount = CountTics(run.files, state.ticPattern.Padded(), run.console,
                              state.startDirectory);
   if (state.ticCount == 0) {
-    channels.CloseAll();
+    CloseOutputsOrEmergencyStop(run);
     return kExitDone;
   }
   WriteMessageHeader(channels.At(kMessageChannel), settings, run.clock);
   ProcessTics(run);
   FinishAndStop(run);
+}
+
+}  // namespace
+
+int StartRun(Run& run) {
+  try {
+    return RunSteps(run);
+  } catch (const std::bad_alloc&) {
+    // A request for more memory than there is fails before anything of it
+    // is taken, so the fatal stop still has the memory to be written.
+    throw OutOfMemory();
+  }
 }
 
 }  // namespace ferrow

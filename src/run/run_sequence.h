@@ -24,7 +24,8 @@ int RunProgram();
 // run ends.
 int RunUnderDispatch(Run& run);
 // Steps 1 to 15 of a run; returns when there was nothing to do, with the exit
-// status. A run that handled tickets ends through FinishAndStop instead.
+// status. A run that handled tickets ends through FinishAndStop instead. A
+// failed allocation is raised as RunError kOutOfMemory (see OutOfMemory).
 int StartRun(Run& run);
 // Completes the outputs, closes them, returns to the start directory and runs
 // the pack command. Gives true when the reply packet was made (and the

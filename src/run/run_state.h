@@ -16,6 +16,12 @@ struct RunState {
   FixedField startDrive{2};
   bool bulletinOpen = false;
   bool errorLogHasContent = false;
+  // What became of the tickets, for the summary after a run on a terminal:
+  // received files moved into their areas, tickets left for a later run
+  // because their files have not arrived, tickets renamed to .bad.
+  long long placedCount = 0;
+  long long waitingCount = 0;
+  long long setAsideCount = 0;
 };
 
 }  // namespace ferrow

@@ -1,5 +1,6 @@
 #include "settings/area_file.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,11 @@ void ReadAreas(Files& files, Channels& channels, AreaTable& table) {
 }
 
 void CheckAreas(const AreaTable& table) {
+  // Without a tag every ticket would be set aside as of an unknown area.
+  const bool anyTagSet = std::any_of(
+      table.slots.begin(), table.slots.end(),
+      [](const AreaSlot& slot) { return !slot.tag.Trimmed().empty(); });
+  if (!anyTagSet) throw RunError(kNoAreaSet);
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& areaSlot = table.slots[slot - 1];
     for (const AreaKey& k : kSlotKeys) {

@@ -15,10 +15,11 @@ namespace ferrow {
 // a line.
 void ReadAreas(Files& files, Channels& channels, AreaTable& table);
 
-// Refuses an area table whose values would be cut: for slots 1 to 5, each
-// Area, Path and File Area in that order, the first given longer than its
-// field (8, 25, 3) raises kValueTooLong, its detail such as "Path 1 in
-// ferrow.bbs is longer than 25 characters.".
+// Refuses an area table that cannot route a ticket or whose values would be
+// cut: one whose five tags are all blank raises kNoAreaSet; then, for slots
+// 1 to 5, each Area, Path and File Area in that order, the first given longer
+// than its field (8, 25, 3) raises kValueTooLong, its detail such as "Path 1
+// in ferrow.bbs is longer than 25 characters.".
 void CheckAreas(const AreaTable& table);
 
 }  // namespace ferrow

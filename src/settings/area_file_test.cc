@@ -131,6 +131,25 @@ std::string AreaLine(const std::string& key, int slot, long length) {
          std::string(static_cast<std::size_t>(length), 'v') + "\r\n";
 }
 
+// The number CheckAreas raises for the table, 0 when it accepts it, and the
+// detail.
+struct Checked {
+  int number = 0;
+  std::string detail;
+};
+Checked Check(const AreaTable& table) {
+  try {
+    CheckAreas(table);
+  } catch (const RunError& e) {
+    return {e.number(), e.detail()};
+  }
+  return {};
+}
+
+// A tag for slot 4 ahead of the lines of a case, so that the table has an
+// area; the case's own lines come later and win.
+const std::string kOneTag = "Area 4=TAG\r\n";
+
 TEST(CheckAreas, RefusesTheFirstValueLongerThanItsField) {
   struct Case {
     const char* name;
@@ -144,7 +163,7 @@ TEST(CheckAreas, RefusesTheFirstValueLongerThanItsField) {
   }
   const Case cases[] = {
       {"every value at its limit", allAtLimit, ""},
-      {"an empty table", "", ""},
+      {"only a tag", "", ""},
       {"comments are cut, not refused", AreaLine("Comment", 2, 40), ""},
       {"tag past 8", AreaLine("Area", 3, 9),
        "Area 3 in ferrow.bbs is longer than 8 characters."},
@@ -170,17 +189,44 @@ TEST(CheckAreas, RefusesTheFirstValueLongerThanItsField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const AreaTable table = ReadFrom(tree, c.file);
-    int number = 0;
-    std::string detail;
-    try {
-      CheckAreas(table);
-    } catch (const RunError& e) {
-      number = e.number();
-      detail = e.detail();
-    }
-    EXPECT_EQ(number, c.detail.empty() ? 0 : kValueTooLong);
-    EXPECT_EQ(detail, c.detail);
+    const Checked checked = Check(ReadFrom(tree, kOneTag + c.file));
+    EXPECT_EQ(checked.number, c.detail.empty() ? 0 : kValueTooLong);
+    EXPECT_EQ(checked.detail, c.detail);
+  }
+}
+
+// A table where no slot's tag holds more than blanks routes no ticket; it is
+// refused before any value is measured.
+TEST(CheckAreas, RefusesATableWhoseTagsAreAllBlank) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int number;
+  };
+  const Case cases[] = {
+      {"an empty table", "", kNoAreaSet},
+      {"keys misspelt", "area 1=UTILS\r\nArea1=GAMES\r\nAREA 2=NEWS\r\n",
+       kNoAreaSet},
+      {"binary bytes",
+       std::string("\x00\x01\x02", 3) + "\xFF\x80"
+                                        "Area 1\r\n\x7F\xE0",
+       kNoAreaSet},
+      {"tags of blanks", "Area 1=   \r\nArea 5=\r\n", kNoAreaSet},
+      {"a tag cut to its blanks", "Area 3=" + std::string(8, ' ') + "X\r\n",
+       kNoAreaSet},
+      {"paths, comments and file areas only",
+       "Comment 1=Utilities\r\nPath 1=C:\\UTIL\\\r\nFile Area 1=12\r\n",
+       kNoAreaSet},
+      {"before a value too long", AreaLine("Path", 2, 26), kNoAreaSet},
+      {"a tag in slot 5 only", "Area 5=NEWS\r\n", 0},
+      {"a tag after a blank", "Area 2= NEWS\r\n", 0},
+      {"a tag, then a value too long", "Area 1=A\r\n" + AreaLine("Path", 2, 26),
+       kValueTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    EXPECT_EQ(Check(ReadFrom(tree, c.file)).number, c.number);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "testing/faulty_file_system.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace ferrow {
@@ -15,6 +16,19 @@ void FaultyFileSystem::FailOn(Call call, const std::string& name, int error) {
 void FaultyFileSystem::Before(Call call, const std::string& name,
                               std::function<void()> step) {
   rules_.push_back(Rule{call, name, 1, 0, std::move(step)});
+}
+
+void FaultyFileSystem::LimitRoom(const std::string& name, std::uint64_t bytes,
+                                 int error) {
+  rooms_.push_back(Room{name, bytes, error});
+}
+
+FaultyFileSystem::Room* FaultyFileSystem::RoomOf(int descriptor) {
+  const std::string& name = NameOf(descriptor);
+  for (Room& room : rooms_) {
+    if (room.name == name) return &room;
+  }
+  return nullptr;
 }
 
 long FaultyFileSystem::Total() const {
@@ -104,14 +118,30 @@ int FaultyFileSystem::Read(int descriptor, char* bytes, std::size_t size,
 int FaultyFileSystem::Write(int descriptor, const char* bytes, std::size_t size,
                             std::size_t& put) {
   if (int error = Enter(Call::kWrite, NameOf(descriptor))) return error;
-  return base_.Write(descriptor, bytes, size, put);
+  Room* room = RoomOf(descriptor);
+  if (room == nullptr) return base_.Write(descriptor, bytes, size, put);
+  if (room->bytes == 0) return room->error;
+  const std::size_t fits =
+      static_cast<std::size_t>(std::min<std::uint64_t>(size, room->bytes));
+  const int error = base_.Write(descriptor, bytes, fits, put);
+  if (error == 0) room->bytes -= put;
+  return error;
 }
 
 int FaultyFileSystem::WriteAt(int descriptor, std::uint64_t offset,
                               const char* bytes, std::size_t size,
                               std::size_t& put) {
   if (int error = Enter(Call::kWriteAt, NameOf(descriptor))) return error;
-  return base_.WriteAt(descriptor, offset, bytes, size, put);
+  Room* room = RoomOf(descriptor);
+  if (room == nullptr) {
+    return base_.WriteAt(descriptor, offset, bytes, size, put);
+  }
+  if (room->bytes == 0) return room->error;
+  const std::size_t fits =
+      static_cast<std::size_t>(std::min<std::uint64_t>(size, room->bytes));
+  const int error = base_.WriteAt(descriptor, offset, bytes, fits, put);
+  if (error == 0) room->bytes -= put;
+  return error;
 }
 
 int FaultyFileSystem::Seek(int descriptor, std::uint64_t offset) {
@@ -163,6 +193,18 @@ int FaultyFileSystem::ChangeWorkingDirectory(int directory) {
 int FaultyFileSystem::CanEnter(int directory) {
   if (int error = Enter(Call::kCanEnter, NameOf(directory))) return error;
   return base_.CanEnter(directory);
+}
+
+int FaultyFileSystem::Truncate(int descriptor, std::uint64_t length) {
+  if (int error = Enter(Call::kTruncate, NameOf(descriptor))) return error;
+  FileStatus before;
+  const bool sized = base_.Stat(descriptor, before) == 0;
+  const int error = base_.Truncate(descriptor, length);
+  Room* room = RoomOf(descriptor);
+  if (error == 0 && room != nullptr && sized && before.size > length) {
+    room->bytes += before.size - length;
+  }
+  return error;
 }
 
 }  // namespace ferrow

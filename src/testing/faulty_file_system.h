@@ -1,7 +1,7 @@
 // FaultyFileSystem: wraps a file system and makes chosen host calls fail with
 // a chosen errno, or runs a step of the test just before them, so that tests
-// can reach the failures a real disk gives only rarely. It also counts the
-// calls by kind.
+// can reach the failures a real disk gives only rarely, a disk that fills up
+// in the middle of a write included. It also counts the calls by kind.
 #pragma once
 
 #include <array>
@@ -35,8 +35,9 @@ class FaultyFileSystem : public FileSystem {
     kList,
     kChangeWorkingDirectory,
     kCanEnter,
+    kTruncate,
   };
-  static constexpr int kCalls = 18;
+  static constexpr int kCalls = 19;
 
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
@@ -49,6 +50,12 @@ class FaultyFileSystem : public FileSystem {
   void FailOn(Call call, const std::string& name, int error);
   // Runs step once, just before the next call of the kind on the name.
   void Before(Call call, const std::string& name, std::function<void()> step);
+  // From now on the writes to the file of that name take bytes bytes in all,
+  // as a disk with that much room left would: a write gets as much of its
+  // bytes through as there is room for, and once the room is used up each
+  // write fails with error (ENOSPC, EFBIG). Cutting the file shorter gives
+  // the bytes it cut off back to the room.
+  void LimitRoom(const std::string& name, std::uint64_t bytes, int error);
 
   long Count(Call call) const { return counts_[static_cast<int>(call)]; }
   long Total() const;
@@ -82,6 +89,7 @@ class FaultyFileSystem : public FileSystem {
   int List(int directory, std::vector<DirectoryEntry>& entries) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;
+  int Truncate(int descriptor, std::uint64_t length) override;
 
  private:
   struct Rule {
@@ -91,6 +99,13 @@ class FaultyFileSystem : public FileSystem {
     int error;
     std::function<void()> step;
   };
+  struct Room {
+    std::string name;
+    std::uint64_t bytes;
+    int error;
+  };
+  // The room left for writes to the file open as descriptor, or null.
+  Room* RoomOf(int descriptor);
   // Counts the call and gives the errno it is to fail with, or 0.
   int Enter(Call call, const std::string& name,
             const std::string& otherName = "");
@@ -98,6 +113,7 @@ class FaultyFileSystem : public FileSystem {
 
   FileSystem& base_;
   std::vector<Rule> rules_;
+  std::vector<Room> rooms_;
   std::array<long, kCalls> counts_{};
   std::unordered_map<int, std::string> opened_;
 };

@@ -33,6 +33,9 @@ class MemoryFile : public HostFile {
     if (bytes_.size() < at + bytes.size()) bytes_.resize(at + bytes.size());
     std::copy(bytes.begin(), bytes.end(), bytes_.begin() + at);
   }
+  void Truncate(std::uint64_t length) override {
+    bytes_.resize(static_cast<std::size_t>(length));
+  }
   void Close() override {}
   bool Is(const FileStatus&) const override { return false; }
 

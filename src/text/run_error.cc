@@ -33,6 +33,7 @@ constexpr MessageEntry kMessages[] = {
     {75, "Path/File access error"},
     {76, "Path not found"},
     {245, "Value too long"},
+    {246, "No area set"},
 };
 
 // The base name of a source file, so that the place does not depend on the

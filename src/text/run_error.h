@@ -39,6 +39,8 @@ enum ErrorNumber : int {
   // A setting or area-table value longer than its key takes; the detail says
   // which.
   kValueTooLong = 245,
+  // An area table whose five slots all have a blank tag.
+  kNoAreaSet = 246,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };

@@ -41,6 +41,7 @@ TEST(StandardMessage, GivesTheMessageOfEveryNumber) {
       {75, "Path/File access error"},
       {76, "Path not found"},
       {245, "Value too long"},
+      {246, "No area set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);

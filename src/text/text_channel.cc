@@ -32,18 +32,6 @@ void AdvanceColumn(long& column, std::string_view bytes) {
 // Input is read this much at a time.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-// Writing goes on at the first end-of-text mark near the end, overwriting it,
-// or at the end of the file when there is none. Gives that offset.
-std::uint64_t PlaceAppendPosition(HostFile& file) {
-  std::uint64_t size = file.Size();
-  std::uint64_t from = size > kEndMarkWindow ? size - kEndMarkWindow : 0;
-  std::string tail = file.ReadAt(from, static_cast<std::size_t>(size - from));
-  std::size_t mark = tail.find(kEndOfText);
-  if (mark == std::string::npos) return size;
-  file.SeekWrite(from + mark);
-  return from + mark;
-}
-
 HostFileMode ModeOf(ChannelKind kind) {
   switch (kind) {
     case ChannelKind::kInput:
@@ -62,8 +50,30 @@ TextChannel::TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file)
     : kind_(kind), file_(std::move(file)), hostPath_(file_->hostPath()) {
   if (kind == ChannelKind::kAppend) {
     end_ = file_->Size();
-    start_ = PlaceAppendPosition(*file_);
+    PlaceAppendPosition();
   }
+}
+
+// Writing goes on at the first end-of-text mark among the file's last bytes,
+// overwriting it, or at the end of the file when there is none. The bytes
+// read on the way tell what the file ends with.
+void TextChannel::PlaceAppendPosition() {
+  const std::uint64_t from = end_ > kEndMarkWindow ? end_ - kEndMarkWindow : 0;
+  std::string tail = file_->ReadAt(from, static_cast<std::size_t>(end_ - from));
+  const std::size_t mark = std::min(tail.find(kEndOfText), tail.size());
+  start_ = from + mark;
+  written_ = 0;
+  before_ = tail.substr(0, mark);
+  beyond_ = tail.substr(mark);
+  file_->SeekWrite(start_);
+}
+
+void TextChannel::TrackAppended(std::string_view bytes) {
+  before_.append(bytes);
+  if (before_.size() > 2 * kEndMarkWindow) {
+    before_.erase(0, before_.size() - kEndMarkWindow);
+  }
+  beyond_.erase(0, std::min(bytes.size(), beyond_.size()));
 }
 
 bool TextChannel::Holds(const FileStatus& status) const {
@@ -76,18 +86,73 @@ void TextChannel::Reopen() {
   const std::uint64_t at = position();
   written_ = 0;
   // When the channel wrote the file's end itself, without a Ctrl-Z, its last
-  // 128 bytes hold none: the file goes on where the channel stopped.
+  // 128 bytes hold none: the file goes on where the channel stopped, and
+  // the channel knows what it ends with.
   if (at == end_ && !wroteEndMark_) {
     start_ = at;
     file_->SeekWrite(at);
     return;
   }
-  std::uint64_t from = end_ > kEndMarkWindow ? end_ - kEndMarkWindow : 0;
-  std::string tail = file_->ReadAt(from, static_cast<std::size_t>(end_ - from));
-  std::size_t mark = tail.find(kEndOfText);
-  start_ = mark == std::string::npos ? end_ : from + mark;
-  file_->SeekWrite(start_);
+  PlaceAppendPosition();
   wroteEndMark_ = false;
+}
+
+TextChannel::Point TextChannel::Mark() {
+  RequireWritable();
+  WriteOut();
+  return Point{position(), end_, column_, wroteEndMark_, before_, beyond_};
+}
+
+void TextChannel::GoBackTo(const Point& point) {
+  RequireWritable();
+  pending_.clear();
+  file_->Truncate(point.end);
+  // Only what was written over is put back, so that a disk without room for
+  // a single byte more still takes it.
+  if (!point.beyond.empty() &&
+      file_->ReadAt(point.position, point.beyond.size()) != point.beyond) {
+    file_->WriteAt(point.position, point.beyond);
+  }
+  file_->SeekWrite(point.position);
+  start_ = point.position;
+  written_ = 0;
+  end_ = point.end;
+  column_ = point.column;
+  wroteEndMark_ = point.wroteEndMark;
+  before_ = point.before;
+  beyond_ = point.beyond;
+}
+
+void TextChannel::WriteThrough(const Point& point) {
+  RequireWritable();
+  std::string pending = std::move(pending_);
+  pending_.clear();
+  if (pending.empty()) return;
+  try {
+    file_->Write(pending);
+  } catch (const RunError& error) {
+    GoBackTo(point);
+    if (error.number() == kDiskFull) file_.reset();
+    throw;
+  }
+}
+
+bool TextChannel::EndsWithLine(std::string_view line) {
+  RequireWritable();
+  const std::uint64_t at = position();
+  // The byte before the line tells whether the line starts one.
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(at, line.size() + 1));
+  if (before_.size() < wanted) {
+    WriteOut();
+    std::string bytes = file_->ReadAt(at - wanted, wanted);
+    if (bytes.size() < wanted) return false;
+    before_ = std::move(bytes);
+  }
+  if (!std::string_view(before_).ends_with(line)) return false;
+  if (before_.size() == line.size()) return at == line.size();
+  const char previous = before_[before_.size() - line.size() - 1];
+  return previous == '\n' || previous == '\r';
 }
 
 void TextChannel::RequireWritable() const {
@@ -127,6 +192,7 @@ void TextChannel::Put(std::string_view bytes) {
   written_ += bytes.size();
   if (position() > end_) end_ = position();
   if (bytes.find(kEndOfText) != std::string_view::npos) wroteEndMark_ = true;
+  if (kind_ == ChannelKind::kAppend) TrackAppended(bytes);
   AdvanceColumn(column_, bytes);
   if (pending_.size() >= kBufferSize) WriteOut();
 }
@@ -150,6 +216,13 @@ void TextChannel::OverwriteAt(std::uint64_t offset, std::string_view bytes) {
   RequireWritable();
   WriteOut();
   WriteToFile([&](HostFile& file) { file.WriteAt(offset, bytes); });
+  // The bytes kept from before the write position stay those of the file.
+  const std::uint64_t from = position() - before_.size();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (offset + i >= from && offset + i < position()) {
+      before_[static_cast<std::size_t>(offset + i - from)] = bytes[i];
+    }
+  }
 }
 
 // Reads the next chunk behind what is buffered, dropping what has been taken.

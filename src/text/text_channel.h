@@ -63,6 +63,35 @@ class TextChannel {
   // file, and leaves the write position and column as they were.
   void OverwriteAt(std::uint64_t offset, std::string_view bytes);
 
+  // Where an append channel stands, to go back to when what is written after
+  // it cannot be kept: the write position, the file's length, and the
+  // file's bytes on both sides of the position within the end window.
+  struct Point {
+    std::uint64_t position = 0;
+    std::uint64_t end = 0;
+    long column = 0;
+    bool wroteEndMark = false;
+    std::string before;
+    std::string beyond;
+  };
+  // Hands what is pending to the file and gives the point the channel
+  // stands at. Raises 52, 54, 61, 57.
+  Point Mark();
+  // Takes back all that was written since point: what is pending is dropped,
+  // the file is cut back to the length it had then, and the bytes written
+  // over since (an end-of-text mark) are put back. Raises 52, 54 and the
+  // errors of truncating, reading and writing.
+  void GoBackTo(const Point& point);
+  // Hands what is pending to the file at once. When the file does not take
+  // it all, the channel goes back to point first and then raises what the
+  // write raised; 61 closes the channel, as any write does.
+  void WriteThrough(const Point& point);
+  // True when the bytes before the write position end with line, and line
+  // starts a line there (at the start of the file, or after a CR or LF).
+  // Reads the file only when the end window holds too few bytes before the
+  // position. Raises 52, 54 and the errors of reading.
+  bool EndsWithLine(std::string_view line);
+
   // The next line of an input channel: CR, LF or CR LF end it; NUL bytes are
   // dropped; of a longer line only the first kLineKept bytes are kept. Raises
   // 62 at the end, 52, 54.
@@ -91,6 +120,8 @@ class TextChannel {
   void RequireWritable() const;
   void RequireReadable() const;
   void Put(std::string_view bytes);
+  void PlaceAppendPosition();
+  void TrackAppended(std::string_view bytes);
   template <typename WriteStep>
   void WriteToFile(WriteStep step);
 
@@ -105,6 +136,10 @@ class TextChannel {
   // Ctrl-Z was written into it.
   std::uint64_t end_ = 0;
   bool wroteEndMark_ = false;
+  // Append: the file's last bytes before the write position (up to twice
+  // the end window), and its bytes from there to its end.
+  std::string before_;
+  std::string beyond_;
   // Output and append: bytes written but not yet handed to the file.
   std::string pending_;
   // Input: a window of the file's bytes, read on as the lines are taken, up

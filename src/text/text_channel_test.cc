@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -239,6 +241,132 @@ TEST(TextChannel, OverwriteAtInAnAppendedFileCountsFromTheFileStart) {
   channel.Write("+");
   channel.Close();
   EXPECT_EQ(bytes, "HEadtail+");
+}
+
+// A listing line is not written twice when the listing ends with it: only
+// the last line counts, whole, and an end mark with what follows it is no
+// line.
+TEST(TextChannel, EndsWithLineLooksAtTheLastLineBeforeTheWritePosition) {
+  const std::string line = "FOO.ZIP      a file\r\n";
+  struct Case {
+    const char* name;
+    std::string before;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"empty file", "", false},
+      {"the line alone", line, true},
+      {"after a line end", "OLD\r\n" + line, true},
+      {"after a bare LF", "OLD\n" + line, true},
+      {"after a bare CR", "OLD\r" + line, true},
+      {"the end of a longer line", "X" + line, false},
+      {"not the last line", line + "NEXT\r\n", false},
+      {"without its line end", line.substr(0, line.size() - 2), false},
+      {"before an end mark", "OLD\r\n" + line + "\x1A", true},
+      {"before an end mark and what follows it",
+       "OLD\r\n" + line + "\x1A" + "rest", true},
+      {"more of the window after the mark than before it",
+       std::string(300, 'x') + "\r\n" + line + "\x1A" + std::string(120, 'r'),
+       true},
+      {"a mark too far back to count", line + "\x1A" + std::string(200, 'r'),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.before;
+    TextChannel channel = MemoryChannel(bytes, ChannelKind::kAppend);
+    EXPECT_EQ(channel.EndsWithLine(line), c.expected);
+    // What the channel writes itself counts as soon as it is written.
+    channel.EndLine();
+    channel.Write(line);
+    EXPECT_TRUE(channel.EndsWithLine(line));
+    channel.Write("more");
+    EXPECT_FALSE(channel.EndsWithLine(line));
+  }
+}
+
+// Taking back what was appended leaves the bytes of the file as they were,
+// an end mark and what follows it included, and the channel appends from
+// there as a fresh one would.
+TEST(TextChannel, GoBackToLeavesTheFileAsItWasAtTheMark) {
+  const std::string cases[] = {
+      "",
+      "OLD\r\n",
+      "OLD\r\n\x1A",
+      "OLD\r\n\x1A" + std::string("what follows the mark"),
+      "A\x1A" + std::string(200, 'B'),
+  };
+  for (const std::string& before : cases) {
+    SCOPED_TRACE(before);
+    std::string bytes = before;
+    TextChannel channel = MemoryChannel(bytes, ChannelKind::kAppend);
+    const TextChannel::Point point = channel.Mark();
+    channel.Write("A LINE LONGER THAN WHAT FOLLOWS THE MARK\r\n");
+    channel.WriteOut();
+    channel.GoBackTo(point);
+    EXPECT_EQ(bytes, before);
+    EXPECT_EQ(channel.column(), 0);
+    channel.Write("X");
+    channel.Close();
+
+    std::string fresh = before;
+    TextChannel freshChannel = MemoryChannel(fresh, ChannelKind::kAppend);
+    freshChannel.Write("X");
+    freshChannel.Close();
+    EXPECT_EQ(bytes, fresh);
+  }
+}
+
+// A memory file with room for only so many more bytes, as a full disk.
+class CrampedFile : public MemoryFile {
+ public:
+  CrampedFile(std::string& bytes, std::size_t room, int number)
+      : MemoryFile(bytes), room_(room), number_(number) {}
+  void Write(std::string_view bytes) override {
+    const std::size_t fits = std::min(bytes.size(), room_);
+    MemoryFile::Write(bytes.substr(0, fits));
+    room_ -= fits;
+    if (fits < bytes.size()) throw RunError(number_);
+  }
+
+ private:
+  std::size_t room_;
+  int number_;
+};
+
+TEST(TextChannel, WriteThroughThatFailsGoesBackBeforeRaising) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::size_t room;
+    int number;
+    bool staysOpen;
+  };
+  const Case cases[] = {
+      {"full disk in the middle", "OLD\r\n", 5, kDiskFull, false},
+      {"full disk over an end mark", "OLD\r\n\x1Arest", 7, kDiskFull, false},
+      {"no room at all", "OLD\r\n\x1A", 0, kDiskFull, false},
+      {"device error", "OLD\r\n", 3, kDeviceIoError, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.before;
+    auto file = std::make_unique<CrampedFile>(bytes, c.room, c.number);
+    file->SeekWrite(bytes.size());
+    TextChannel channel(ChannelKind::kAppend, std::move(file));
+    const TextChannel::Point point = channel.Mark();
+    channel.Write("NEW LINE\r\n");
+    EXPECT_EQ(RaisedNumber([&] { channel.WriteThrough(point); }), c.number);
+    EXPECT_EQ(bytes, c.before);
+    EXPECT_EQ(channel.IsOpen(), c.staysOpen);
+  }
+  // With room enough the bytes are in the file at once.
+  std::string bytes = "OLD\r\n";
+  TextChannel channel = MemoryChannel(bytes, ChannelKind::kAppend);
+  const TextChannel::Point point = channel.Mark();
+  channel.Write("NEW\r\n");
+  channel.WriteThrough(point);
+  EXPECT_EQ(bytes, "OLD\r\nNEW\r\n");
 }
 
 // A message counts its blocks from position(): it must be the file offset of

@@ -28,10 +28,18 @@ TicketProblem FindTicketProblem(int slot, const TicRecord& tic) {
   }
   // A received file's name must name one file in the inbound directory and
   // no other place.
-  if (!IsPlainFileName(tic.fileName.Trimmed())) {
-    return TicketProblem::kBadFileName;
-  }
+  const std::string name = tic.fileName.Trimmed();
+  if (!IsPlainFileName(name)) return TicketProblem::kBadFileName;
+  // A ticket is never a ticket's file: placing it would publish a ticket
+  // and leave the file it names behind.
+  if (IsTicketName(name)) return TicketProblem::kBadFileName;
   return TicketProblem::kNone;
+}
+
+bool IsTicketName(std::string_view name) {
+  const std::string_view::size_type dot = name.rfind('.');
+  return dot != std::string_view::npos &&
+         UpperCase(name.substr(dot + 1)) == "TIC";
 }
 
 std::string TargetName(const AreaSlot& slot, const FixedField& fileName) {
@@ -48,16 +56,12 @@ RouteTarget RouteTo(const AreaSlot& slot) {
 }
 
 DosPath FindReceivedFile(Files& files, const FixedField& fileName) {
-  DosPath received = files.Resolve(fileName.Trimmed(), NameUse::kFile);
-  if (!received.exists || !received.target.isRegular) {
-    throw RunError(kFileNotFound);
-  }
-  return received;
+  return files.Resolve(fileName.Trimmed(), NameUse::kFile);
 }
 
 DosPath FindTarget(Files& files, const AreaSlot& slot,
                    const FixedField& fileName) {
-  DosPath target = files.Resolve(TargetName(slot, fileName), NameUse::kFile);
+  DosPath target = files.Resolve(TargetName(slot, fileName), NameUse::kNewFile);
   if (!target.directoryExists) throw RunError(kPathNotFound);
   if (target.drive != files.CurrentDrive()) throw RunError(kRenameAcrossDisks);
   return target;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "settings/area_table.h"
@@ -12,12 +13,14 @@
 
 namespace ferrow {
 
-// What keeps a ticket from being routed: its area or file name, or a
-// received file that disagrees with the ticket's claims.
+// What keeps a ticket from being routed: its area or file name, a received
+// file that is no regular file, or one that disagrees with the ticket's
+// claims.
 enum class TicketProblem {
   kNone,
   kUnknownArea,
   kBadFileName,
+  kNotRegularFile,
   kBadSize,
   kBadCrc
 };
@@ -29,8 +32,12 @@ int FindSlot(const AreaTable& areas, const FixedField& areaTag);
 // The ticket's slot: 0 when its Area value is longer than a tag, so that a
 // tag is never matched by its first 8 characters; else FindSlot of its tag.
 int FindTicketSlot(const AreaTable& areas, const TicRecord& tic);
+// True when a file name matches the ticket pattern *.tic: the part after
+// its last dot is "tic" in any case.
+bool IsTicketName(std::string_view name);
 // The tag is checked first (slot 0: kUnknownArea), then the file name
-// (blank, longer than its field, or not a bare name: kBadFileName).
+// (blank, longer than its field, not a bare name, or a ticket's name:
+// kBadFileName).
 TicketProblem FindTicketProblem(int slot, const TicRecord& tic);
 // The name the received file gets in the slot's directory: the slot's path
 // trimmed followed by the file name trimmed.
@@ -39,8 +46,9 @@ std::string TargetName(const AreaSlot& slot, const FixedField& fileName);
 // trimmed, the tag trimmed and ".bbs".
 RouteTarget RouteTo(const AreaSlot& slot);
 
-// The received file in the current directory, resolved. Raises 53 when it is
-// not there as a plain file.
+// The received file's name in the current directory, resolved: its exists
+// tells whether any entry holds the name, in any case, whatever kind of
+// entry it is. Raises 64, 68.
 DosPath FindReceivedFile(Files& files, const FixedField& fileName);
 // The received file's name in the slot's directory, resolved; its exists
 // tells whether the name is taken already, in any case. Raises 76 when the

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform/file_system.h"
+#include "platform/files.h"
 #include "settings/area_table.h"
 #include "testing/drive_mapping.h"
+#include "testing/faulty_file_system.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/fixed_field.h"
@@ -119,6 +124,15 @@ TEST(FindTicketProblem, TagFirstThenFileName) {
        TicketProblem::kBadFileName},
       {"no slot and long name", 0, "freedos-1.3-lite.zip",
        TicketProblem::kUnknownArea},
+      {"a ticket's name", 1, "A.TIC", TicketProblem::kBadFileName},
+      {"a ticket's name in another case", 1, "news.Tic",
+       TicketProblem::kBadFileName},
+      {"only an extension", 1, ".tic", TicketProblem::kBadFileName},
+      {"no slot and a ticket's name", 0, "A.TIC", TicketProblem::kUnknownArea},
+      {"a longer extension", 1, "README.TICX", TicketProblem::kNone},
+      {"not the last extension", 1, "NEWS.TIC.ZIP", TicketProblem::kNone},
+      {"TIC without a dot", 1, "TIC", TicketProblem::kNone},
+      {"TIC as the name", 1, "TIC.ZIP", TicketProblem::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,36 +194,33 @@ TEST(RoutedTicketChecks, ReceivedFileTargetPlaceAndTakenName) {
     const char* name;
     std::string path;
     std::string file;
-    int received;              // number FindReceivedFile raises, 0 for none
-    std::string receivedFile;  // the file it finds, below the tree
+    std::string receivedFile;  // the entry it finds, below the tree; "": none
     int place;                 // number FindTarget raises, 0 for none
     std::string target;        // the name it gives, below the tree
     bool taken;
   };
   const Case cases[] = {
-      {"routable in any case", "C:\\FILES\\UTIL\\", "FOO.ZIP", 0, "IN/foo.zip",
-       0, "FILES/UTIL/FOO.ZIP", false},
-      {"file not yet received", "C:\\FILES\\UTIL\\", "LATE.ZIP", kFileNotFound,
-       "", 0, "FILES/UTIL/LATE.ZIP", false},
-      {"a directory is not a received file", "C:\\FILES\\UTIL\\", "DIR.ZIP",
-       kFileNotFound, "", 0, "FILES/UTIL/DIR.ZIP", false},
-      {"target taken in another case", "C:\\FILES\\UTIL\\", "taken.zip", 0,
+      {"routable in any case", "C:\\FILES\\UTIL\\", "FOO.ZIP", "IN/foo.zip", 0,
+       "FILES/UTIL/FOO.ZIP", false},
+      {"file not yet received", "C:\\FILES\\UTIL\\", "LATE.ZIP", "", 0,
+       "FILES/UTIL/LATE.ZIP", false},
+      {"a directory is found, to be refused as no regular file",
+       "C:\\FILES\\UTIL\\", "DIR.ZIP", "IN/DIR.ZIP", 0, "FILES/UTIL/DIR.ZIP",
+       false},
+      {"target taken in another case", "C:\\FILES\\UTIL\\", "taken.zip",
        "IN/taken.zip", 0, "FILES/UTIL/TAKEN.ZIP", true},
-      {"missing directory", "C:\\NOWHERE\\", "FOO.ZIP", 0, "IN/foo.zip",
+      {"missing directory", "C:\\NOWHERE\\", "FOO.ZIP", "IN/foo.zip",
        kPathNotFound, "", false},
-      {"another drive", "D:\\", "FOO.ZIP", 0, "IN/foo.zip", kRenameAcrossDisks,
-       "", false},
+      {"another drive", "D:\\", "FOO.ZIP", "IN/foo.zip", kRenameAcrossDisks, "",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const AreaSlot slot = Slot("UTILS", c.path);
     const FixedField file = FileName(c.file);
-    DosPath received;
-    EXPECT_EQ(
-        RaisedNumber([&] { received = FindReceivedFile(tree.files(), file); }),
-        c.received);
-    if (c.received == 0) {
-      EXPECT_TRUE(received.exists);
+    const DosPath received = FindReceivedFile(tree.files(), file);
+    EXPECT_EQ(received.exists, !c.receivedFile.empty());
+    if (received.exists) {
       EXPECT_EQ(received.hostPath, tree.Path(c.receivedFile));
     }
     DosPath target;
@@ -221,6 +232,48 @@ TEST(RoutedTicketChecks, ReceivedFileTargetPlaceAndTakenName) {
       EXPECT_EQ(target.exists, c.taken);
     }
   }
+}
+
+// A target's name is expected to be free: the listing its directory keeps
+// answers for it, so a free name costs one host call, and a name that any
+// entry holds, in any case, is still found.
+TEST(FindTarget, AFreeNameCostsOneCallAndATakenOneIsFoundInAnyCase) {
+  TempTree tree;
+  tree.Write("FILES/UTIL/Taken.Zip", "t");
+  PosixFileSystem posix;
+  FaultyFileSystem counting(posix);
+  Files files(counting);
+  ASSERT_TRUE(files.MapDrives());
+  const AreaSlot slot = Slot("UTILS", "C:\\FILES\\UTIL\\");
+  // Listed once its last change is a clock tick old, the listing stands.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  FindTarget(files, slot, FileName("FIRST.ZIP"));
+  struct Case {
+    const char* name;
+    std::string file;
+    bool taken;
+    std::string stored;
+    long calls;  // at most
+  };
+  const Case cases[] = {
+      {"free", "FREE.ZIP", false, "FREE.ZIP", 1},
+      {"taken in another case", "TAKEN.ZIP", true, "Taken.Zip", 3},
+      {"taken exactly", "Taken.Zip", true, "Taken.Zip", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    counting.ResetCounts();
+    const DosPath target = FindTarget(files, slot, FileName(c.file));
+    EXPECT_EQ(target.exists, c.taken);
+    EXPECT_EQ(target.finalPart, c.stored);
+    EXPECT_LE(counting.Total(), c.calls);
+  }
+  // A name another program makes later is found.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  tree.Write("FILES/UTIL/free.zip", "f");
+  const DosPath late = FindTarget(files, slot, FileName("FREE.ZIP"));
+  EXPECT_TRUE(late.exists);
+  EXPECT_EQ(late.finalPart, "free.zip");
 }
 
 }  // namespace

@@ -1,13 +1,52 @@
 #include "tic/file_placement.h"
 
+#include "platform/host_error.h"
+#include "text/run_error.h"
+
 namespace ferrow {
 
-void WriteListingLine(Channels& channels, const RouteTarget& target,
-                      const TicRecord& tic) {
+namespace {
+
+// The numbered names a set-aside ticket may take after its .bad name.
+constexpr int kSetAsideNumbers = 99;
+
+// The ticket's listing line without its CR LF.
+std::string ListingText(const TicRecord& tic) {
+  return tic.fileName.Padded() + " " + tic.description.Padded();
+}
+
+}  // namespace
+
+ListingEntry AppendListingLine(Channels& channels, const RouteTarget& target,
+                               const TicRecord& tic) {
   TextChannel& listing =
       channels.Open(target.listingName, kListingChannel, ChannelKind::kAppend);
-  listing.Write(tic.fileName.Padded() + " " + tic.description.Padded());
+  const std::string text = ListingText(tic);
+  ListingEntry entry;
+  // A run stopped between the line and the move leaves the line last; the
+  // file it names is placed now without a second line.
+  if (listing.EndsWithLine(text + "\r\n")) return entry;
+  entry.before = listing.Mark();
+  listing.Write(text);
   listing.EndLine();
+  // On the disk before the file moves, so that no placed file is without
+  // its line.
+  listing.WriteThrough(entry.before);
+  entry.appended = true;
+  return entry;
+}
+
+bool ListingEndsWithLine(Channels& channels, const RouteTarget& target,
+                         const TicRecord& tic) {
+  TextChannel& listing =
+      channels.Open(target.listingName, kListingChannel, ChannelKind::kAppend);
+  const bool ends = listing.EndsWithLine(ListingText(tic) + "\r\n");
+  channels.Close(kListingChannel);
+  return ends;
+}
+
+void TakeBackListingLine(Channels& channels, const ListingEntry& entry) {
+  if (entry.appended) channels.At(kListingChannel).GoBackTo(entry.before);
 }
 
 void MoveReceivedFile(Files& files, const DosPath& received,
@@ -15,14 +54,29 @@ void MoveReceivedFile(Files& files, const DosPath& received,
   files.RenameFile(received, target);
 }
 
-std::string SetAsideTicket(Files& files, const std::string& ticketName) {
-  const std::string::size_type dot = ticketName.rfind('.');
-  const std::string badName =
-      (dot == std::string::npos ? ticketName : ticketName.substr(0, dot)) +
-      ".bad";
-  if (files.FileExists(badName)) files.DeleteFile(badName);
-  files.RenameFile(ticketName, badName);
-  return badName;
+std::string SetAsideTicket(Files& files, const DosPath& ticket) {
+  const std::string& name = ticket.finalPart;
+  const std::string::size_type dot = name.rfind('.');
+  const std::string stem =
+      dot == std::string::npos ? name : name.substr(0, dot);
+  for (int number = 0; number <= kSetAsideNumbers; ++number) {
+    const std::string extension =
+        number == 0
+            ? ".bad"
+            : ".b" + std::string(1, static_cast<char>('0' + number / 10)) +
+                  static_cast<char>('0' + number % 10);
+    const DosPath candidate =
+        files.Resolve(stem + extension, NameUse::kNewFile);
+    // Any entry of the name, in any case, keeps it: an older set-aside
+    // ticket, another ticket's received file, a directory, a link.
+    if (candidate.exists) continue;
+    files.RenameFile(ticket, candidate);
+    return candidate.finalPart;
+  }
+  throw RunError(kTooManyFiles)
+      .With("cannot set aside " + NamedPath(ticket.name, ticket.hostPath) +
+            ": " + stem + ".bad and " + stem + ".b01 to " + stem +
+            ".b99 are all taken");
 }
 
 }  // namespace ferrow

@@ -12,19 +12,42 @@
 
 namespace ferrow {
 
-// Opens the target's listing file for appending as channel 2 and writes the
-// file name padded to 12, a blank and the description padded to 60, CR LF.
-// Channel 2 stays open. Raises the errors of opening and writing.
-void WriteListingLine(Channels& channels, const RouteTarget& target,
-                      const TicRecord& tic);
+// A ticket's line in its area's listing: whether it was appended, and where
+// the listing stood before it.
+struct ListingEntry {
+  bool appended = false;
+  TextChannel::Point before;
+};
+
+// Opens the target's listing file for appending as channel 2 and appends the
+// file name padded to 12, a blank and the description padded to 60, CR LF,
+// handed to the file at once. A listing that already ends with that line (a
+// run stopped after it and before the file's move) is left as it is. A line
+// that cannot be written leaves the listing at its earlier length, and the
+// error is raised. Channel 2 stays open. Raises the errors of opening,
+// reading and writing (61 for a full disk or a file-size limit).
+ListingEntry AppendListingLine(Channels& channels, const RouteTarget& target,
+                               const TicRecord& tic);
+// True when the target's listing, which exists, ends with the ticket's line
+// as AppendListingLine writes it. Opens the listing as channel 2 and closes
+// it again. Raises the errors of opening and reading.
+bool ListingEndsWithLine(Channels& channels, const RouteTarget& target,
+                         const TicRecord& tic);
+// Takes an appended line back out of the listing open on channel 2, leaving
+// the listing at the length it had before. Raises the errors of
+// TextChannel::GoBackTo.
+void TakeBackListingLine(Channels& channels, const ListingEntry& entry);
 // Moves the received file into the target's directory under the ticket's
 // spelling of its name. Raises 53 when it has gone, 58 when the target
 // exists, 74, 76.
 void MoveReceivedFile(Files& files, const DosPath& received,
                       const DosPath& target);
-// Renames the ticket to its own name with the extension .bad, replacing an
-// older file of that name, so that it is kept but not taken again. Returns
-// the .bad name. Raises the errors of deleting and renaming.
-std::string SetAsideTicket(Files& files, const std::string& ticketName);
+// Renames the ticket in its directory to its stem (as the directory holds
+// it) with the extension .bad, so that it is kept but not taken again; when
+// any entry holds that name in any case, to the first free of .b01 to .b99,
+// so that no file is ever replaced. Returns the new name. Raises 67 with a
+// detail when every one is taken, leaving the ticket unchanged, and the
+// errors of renaming.
+std::string SetAsideTicket(Files& files, const DosPath& ticket);
 
 }  // namespace ferrow

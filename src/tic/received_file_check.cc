@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/crc32.h"
+#include "text/run_error.h"
 
 namespace ferrow {
 
@@ -24,8 +25,15 @@ std::uint32_t FileCrc(Files& files, const DosPath& file) {
 
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
                                     const TicRecord& tic) {
+  if (!received.exists) throw RunError(kFileNotFound);
   ReceivedFileCheck check;
-  check.size = received.target.size;
+  // The entry itself counts: a link is never published, whatever it leads
+  // to, and nothing but a regular file is read for its CRC.
+  if (!received.entry.isRegular) {
+    check.problem = TicketProblem::kNotRegularFile;
+    return check;
+  }
+  check.size = received.entry.size;
   if (tic.sizeClaim && *tic.sizeClaim != check.size) {
     check.problem = TicketProblem::kBadSize;
     return check;

@@ -16,7 +16,7 @@ namespace ferrow {
 constexpr std::size_t kCrcChunk = 64 * 1024;
 
 struct ReceivedFileCheck {
-  // kNone, kBadSize or kBadCrc.
+  // kNone, kNotRegularFile, kBadSize or kBadCrc.
   TicketProblem problem = TicketProblem::kNone;
   // The file's length in bytes, and its CRC-32 when the file was read.
   std::uint64_t size = 0;
@@ -28,11 +28,14 @@ struct ReceivedFileCheck {
 // 75, ...) and of reading.
 std::uint32_t FileCrc(Files& files, const DosPath& file);
 
-// Compares the received file with the ticket's claims: its size as the
-// resolved name found it first (kBadSize), then, only when the ticket claims
-// a CRC and the size agrees, the CRC read from the file (kBadCrc). A ticket
-// without claims passes without the file being opened. Raises the errors of
-// FileCrc.
+// Checks the received file: first that it is there (53 when it is not),
+// then that its entry is a regular file itself
+// (kNotRegularFile for a symbolic link, a dangling one included, a
+// directory or anything else), then its size as the resolved name found it
+// against the ticket's claim (kBadSize), then, only when the ticket claims a
+// CRC and the size agrees, the CRC read from the file (kBadCrc). A ticket
+// without claims passes without the file being opened. Raises 53 and the
+// errors of FileCrc.
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
                                     const TicRecord& tic);
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "testing/faulty_file_system.h"
+#include "testing/named_pipe.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/crc32.h"
@@ -103,6 +105,52 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
     EXPECT_EQ(recorder_.Count(Call::kOpenAt), c.read ? 1 : 0);
     EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0, c.read);
     EXPECT_EQ(recorder_.Count(Call::kClose), c.read ? 1 : 0);
+  }
+}
+
+// A missing file is reported as missing; of what is there only a regular
+// file is looked at further: whatever else holds the name is refused before
+// its size is compared or a byte of it is read.
+TEST_F(ReceivedFileCheckTest, OnlyARegularFileThatIsThereIsCheckedFurther) {
+  namespace fs = std::filesystem;
+  tree_.Write("REAL.ZIP", "foo");
+  tree_.MakeDirectory("DIR.ZIP");
+  fs::create_symlink("REAL.ZIP", tree_.Path("LINK.ZIP"));
+  fs::create_symlink("NOWHERE.ZIP", tree_.Path("DANGLING.ZIP"));
+  fs::create_directory_symlink("DIR.ZIP", tree_.Path("DIRLINK.ZIP"));
+  MakeNamedPipe(tree_.Path("FIFO.ZIP"));
+  struct Case {
+    const char* name;
+    std::string file;
+    TicketProblem expected;
+  };
+  const Case cases[] = {
+      {"nothing of that name", "LATE.ZIP", TicketProblem::kNone},
+      {"regular file", "REAL.ZIP", TicketProblem::kNone},
+      {"link to a regular file", "LINK.ZIP", TicketProblem::kNotRegularFile},
+      {"dangling link", "DANGLING.ZIP", TicketProblem::kNotRegularFile},
+      {"directory", "DIR.ZIP", TicketProblem::kNotRegularFile},
+      {"link to a directory", "DIRLINK.ZIP", TicketProblem::kNotRegularFile},
+      {"named pipe", "FIFO.ZIP", TicketProblem::kNotRegularFile},
+  };
+  files_.MapDrives();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DosPath received = Received(c.file);
+    // Claims that a link to REAL.ZIP would meet.
+    const TicRecord claims = Claims(3, Crc32Of("foo"));
+    if (!received.exists) {
+      // Not yet received: reported as a missing file, nothing opened.
+      EXPECT_EQ(
+          RaisedNumber([&] { CheckReceivedFile(files_, received, claims); }),
+          kFileNotFound);
+      EXPECT_EQ(recorder_.Count(Call::kOpenAt), 0);
+      continue;
+    }
+    const ReceivedFileCheck check = CheckReceivedFile(files_, received, claims);
+    EXPECT_EQ(check.problem, c.expected);
+    EXPECT_EQ(recorder_.Count(Call::kOpenAt),
+              c.expected == TicketProblem::kNone ? 1 : 0);
   }
 }
 

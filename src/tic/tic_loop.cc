@@ -41,9 +41,24 @@ std::string Hex8(std::uint32_t value) {
   return text;
 }
 
+// A received file that is there, and how it compares with the ticket.
+struct ArrivedFile {
+  DosPath path;
+  ReceivedFileCheck check;
+};
+
+// What an entry that is no regular file is, in the sysop's words.
+std::string EntryKind(const FileStatus& entry) {
+  if (entry.isLink) return "a symbolic link";
+  if (entry.isDirectory) return "a directory";
+  return "neither a file nor a directory";
+}
+
 // Why a ticket is set aside, for the sysop who has to mend it.
 std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
-                           const ReceivedFileCheck& check) {
+                           const ArrivedFile* arrived) {
+  const ReceivedFileCheck check =
+      arrived ? arrived->check : ReceivedFileCheck{};
   switch (problem) {
     case TicketProblem::kUnknownArea:
       if (tic.areaValue.empty()) return "no area tag";
@@ -58,7 +73,13 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
         return "bad file name " + tic.fileValue + " (longer than " +
                std::to_string(tic.fileName.width()) + " characters)";
       }
+      if (IsTicketName(tic.fileName.Trimmed())) {
+        return "bad file name " + tic.fileValue + " (a ticket's name)";
+      }
       return "bad file name " + tic.fileValue;
+    case TicketProblem::kNotRegularFile:
+      return "not a regular file (" + arrived->path.name + " is " +
+             EntryKind(arrived->path.entry) + ")";
     case TicketProblem::kBadSize:
       return "bad size (ticket " + std::to_string(tic.sizeClaim.value_or(0)) +
              " bytes, file " + std::to_string(check.size) + " bytes)";
@@ -72,11 +93,13 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
 }
 
 // A ticket whose area or file name cannot be used, or whose received file
-// disagrees with it, is kept as .bad; its received file stays where it is.
-// The activity log and the standard error say why.
-void SetAsideTicketFor(Run& run, const std::string& name, TicketProblem problem,
-                       const ReceivedFileCheck& check = {}) {
-  const std::string badName = SetAsideTicket(run.files, name);
+// is no regular file or disagrees with it, is kept under a name of its own
+// (.bad, or .b01 to .b99); its received file stays where it is. The
+// activity log and the standard error say why.
+void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
+                       const ArrivedFile* arrived = nullptr) {
+  const std::string badName = SetAsideTicket(run.files, ticket);
+  ++run.state.setAsideCount;
   TextChannel& log = run.channels.At(kActivityLogChannel);
   switch (problem) {
     case TicketProblem::kUnknownArea:
@@ -84,6 +107,9 @@ void SetAsideTicketFor(Run& run, const std::string& name, TicketProblem problem,
       break;
     case TicketProblem::kBadFileName:
       WriteBadFileNameLine(log, run.tic);
+      break;
+    case TicketProblem::kNotRegularFile:
+      WriteNotRegularFileLine(log, run.tic);
       break;
     case TicketProblem::kBadSize:
       WriteBadSizeLine(log, run.tic);
@@ -94,22 +120,15 @@ void SetAsideTicketFor(Run& run, const std::string& name, TicketProblem problem,
     case TicketProblem::kNone:
       break;
   }
-  Notify(run, "set aside " + TicketPath(run.files, name) + " as " + badName +
-                  ": " + SetAsideReason(run.tic, problem, check));
+  Notify(run, "set aside " + TicketPath(run.files, ticket.finalPart) + " as " +
+                  badName + ": " + SetAsideReason(run.tic, problem, arrived));
 }
 
-// A received file that is there, and how it compares with the ticket.
-struct ArrivedFile {
-  DosPath path;
-  ReceivedFileCheck check;
-};
-
-// Finds the received file and checks it against the ticket's claims: when it
-// is not there, the error dispatch reports it and the ticket waits for a
-// later run.
-std::optional<ArrivedFile> FindArrivedFile(Run& run) {
+// Checks the received file against the ticket's claims: when it is not
+// there, the error dispatch reports it and the ticket waits for a later
+// run.
+std::optional<ArrivedFile> CheckArrivedFile(Run& run, DosPath received) {
   try {
-    DosPath received = FindReceivedFile(run.files, run.tic.fileName);
     const ReceivedFileCheck check =
         CheckReceivedFile(run.files, received, run.tic);
     return ArrivedFile{std::move(received), check};
@@ -117,6 +136,21 @@ std::optional<ArrivedFile> FindArrivedFile(Run& run) {
     ResumeOrStop(run, error);
     return std::nullopt;
   }
+}
+
+// True when the ticket's file is in its area already and the area's
+// listing ends with the ticket's line: a run stopped after the move and
+// before the ticket's delete. Only looks, and makes nothing.
+bool PlacedByAStoppedRun(Run& run, const AreaSlot& area, DosPath& target) {
+  target =
+      run.files.Resolve(TargetName(area, run.tic.fileName), NameUse::kNewFile);
+  if (!target.exists || !target.entry.isRegular ||
+      target.drive != run.files.CurrentDrive()) {
+    return false;
+  }
+  const RouteTarget route = RouteTo(area);
+  return run.files.FileExists(route.listingName) &&
+         ListingEndsWithLine(run.channels, route, run.tic);
 }
 
 // Routes the ticket to its slot: shows the target and writes the slot's
@@ -133,27 +167,63 @@ void RouteTicket(Run& run, int slot, QueuedCommands& queued) {
   }
 }
 
-void PlaceReceivedFile(Run& run, const DosPath& received,
+// The listing line first, on the disk, then the move: a kill between them
+// leaves the line last in the listing with its file and ticket still
+// inbound, which the next run places under that line; never a placed file
+// without its line. A failing move takes the line back out. Returns whether
+// the file was placed; a file that vanished since it was checked is
+// reported, and its ticket waits for a later run.
+bool PlaceReceivedFile(Run& run, const DosPath& received,
                        const DosPath& target) {
   Channels& channels = run.channels;
-  WriteListingLine(channels, run.target, run.tic);
-  WriteMessageEntry(channels.At(kMessageChannel), run.tic, run.target);
-  WriteScanLine(channels.At(kScanListChannel), run.target, run.tic);
-  channels.Close(kListingChannel);
+  const ListingEntry entry = AppendListingLine(channels, run.target, run.tic);
   try {
     MoveReceivedFile(run.files, received, target);
   } catch (const RunError& error) {
-    // A file that vanished since it was checked is reported; the next
-    // ticket follows.
+    TakeBackListingLine(channels, entry);
+    channels.Close(kListingChannel);
     ResumeOrStop(run, error);
+    return false;
   }
+  channels.Close(kListingChannel);
+  return true;
 }
 
-void HandleTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
-  const std::string& name = ticket.finalPart;
+// The placed file's message entry and scan line, and then, last of all, the
+// ticket deleted.
+void AnnounceAndDelete(Run& run, const DosPath& ticket) {
+  WriteMessageEntry(run.channels.At(kMessageChannel), run.tic, run.target);
+  WriteScanLine(run.channels.At(kScanListChannel), run.target, run.tic);
+  run.files.DeleteFile(ticket);
+  ++run.state.placedCount;
+}
+
+// A ticket whose file a stopped run placed and listed before the ticket
+// could be deleted is finished as if this run had placed the file: its
+// outputs and its delete, with a notice. Returns whether it was.
+bool FinishPlacedTicket(Run& run, const DosPath& ticket, int slot,
+                        QueuedCommands& queued) {
+  DosPath placed;
+  if (!PlacedByAStoppedRun(run, run.areas.slots[slot - 1], placed)) {
+    return false;
+  }
+  run.files.CheckDeletable(ticket);
+  RouteTicket(run, slot, queued);
+  Notify(run, "finished " + TicketPath(run.files, ticket.finalPart) + ": " +
+                  placed.name +
+                  " was placed by a run that stopped before deleting the "
+                  "ticket");
+  AnnounceAndDelete(run, ticket);
+  return true;
+}
+
+// Reads the ticket and acts on it: set aside, left waiting for its file, its
+// file placed, or finished when a stopped run placed the file. The ticket is
+// deleted only once its file is placed and every output names it.
+void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   Channels& channels = run.channels;
   channels.Open(ticket, kConfigChannel, ChannelKind::kInput);
-  run.progress.ShowTicName(name);
+  run.progress.ShowTicName(ticket.finalPart);
   ReadTicket(channels, run.tic);
   if (run.state.bulletinOpen) {
     WriteBulletinLine(channels.At(kBulletinChannel), run.tic);
@@ -163,32 +233,43 @@ void HandleTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   const int slot = FindTicketSlot(run.areas, run.tic);
   const TicketProblem problem = FindTicketProblem(slot, run.tic);
   if (problem != TicketProblem::kNone) {
-    SetAsideTicketFor(run, name, problem);
-    run.progress.AdvanceRow();
+    SetAsideTicketFor(run, ticket, problem);
     return;
   }
-  const std::optional<ArrivedFile> arrived = FindArrivedFile(run);
-  if (!arrived) {
-    run.progress.AdvanceRow();
+  DosPath received = FindReceivedFile(run.files, run.tic.fileName);
+  if (!received.exists && FinishPlacedTicket(run, ticket, slot, queued)) {
     return;
   }
+  const std::optional<ArrivedFile> arrived =
+      CheckArrivedFile(run, std::move(received));
+  if (!arrived) return;
   if (arrived->check.problem != TicketProblem::kNone) {
-    SetAsideTicketFor(run, name, arrived->check.problem, arrived->check);
-    run.progress.AdvanceRow();
+    SetAsideTicketFor(run, ticket, arrived->check.problem, &*arrived);
     return;
   }
   const DosPath target =
       FindTarget(run.files, run.areas.slots[slot - 1], run.tic.fileName);
   if (target.exists) {
-    const std::string badName = SetAsideTicket(run.files, name);
-    Notify(run, "set aside " + TicketPath(run.files, name) + " as " + badName +
-                    ": " + target.name + " exists already");
+    const std::string badName = SetAsideTicket(run.files, ticket);
+    ++run.state.setAsideCount;
+    Notify(run, "set aside " + TicketPath(run.files, ticket.finalPart) +
+                    " as " + badName + ": " + target.name + " exists already");
     throw RunError(kFileAlreadyExists);
   }
+  // The ticket is deleted last; one that cannot be stops the run before
+  // anything of it is placed.
+  run.files.CheckDeletable(ticket);
   RouteTicket(run, slot, queued);
-  run.files.DeleteFile(ticket);
+  if (!PlaceReceivedFile(run, arrived->path, target)) return;
+  AnnounceAndDelete(run, ticket);
+}
+
+void HandleTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
+  ActOnTicket(run, ticket, queued);
   run.progress.AdvanceRow();
-  PlaceReceivedFile(run, arrived->path, target);
+  // A kill loses at most the ticket in progress: the log's lines about
+  // this one go to the disk now.
+  run.channels.At(kActivityLogChannel).WriteOut();
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ constexpr int kBlinkingGrey = 23;
 
 long long CountTics(Files& files, std::string_view pattern, Console& console,
                     const std::string& startDirectory) {
-  std::string name = files.FirstMatch(pattern);
-  if (name.empty()) {
+  // A symbolic link is no ticket, whatever it leads to.
+  const long long count = files.CountPlainFiles(pattern);
+  if (count == 0) {
     console.MoveCursor(kNothingRow, kNothingColumn);
     console.SetColour(kBlinkingGrey);
     console.Write("Nothing to do!...");
@@ -22,8 +23,6 @@ long long CountTics(Files& files, std::string_view pattern, Console& console,
     files.ChangeDirectory(startDirectory);
     return 0;
   }
-  long long count = 1;
-  while (!files.NextMatch().empty()) ++count;
   return count;
 }
 
@@ -36,10 +35,11 @@ std::optional<DosPath> TicQueue::Next() {
     taken_.insert(name);
     // A ticket whose name the rules refuse cannot be opened or deleted by
     // that name (a wildcard would even delete others), so it stays where it
-    // is; nor is a ticket taken away since the listing handled.
+    // is; nor is a ticket taken away since the listing handled, nor a
+    // symbolic link, which is no ticket and is never touched.
     if (!IsPlainFileName(name)) continue;
     DosPath ticket = files_.Resolve(name, NameUse::kFile);
-    if (!ticket.exists || !ticket.target.isRegular) continue;
+    if (!ticket.exists || !ticket.entry.isRegular) continue;
     return ticket;
   }
 }

@@ -14,9 +14,9 @@
 
 namespace ferrow {
 
-// Counts the files of the current directory that match the pattern. When
-// there is none, shows "Nothing to do!..." and changes back to the start
-// directory; gives 0 then.
+// Counts the files of the current directory that match the pattern, leaving
+// out symbolic links. When there is none, shows "Nothing to do!..." and
+// changes back to the start directory; gives 0 then.
 long long CountTics(Files& files, std::string_view pattern, Console& console,
                     const std::string& startDirectory);
 
@@ -29,7 +29,8 @@ class TicQueue {
       : files_(files), pattern_(std::move(pattern)) {}
 
   // The next ticket, resolved (its final part is the name the directory
-  // holds), or nothing when every ticket has been taken.
+  // holds), or nothing when every ticket has been taken. A symbolic link is
+  // passed over.
   std::optional<DosPath> Next();
 
  private:

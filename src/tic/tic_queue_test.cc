@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,49 @@ TEST(CountTics, CountsOnlyPlainVisibleTicketsInAnyCase) {
   EXPECT_EQ(CountTics(tree.files(), "*.tic       ", console, tree.root()), 3);
   // Tickets found: nothing is written on the screen.
   EXPECT_EQ(console.RowText(9), std::string(80, ' '));
+}
+
+// A symbolic link is no ticket, whatever it leads to: it is neither counted
+// nor taken, so the run never reads, renames or deletes it.
+TEST(TicketLinks, AreNeitherCountedNorTaken) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const TempTree&)> make;  // makes LINK.TIC
+  };
+  const Case cases[] = {
+      {"link to a ticket elsewhere",
+       [](const TempTree& tree) {
+         tree.Write("ELSEWHERE/REAL.TIC", "Area UTILS\r\n");
+         fs::create_symlink(tree.Path("ELSEWHERE/REAL.TIC"),
+                            tree.Path("LINK.TIC"));
+       }},
+      {"link to a ticket beside it",
+       [](const TempTree& tree) {
+         fs::create_symlink("A.TIC", tree.Path("LINK.TIC"));
+       }},
+      {"dangling link",
+       [](const TempTree& tree) {
+         fs::create_symlink("GONE.TIC", tree.Path("LINK.TIC"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    tree.Write("A.TIC", "");
+    c.make(tree);
+    Console console;
+    EXPECT_EQ(CountTics(tree.files(), "*.tic", console, tree.root()), 1);
+    TicQueue queue(tree.files(), "*.tic");
+    EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
+              (std::vector<std::string>{"A.TIC"}));
+  }
+  // Only links: nothing to do.
+  TempTree tree;
+  fs::create_symlink("GONE.TIC", tree.Path("LINK.TIC"));
+  Console console;
+  EXPECT_EQ(CountTics(tree.files(), "*.tic", console, "C:\\"), 0);
+  EXPECT_NE(console.RowText(9).find("Nothing to do!..."), std::string::npos);
 }
 
 TEST(TicQueue, TakesEveryTicketOnceInNameOrder) {

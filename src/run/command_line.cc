@@ -1,0 +1,51 @@
+#include "run/command_line.h"
+
+#include <new>
+#include <string>
+
+#include "platform/terminal.h"
+#include "platform/working_directory.h"
+#include "run/config_check.h"
+#include "run/options.h"
+#include "run/run_sequence.h"
+
+namespace ferrow {
+
+int RunCommandLine(int argc, char* argv[]) {
+  const ProgramOptions options = ParseOptions(argc, argv);
+  switch (options.action) {
+    case ProgramAction::kHelp:
+      WriteStandardOutput(UsageText());
+      return kExitDone;
+    case ProgramAction::kVersion:
+      WriteStandardOutput(VersionText());
+      return kExitDone;
+    case ProgramAction::kUsageError:
+      WriteStandardError("ferrow: " + options.error + "\n" + UsageText());
+      return kExitUsage;
+    case ProgramAction::kRun:
+    case ProgramAction::kCheck:
+      break;
+  }
+  // Before the lock, the drives and everything else, so that all of it
+  // starts from there.
+  for (const std::string& directory : options.directories) {
+    const std::string reason = EnterWorkingDirectory(directory);
+    if (!reason.empty()) {
+      WriteStandardError("ferrow: cannot change into " + directory + ": " +
+                         reason + "\n");
+      return kExitUsage;
+    }
+  }
+  try {
+    if (options.action == ProgramAction::kCheck) return RunConfigurationCheck();
+    return RunProgram();
+  } catch (const std::bad_alloc&) {
+    // Memory ran out where no run is there to dispatch it: before the run is
+    // made or after it is over.
+    WriteStandardError("ferrow: out of memory\n");
+    return kExitFatal;
+  }
+}
+
+}  // namespace ferrow

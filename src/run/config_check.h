@@ -1,0 +1,42 @@
+// The configuration check (--check): ferrow.cfg and ferrow.bbs read as a run
+// reads them, and every problem a run would stop on or silently work around
+// reported with its file, its line and the fix.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace ferrow {
+
+// One problem: the file and line it stands in (0 when no line holds it, such
+// as a key not given), and what is wrong and how to mend it.
+struct Finding {
+  std::string file;  // "ferrow.cfg", "ferrow.bbs", or empty for the drives
+  long line = 0;
+  std::string text;
+};
+
+// Maps the drives on files and reads ferrow.cfg and ferrow.bbs of the
+// current directory with the run's readers; then looks for every directory
+// the run needs, first from the start directory and then, as the run does,
+// from the inbound directory, which it makes the working directory. Gives the
+// findings by file (ferrow.cfg, then ferrow.bbs) and line. Writes nothing and
+// takes no lock; what the file system raises becomes a finding.
+std::vector<Finding> CheckConfiguration(Files& files);
+
+// "ferrow.cfg line 4: <text>", "ferrow.bbs: <text>" without a line, or the
+// text alone without a file.
+std::string FindingLine(const Finding& finding);
+// "ferrow --check: 3 problems found." or "ferrow --check: no problems
+// found."
+std::string CheckSummaryLine(std::size_t findings);
+
+// The check on the real file system: one line per finding and the summary
+// line on the standard output. Gives 0 when there is nothing to report and 1
+// otherwise.
+int RunConfigurationCheck();
+
+}  // namespace ferrow

@@ -1,0 +1,113 @@
+#include "run/options.h"
+
+#include <getopt.h>
+
+namespace ferrow {
+
+namespace {
+
+// The value getopt_long gives for --check, which has no short form.
+constexpr int kCheckOption = 256;
+
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"check", no_argument, nullptr, kCheckOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The leading colon tells a missing argument from an unknown option.
+constexpr char kShortOptions[] = ":hVC:";
+
+// Why getopt_long refused an option; element is the argument it was in.
+std::string Refusal(const std::string& element) {
+  // A long option it does not know.
+  if (optopt == 0)
+    return "unknown option " + element.substr(0, element.find('='));
+  // A known long option given a value, as in --check=yes.
+  if (optopt == 'h' || optopt == 'V' || optopt == kCheckOption) {
+    return "option " + element.substr(0, element.find('=')) + " takes no value";
+  }
+  // A short option, perhaps among others in one argument such as -hx.
+  return "unknown option -" + std::string(1, static_cast<char>(optopt));
+}
+
+}  // namespace
+
+ProgramOptions ParseOptions(int argc, char* argv[]) {
+  ProgramOptions options;
+  bool help = false;
+  bool version = false;
+  bool check = false;
+  // The parser keeps its place in the C library; 0 starts it afresh, and it
+  // prints nothing of its own.
+  optind = 0;
+  opterr = 0;
+  for (int c; (c = getopt_long(argc, argv, kShortOptions, kLongOptions,
+                               nullptr)) != -1;) {
+    switch (c) {
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case kCheckOption:
+        check = true;
+        break;
+      case 'C':
+        options.directories.emplace_back(optarg);
+        break;
+      case ':':
+        if (options.error.empty())
+          options.error = "option -C needs a directory";
+        break;
+      default:
+        if (options.error.empty()) options.error = Refusal(argv[optind - 1]);
+        break;
+    }
+  }
+  if (options.error.empty() && optind < argc) {
+    options.error = "unexpected argument " + std::string(argv[optind]);
+  }
+  if (help) {
+    options.action = ProgramAction::kHelp;
+  } else if (!options.error.empty()) {
+    options.action = ProgramAction::kUsageError;
+  } else if (version) {
+    options.action = ProgramAction::kVersion;
+  } else if (check) {
+    options.action = ProgramAction::kCheck;
+  }
+  return options;
+}
+
+std::string UsageText() {
+  return "Usage: ferrow [-C DIR] [--check]\n"
+         "       ferrow -h | --help\n"
+         "       ferrow -V | --version\n"
+         "\n"
+         "Takes every ticket waiting in the inbound directory that ferrow.cfg\n"
+         "names, places its file in its area from ferrow.bbs and leaves the\n"
+         "listings, fermsg.bat, the message and its reply packet, the\n"
+         "bulletin, the activity log and the scan list behind. Both files are\n"
+         "read from the directory it starts in.\n"
+         "\n"
+         "  -C DIR         change into DIR first, as if started there\n"
+         "      --check    check ferrow.cfg and ferrow.bbs: report every\n"
+         "                 problem a run would meet, one a line; change\n"
+         "                 nothing (exit 0 when there is none, 1 otherwise)\n"
+         "  -h, --help     show this text\n"
+         "  -V, --version  show the version\n"
+         "\n"
+         "Drive letters stand for the host directories in FERROW_DRIVE_<L>\n"
+         "(C: is / unless FERROW_DRIVE_C is set).\n"
+         "\n"
+         "Exit status: 0 done or nothing to do, 1 fatal stop, 2 bad command\n"
+         "line, 3 no reply packet made, 75 another run is active in this\n"
+         "directory, 255 emergency stop.\n";
+}
+
+std::string VersionText() { return "ferrow 1.0\n"; }
+
+}  // namespace ferrow

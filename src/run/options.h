@@ -1,0 +1,42 @@
+// The command line: what the program is asked to do, read with the C
+// library's option parser before anything else is read or written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ferrow {
+
+// The exit status of a command line that cannot be followed: an unknown
+// option, a stray argument, or a -C directory that cannot be entered.
+constexpr int kExitUsage = 2;
+
+enum class ProgramAction {
+  kRun,         // no option but -C: the run
+  kCheck,       // --check: the configuration check
+  kHelp,        // -h, --help
+  kVersion,     // -V, --version
+  kUsageError,  // anything else; error says what
+};
+
+struct ProgramOptions {
+  ProgramAction action = ProgramAction::kRun;
+  // The directories of -C, each entered after the one before.
+  std::vector<std::string> directories;
+  // Why the command line was refused, such as "unknown option --fast".
+  std::string error;
+};
+
+// Reads the options with getopt_long: -h/--help wins over every other one,
+// then -V/--version, then --check; -C DIR may be given several times. An
+// unknown option, a missing directory after -C or an argument that is no
+// option gives kUsageError. Writes nothing; the argument vector may be
+// reordered.
+ProgramOptions ParseOptions(int argc, char* argv[]);
+
+// The usage text for --help and for a refused command line.
+std::string UsageText();
+// The line for --version.
+std::string VersionText();
+
+}  // namespace ferrow

@@ -1,0 +1,24 @@
+#include "run/run_summary.h"
+
+namespace ferrow {
+
+namespace {
+
+// The count followed by the words for one or for any other number.
+std::string Counted(long long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string RunSummaryLine(const RunState& state) {
+  // Short enough for one row of the screen with counts of one digit each.
+  return "ferrow: " + Counted(state.ticCount, "ticket", "tickets") +
+         " found, " + Counted(state.placedCount, "file", "files") +
+         " placed, " +
+         Counted(state.waitingCount, "waiting for its file",
+                 "waiting for their files") +
+         ", " + std::to_string(state.setAsideCount) + " set aside.";
+}
+
+}  // namespace ferrow

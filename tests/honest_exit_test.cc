@@ -1,0 +1,139 @@
+// End-to-end runs whose writes fail or that are asked to stop late: the exit
+// status and the standard streams say what happened, never a success that
+// did not happen and never a silent death.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "testing/child_run.h"
+#include "testing/ferrow_run.h"
+#include "testing/temp_tree.h"
+
+namespace ferrow {
+namespace {
+
+// The largest file the runs below may write.
+constexpr std::uint64_t kFileSizeLimit = 64 * 1024;
+
+// CR LF lines of the fill byte making exactly size bytes.
+std::string LinesOf(std::size_t size, char fill = 'x') {
+  std::string bytes;
+  while (bytes.size() + 80 <= size) bytes += std::string(78, fill) + "\r\n";
+  bytes += std::string(size - bytes.size(), fill);
+  return bytes;
+}
+
+// text with ROOT standing for the tree's root.
+std::string Rooted(std::string text, const TempTree& tree) {
+  for (std::size_t at; (at = text.find("ROOT")) != std::string::npos;) {
+    text.replace(at, 4, tree.root());
+  }
+  return text;
+}
+
+const std::string kUnexpectedStop =
+    "An unexpected FATAL error has occurred.\nCannot continue.\n";
+const std::string kEmergencyDiskFull =
+    "\nDisk full in line 0 of module FERROW   at address ";
+
+void WriteOneTicket(const TempTree& tree) {
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "A file");
+  tree.Write("IN/FOO.ZIP", "foo");
+}
+
+TEST(HonestExitRun, FailedWritesNeverEndInSuccess) {
+  struct Case {
+    const char* name;
+    std::string settings;
+    std::function<void(const TempTree&)> prepare;
+    std::uint64_t fileSizeLimit;  // 0: none
+    // The file past the limit, which keeps the bytes it had.
+    const char* untouched;
+    int status;
+    std::string out;  // what the standard output starts with
+    std::string err;  // the whole standard error; ROOT for the tree
+  };
+  const Case cases[] = {
+      // Past the file-size limit a write fails as on a full disk instead of
+      // the signal killing the run.
+      {"a listing at the file-size limit", "",
+       [](const TempTree& tree) {
+         WriteOneTicket(tree);
+         tree.Write("FILES/UTIL/UTILS.bbs", LinesOf(kFileSizeLimit));
+       },
+       kFileSizeLimit, "FILES/UTIL/UTILS.bbs", 1, "",
+       kUnexpectedStop + "ferrow: cannot write C:\\FILES\\UTIL\\UTILS.bbs "
+                         "(ROOT/FILES/UTIL/UTILS.bbs): File too large\n"},
+      {"nothing to do, the activity log at the file-size limit", "",
+       [](const TempTree& tree) {
+         tree.Write("FERROW/TICKS.LOG", LinesOf(kFileSizeLimit));
+       },
+       kFileSizeLimit, "FERROW/TICKS.LOG", 255, kEmergencyDiskFull,
+       "ferrow: cannot write TICKS.LOG (ROOT/FERROW/TICKS.LOG): File too "
+       "large\n"},
+      // An error log of asterisk lines only has no content: the header
+      // written to it is the write that fails.
+      {"nothing to do, the error log's header past the file-size limit", "",
+       [](const TempTree& tree) {
+         tree.Write("FERROW/ferrow.err", LinesOf(kFileSizeLimit, '*'));
+       },
+       kFileSizeLimit, "FERROW/ferrow.err", 255, kEmergencyDiskFull,
+       "ferrow: cannot write ferrow.err (ROOT/FERROW/ferrow.err): File too "
+       "large\n"},
+      {"the error log at the file-size limit", "INBOUND=C:\\NOWHERE\r\n",
+       [](const TempTree& tree) {
+         tree.Write("FERROW/ferrow.err", LinesOf(kFileSizeLimit));
+       },
+       kFileSizeLimit, "FERROW/ferrow.err", 1, "",
+       kUnexpectedStop +
+           "ferrow: the error log has no entry for this stop: cannot write "
+           "ferrow.err (ROOT/FERROW/ferrow.err): File too large\n"
+           "ferrow: cannot change directory to C:\\NOWHERE (ROOT/NOWHERE): No "
+           "such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.settings);
+    c.prepare(tree);
+    const std::string before = tree.Read(c.untouched);
+    const ChildRun run = RunFerrowInChild(tree, {.fileSize = c.fileSizeLimit});
+    EXPECT_EQ(run.result.status, c.status);
+    EXPECT_TRUE(run.result.out.starts_with(c.out)) << run.result.out;
+    EXPECT_EQ(run.result.err, Rooted(c.err, tree));
+    EXPECT_TRUE(tree.Read(c.untouched) == before) << c.untouched;
+  }
+}
+
+// A stop signal while the outputs are completed: the finish stage completes
+// them (the reply packet made, the message deleted), and the run then says
+// it was interrupted instead of reporting success. The packer sends the
+// signal to the run that started it.
+TEST(HonestExitRun, AStopSignalDuringTheFinishStageEndsWithStatusOne) {
+  for (const char* signal : {"TERM", "INT", "HUP"}) {
+    SCOPED_TRACE(signal);
+    TempTree tree;
+    WriteStandardSetup(tree, "PACKER=f(){ kill -" + std::string(signal) +
+                                 " $PPID;cp \"$2\" \"$1\";};f\r\n");
+    WriteOneTicket(tree);
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "The run was interrupted.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(tree.Exists("QWK/MYBBS.rep"));
+    EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "packed, then deleted";
+    const std::string batch = tree.Read("FERROW/fermsg.bat");
+    EXPECT_TRUE(
+        batch.ends_with("CLS\r\nC:\r\nCD C:\\FERROW               \r\n"))
+        << batch;
+    EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo");
+    // The stop came after the last ticket: the error log has no entry.
+    EXPECT_EQ(tree.Read("FERROW/ferrow.err").find("interrupted"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace ferrow

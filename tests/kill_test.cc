@@ -1,0 +1,291 @@
+// End-to-end runs killed with SIGKILL at random moments and then run to the
+// end: every ticket and its received file are either placed exactly once
+// (the file in its area, one listing line, the ticket gone) or waiting
+// untouched in the inbound directory, and no partial copy is left behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/background_run.h"
+#include "testing/ferrow_run.h"
+#include "testing/temp_tree.h"
+#include "testing/test_text.h"
+
+namespace ferrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Area {
+  const char* tag;
+  const char* directory;  // below the tree's root
+};
+// The standard setup's two areas and a third; ticket i goes to area i % 3.
+const Area kAreas[] = {
+    {"UTILS", "FILES/UTIL"}, {"GAMES", "FILES/GAMES"}, {"NEWS", "FILES/NEWS"}};
+const char kThirdArea[] =
+    "Area 3=NEWS\r\nComment 3=News\r\nPath 3=C:\\FILES\\NEWS\\\r\n"
+    "File Area 3=7\r\n";
+
+std::string Stem(int i) {
+  char stem[16];
+  std::snprintf(stem, sizeof stem, "F%05d", i);
+  return stem;
+}
+std::string TicketBytes(int i) {
+  return "Area " + std::string(kAreas[i % 3].tag) + "\r\nFile " + Stem(i) +
+         ".ZIP\r\nDesc file " + Stem(i) + "\r\n";
+}
+std::string FileBytes(int i) { return "received file " + Stem(i) + "\n"; }
+std::string ListingLine(int i) {
+  return Pad(Stem(i) + ".ZIP", 12) + " " + Pad("file " + Stem(i), 60) + "\r\n";
+}
+
+// What became of each ticket/file pair, and everything that is neither
+// placed once nor waiting untouched. Between two runs a pair may also stand
+// in one of the states that a kill leaves inside the placing of a ticket;
+// a run to the end must finish them.
+struct Census {
+  int placed = 0;
+  int waiting = 0;
+  // Listed, but the file still waits with its ticket: killed between the
+  // listing line and the move.
+  int listedAheadOfMove = 0;
+  // The file placed and listed, the ticket still there: killed between the
+  // move and the deletion of the ticket.
+  int placedTicketLeft = 0;
+  // Lost, listed twice, in two places, stray lines and entries.
+  std::vector<std::string> problems;
+};
+
+Census TakeCensus(const TempTree& tree, int tickets) {
+  Census census;
+  // The listing lines by file, and any line that is not one of ours.
+  std::map<std::string, int> listed;
+  std::map<std::string, int> lineOwner;
+  for (int i = 0; i < tickets; ++i) lineOwner[ListingLine(i)] = i;
+  for (const Area& area : kAreas) {
+    const std::string listing =
+        std::string(area.directory) + "/" + area.tag + ".bbs";
+    if (!tree.Exists(listing)) continue;
+    const std::string bytes = tree.Read(listing);
+    for (std::size_t at = 0; at < bytes.size();) {
+      std::size_t end = bytes.find("\r\n", at);
+      end = end == std::string::npos ? bytes.size() : end + 2;
+      const std::string line = bytes.substr(at, end - at);
+      const auto owner = lineOwner.find(line);
+      if (owner == lineOwner.end() || owner->second % 3 != &area - kAreas) {
+        census.problems.push_back(listing + ": stray line " + line);
+      } else {
+        ++listed[Stem(owner->second)];
+      }
+      at = end;
+    }
+  }
+  // Only the pairs, the areas' files and the listings may stand there: a
+  // hidden copy or a set-aside ticket is a problem.
+  std::set<std::string> allowed;
+  for (int i = 0; i < tickets; ++i) {
+    allowed.insert("IN/" + Stem(i) + ".TIC");
+    allowed.insert("IN/" + Stem(i) + ".ZIP");
+    allowed.insert(std::string(kAreas[i % 3].directory) + "/" + Stem(i) +
+                   ".ZIP");
+  }
+  std::vector<std::string> directories = {"IN"};
+  for (const Area& area : kAreas) {
+    directories.push_back(area.directory);
+    allowed.insert(std::string(area.directory) + "/" + area.tag + ".bbs");
+  }
+  for (const std::string& directory : directories) {
+    for (const auto& entry : fs::directory_iterator(tree.Path(directory))) {
+      const std::string name =
+          directory + "/" + entry.path().filename().string();
+      if (!allowed.contains(name)) {
+        census.problems.push_back("stray entry " + name);
+      }
+    }
+  }
+  for (int i = 0; i < tickets; ++i) {
+    const std::string stem = Stem(i);
+    const std::string ticket = "IN/" + stem + ".TIC";
+    const std::string received = "IN/" + stem + ".ZIP";
+    const std::string placedFile =
+        std::string(kAreas[i % 3].directory) + "/" + stem + ".ZIP";
+    const bool ticketThere = tree.Exists(ticket);
+    const bool fileThere = tree.Exists(received);
+    const bool fileMoved = tree.Exists(placedFile);
+    const int lines = listed[stem];
+    const bool ticketWhole = ticketThere && tree.Read(ticket) == TicketBytes(i);
+    const bool fileWhole =
+        fileThere != fileMoved &&
+        tree.Read(fileThere ? received : placedFile) == FileBytes(i);
+    if (fileWhole && !ticketThere && fileMoved && lines == 1) {
+      ++census.placed;
+    } else if (fileWhole && ticketWhole && fileThere && lines == 0) {
+      ++census.waiting;
+    } else if (fileWhole && ticketWhole && fileThere && lines == 1) {
+      ++census.listedAheadOfMove;
+    } else if (fileWhole && ticketWhole && fileMoved && lines == 1) {
+      ++census.placedTicketLeft;
+    } else {
+      census.problems.push_back(
+          stem + ": ticket " + (ticketThere ? "there" : "gone") + ", file " +
+          (fileThere ? "in the inbound directory" : "not inbound") + ", " +
+          (fileMoved ? "in its area" : "not in its area") + ", listed " +
+          std::to_string(lines) + " times");
+    }
+  }
+  return census;
+}
+
+std::string Described(const Census& census) {
+  std::string text = std::to_string(census.placed) + " placed, " +
+                     std::to_string(census.waiting) + " waiting, " +
+                     std::to_string(census.listedAheadOfMove) +
+                     " listed ahead of their move, " +
+                     std::to_string(census.placedTicketLeft) +
+                     " placed with their ticket left, " +
+                     std::to_string(census.problems.size()) + " problems\n";
+  for (std::size_t i = 0; i < census.problems.size() && i < 10; ++i) {
+    text += census.problems[i] + "\n";
+  }
+  return text;
+}
+
+TEST(KilledRun, KillsAtRandomMomentsLoseNothing) {
+  constexpr int kTickets = 3000;
+  constexpr int kKills = 6;
+  TempTree tree;
+  WriteStandardSetup(tree, "", kThirdArea);
+  tree.MakeDirectory("FILES/NEWS");
+  for (int i = 0; i < kTickets; ++i) {
+    tree.Write("IN/" + Stem(i) + ".TIC", TicketBytes(i));
+    tree.Write("IN/" + Stem(i) + ".ZIP", FileBytes(i));
+  }
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  // A whole run takes some hundreds of milliseconds; most kills land in the
+  // middle of one, a few early ones during its start.
+  std::uniform_int_distribution<int> delayMicroseconds(0, 60000);
+  int landed = 0;
+  int before = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill + 1));
+    {
+      BackgroundRun run(tree);
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(delayMicroseconds(random)));
+      run.Kill();
+      if (run.WaitKilled()) ++landed;
+    }
+    const Census census = TakeCensus(tree, kTickets);
+    EXPECT_TRUE(census.problems.empty()) << Described(census);
+    EXPECT_GE(census.placed, before) << "a placed file went back";
+    before = census.placed;
+  }
+  EXPECT_GE(landed, kKills / 2) << "too few kills came before the run ended";
+  EXPECT_LT(before, kTickets) << "the kills came too late to test anything";
+
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const Census census = TakeCensus(tree, kTickets);
+  EXPECT_EQ(census.placed, kTickets) << Described(census);
+}
+
+// A file moved onto another mount is copied; a kill during the copy leaves
+// the partial copy under its hidden name, and the next run replaces it and
+// places the file once.
+// Whether the file holds count copies of block and nothing else; read a
+// block at a time.
+bool HoldsBlocks(const std::string& path, const std::string& block,
+                 std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::string got(block.size(), '\0');
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!in.read(got.data(), static_cast<std::streamsize>(got.size())) ||
+        got != block) {
+      return false;
+    }
+  }
+  return in.peek() == std::char_traits<char>::eof();
+}
+
+TEST(KilledRun, ACopyAcrossMountsKilledMidwayIsReplacedByTheNextRun) {
+  TempTree tree;
+  struct stat treeInfo, shmInfo;
+  if (stat("/dev/shm", &shmInfo) != 0 ||
+      stat(tree.root().c_str(), &treeInfo) != 0 ||
+      shmInfo.st_dev == treeInfo.st_dev) {
+    GTEST_SKIP() << "/dev/shm is not another file system here";
+  }
+  std::string other = "/dev/shm/ferrow-kill-XXXXXX";
+  ASSERT_NE(mkdtemp(other.data()), nullptr);
+  struct RemovedAtEnd {
+    ~RemovedAtEnd() { fs::remove_all(path); }
+    std::string path;
+  } removed{other};
+  WriteStandardSetup(tree, "",
+                     "Area 3=SHM\r\nPath 3=C:\\FILES\\SHM\\\r\n"
+                     "File Area 3=9\r\n");
+  fs::create_directory_symlink(other, tree.Path("FILES/SHM"));
+  WriteTicket(tree, "A.TIC", "SHM", "BIG.BIN", "A big file");
+  // Large enough that the copy takes tens of milliseconds.
+  constexpr std::size_t kBlocks = 64;
+  std::string block(1 << 20, '\0');
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    block[i] = static_cast<char>('a' + i % 26);
+  }
+  {
+    tree.Write("IN/BIG.BIN", "");
+    std::ofstream out(tree.Path("IN/BIG.BIN"), std::ios::binary);
+    for (std::size_t i = 0; i < kBlocks; ++i) out << block;
+  }
+  const std::string copy = other + "/.ferrow-move-BIG.BIN";
+  bool killedMidCopy = false;
+  for (int attempt = 0; attempt < 5 && !killedMidCopy; ++attempt) {
+    BackgroundRun run(tree);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(copy) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    run.Kill();
+    const bool killed = run.WaitKilled();
+    std::error_code ignored;
+    killedMidCopy = killed && fs::exists(copy) &&
+                    fs::file_size(copy, ignored) < kBlocks * block.size();
+  }
+  ASSERT_TRUE(killedMidCopy) << "no kill landed during the copy";
+  EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+  EXPECT_TRUE(tree.Exists("IN/BIG.BIN"));
+
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+  EXPECT_FALSE(tree.Exists("IN/BIG.BIN"));
+  EXPECT_TRUE(HoldsBlocks(tree.Path("FILES/SHM/BIG.BIN"), block, kBlocks));
+  EXPECT_EQ(tree.Read("FILES/SHM/SHM.bbs"),
+            Pad("BIG.BIN", 12) + " " + Pad("A big file", 60) + "\r\n");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(other)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"BIG.BIN", "SHM.bbs"}))
+      << "a hidden copy was left behind";
+}
+
+}  // namespace
+}  // namespace ferrow
