@@ -69,6 +69,11 @@ installed=$scratch/installed
 new_tree "$installed"
 found=$(PATH="$prefix/bin:$PATH" command -v ferrow)
 [ "$found" = "$prefix/bin/ferrow" ] || fail "ferrow on the PATH is $found"
+version=$("$prefix/bin/ferrow" --version) || fail "ferrow --version failed"
+case $version in
+  ferrow\ *) ;;
+  *) fail "ferrow --version printed: $version" ;;
+esac
 check_placed "$installed" "$(PATH="$prefix/bin:$PATH" run_in_tree "$installed" ferrow)"
 
 built_tree=$scratch/built
