@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/expected_lines.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
@@ -17,17 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kLogStart = "03-07-26  14:05:09\r\n";
-const std::string kLogRule = std::string(80, '\xC4') + "\r\n";
-
-std::string LogLine(const std::string& tag, const std::string& file,
-                    const std::string& description) {
-  return Pad(tag, 8) + "  " + Pad(file, 12) + ": " + Pad(description, 55) +
-         "\r\n";
-}
-std::string NoteLine(const std::string& file, const std::string& note) {
-  return std::string(10, ' ') + Pad(file, 12) + note + "\r\n";
-}
 std::string TicketBytes(const std::string& area, const std::string& file) {
   return "Area " + area + "\r\nFile " + file + "\r\nDesc desc\r\n";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/expected_lines.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
@@ -12,28 +13,9 @@
 namespace ferrow {
 namespace {
 
-const std::string kLogStart = "03-07-26  14:05:09\r\n";
-const std::string kLogRule = std::string(80, '\xC4') + "\r\n";
-const std::string kBatchOpening =
-    "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n";
-const std::string kBatchClosing =
-    "CLS\r\nC:\r\nCD " + Pad("C:\\FERROW", 24) + "\r\n";
-
-std::string LogLine(const std::string& tag, const std::string& file,
-                    const std::string& description) {
-  return Pad(tag, 8) + "  " + Pad(file, 12) + ": " + Pad(description, 55) +
-         "\r\n";
-}
-std::string ListingLine(const std::string& file,
-                        const std::string& description) {
-  return Pad(file, 12) + " " + Pad(description, 60) + "\r\n";
-}
 std::string FileCommand(const std::string& listing, const std::string& area) {
   return "WCFILE /A:ADD /D:" + listing + " /P:1,12,14,78 /F:" + area +
          " /N:Sysop /G /K /T /E\r\n";
-}
-std::string NoteLine(const std::string& file, const std::string& note) {
-  return std::string(10, ' ') + Pad(file, 12) + note + "\r\n";
 }
 
 TEST(TicketRun, OneTicketIsRoutedListedLoggedAndMoved) {

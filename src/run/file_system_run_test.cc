@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run/run_sequence.h"
+#include "testing/expected_lines.h"
 #include "testing/faulty_file_system.h"
 #include "testing/ferrow_run.h"
 #include "testing/fixed_clock.h"
@@ -22,11 +23,6 @@ namespace {
 using Call = FaultyFileSystem::Call;
 
 const char kUnexpected[] = "An unexpected FATAL error has occurred.";
-
-std::string ListingLine(const std::string& file,
-                        const std::string& description) {
-  return Pad(file, 12) + " " + Pad(description, 60) + "\r\n";
-}
 
 // Two tickets: A.TIC sends FOO.ZIP to UTILS, B.TIC sends BAR.ZIP to GAMES;
 // the run's file system fails what a test asks it to.
