@@ -28,7 +28,7 @@ inline void BuildTree(const fs::path& root, long n) {
   fs::create_directories(root / "FILES/GAMES");
   WriteFile(root / "FERROW/ferrow.cfg",
             "BBSID=BENCH\r\nINBOUND=C:\\IN\r\nQWKDIR=C:\\QWK\\\r\n"
-            "REPORT=TICKS.LOG\r\nBULL=NEWFILES.BBS\r\nPACKER=true\r\n");
+            "REPORT=TICKS.LOG\r\nBULL=NEWFILES.BBS\r\nPACKER=touch\r\n");
   WriteFile(
       root / "FERROW/ferrow.bbs",
       "Area 1=UTILS\r\nComment 1=Utilities\r\nPath 1=C:\\FILES\\UTIL\\\r\n"

@@ -14,11 +14,19 @@ shift || true
 counts=${*:-10000 100000}
 shared=${FERROW_SHARED:-$here/../../shared}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+# The measuring stick's packer is `true`, which makes no reply packet, so a
+# run ends with status 3; the stick wants 0. A wrapper gives 0 for 3, at the
+# cost of one shell per run.
+wrapper=$(mktemp "${TMPDIR:-/tmp}/ferrow-ratio-bin.XXXXXX")
+trap 'rm -f "$wrapper"' EXIT
+printf '#!/bin/sh\n"%s" "$@"\nstatus=$?\n[ "$status" -eq 3 ] && exit 0\nexit "$status"\n' \
+  "$binary" > "$wrapper"
+chmod +x "$wrapper"
 for n in $counts; do
   for base in /tmp /dev/shm; do
     work=$(mktemp -d "$base/ferrow-ratio.XXXXXX")
     echo "== $n tickets in $base"
-    python3 "$shared/bench/ratio.py" --bin "$binary" --n "$n" --reps 3 \
+    python3 "$shared/bench/ratio.py" --bin "$wrapper" --n "$n" --reps 3 \
       --work "$work" --syscalls
     rm -rf "$work"
   done
