@@ -2,45 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
-#include "platform/command_runner.h"
+#include "testing/ferrow_command.h"
 
 namespace ferrow {
 
-namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
-
 FerrowResult RunFerrow(const TempTree& tree, const FerrowOptions& options) {
-  const std::string outFile = tree.Path(".ferrow-stdout");
-  const std::string errFile = tree.Path(".ferrow-stderr");
-  std::string command = "cd " + ShellQuote(tree.Path(options.startDirectory)) +
-                        " && env FERROW_DRIVE_C=" + ShellQuote(tree.root()) +
-                        // faketime preloads its library ahead of the
-                        // sanitizer runtime; that order is fine here.
-                        " ASAN_OPTIONS=verify_asan_link_order=0 " +
-                        options.environment + " ";
-  if (!options.fakeTime.empty()) {
-    command += "faketime -f " + ShellQuote(options.fakeTime) + " ";
-  }
-  command += ShellQuote(FERROW_BINARY) + " </dev/null >" + ShellQuote(outFile) +
-             " 2>" + ShellQuote(errFile);
-  const int raw = std::system(command.c_str());
-  FerrowResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = Slurp(outFile);
-  result.err = Slurp(errFile);
-  std::remove(outFile.c_str());
-  std::remove(errFile.c_str());
-  return result;
+  return RunFerrowWith(tree, {}, options);
 }
 
 void WriteStandardSetup(const TempTree& tree, const std::string& extraSettings,
