@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 namespace ferrow {
 
@@ -85,26 +84,6 @@ int PosixFileSystem::OpenAt(int directory, const std::string& name,
     if (descriptor >= 0) return 0;
     if (errno != EINTR) return errno;
   }
-}
-
-int PosixFileSystem::OpenTemporaryAt(int directory, std::string& pattern,
-                                     int& descriptor) {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  const std::size_t at = pattern.rfind("XXXXXX");
-  if (at == std::string::npos) return EINVAL;
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    for (std::size_t i = 0; i < 6; ++i) {
-      pattern[at + i] = kLetters[random() % (sizeof kLetters - 1)];
-    }
-    descriptor = openat(directory, pattern.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor >= 0) return 0;
-    if (errno != EEXIST && errno != EINTR) return errno;
-  }
-  return EEXIST;
 }
 
 int PosixFileSystem::Close(int descriptor) {

@@ -60,10 +60,6 @@ class FileSystem {
   virtual int Stat(int descriptor, FileStatus& status) = 0;
   virtual int OpenAt(int directory, const std::string& name, OpenMode mode,
                      int& descriptor) = 0;
-  // A new file of a unique name made from pattern's XXXXXX, opened for
-  // writing; pattern gets the name.
-  virtual int OpenTemporaryAt(int directory, std::string& pattern,
-                              int& descriptor) = 0;
   virtual int Close(int descriptor) = 0;
   // pread; got is what was read (0 at the end).
   virtual int ReadAt(int descriptor, std::uint64_t offset, char* bytes,
@@ -111,8 +107,6 @@ class PosixFileSystem : public FileSystem {
   int Stat(int descriptor, FileStatus& status) override;
   int OpenAt(int directory, const std::string& name, OpenMode mode,
              int& descriptor) override;
-  int OpenTemporaryAt(int directory, std::string& pattern,
-                      int& descriptor) override;
   int Close(int descriptor) override;
   int ReadAt(int descriptor, std::uint64_t offset, char* bytes,
              std::size_t size, std::size_t& got) override;

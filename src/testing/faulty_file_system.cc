@@ -86,14 +86,6 @@ int FaultyFileSystem::OpenAt(int directory, const std::string& name,
   return error;
 }
 
-int FaultyFileSystem::OpenTemporaryAt(int directory, std::string& pattern,
-                                      int& descriptor) {
-  if (int error = Enter(Call::kOpenTemporaryAt, pattern)) return error;
-  const int error = base_.OpenTemporaryAt(directory, pattern, descriptor);
-  if (error == 0) opened_[descriptor] = pattern;
-  return error;
-}
-
 int FaultyFileSystem::Close(int descriptor) {
   const int error = Enter(Call::kClose, NameOf(descriptor));
   opened_.erase(descriptor);

@@ -20,7 +20,6 @@ class FaultyFileSystem : public FileSystem {
     kStatAt,
     kStat,
     kOpenAt,
-    kOpenTemporaryAt,
     kClose,
     kReadAt,
     kRead,
@@ -37,7 +36,7 @@ class FaultyFileSystem : public FileSystem {
     kCanEnter,
     kTruncate,
   };
-  static constexpr int kCalls = 19;
+  static constexpr int kCalls = static_cast<int>(Call::kTruncate) + 1;
 
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
@@ -66,8 +65,6 @@ class FaultyFileSystem : public FileSystem {
   int Stat(int descriptor, FileStatus& status) override;
   int OpenAt(int directory, const std::string& name, OpenMode mode,
              int& descriptor) override;
-  int OpenTemporaryAt(int directory, std::string& pattern,
-                      int& descriptor) override;
   int Close(int descriptor) override;
   int ReadAt(int descriptor, std::uint64_t offset, char* bytes,
              std::size_t size, std::size_t& got) override;
