@@ -217,15 +217,21 @@ TEST(DeleteFile, DeletesOneNameInAnyCase) {
   EXPECT_TRUE(tree.Exists("Qwk/Other.Msg"));
 }
 
-TEST(DeleteFile, RefusalsDeleteNothing) {
-  TempTree tree;
-  Files& files = tree.files();
+// Two tickets in In (with a directory beside them) and two in Ro, one of
+// them read-only.
+void WriteTicketsBesideARefusal(const TempTree& tree) {
   tree.Write("In/a.tic", "a");
   tree.Write("In/b.tic", "b");
   tree.Write("Ro/a.tic", "a");
   tree.Write("Ro/b.tic", "b");
   MakeReadOnly(tree.Path("Ro/b.tic"));
   tree.MakeDirectory("In/Sub");
+}
+
+TEST(DeleteFile, RefusalsDeleteNothing) {
+  TempTree tree;
+  Files& files = tree.files();
+  WriteTicketsBesideARefusal(tree);
   struct Case {
     const char* name;
     const char* file;
@@ -358,12 +364,7 @@ TEST(ExistenceTests, TellFilesDirectoriesAndNames) {
 TEST(FailureDetail, NamesTheOperationTheNameTheHostPathAndTheReason) {
   TempTree tree;
   Files& files = tree.files();
-  tree.Write("In/a.tic", "a");
-  tree.Write("In/b.tic", "b");
-  tree.Write("Ro/a.tic", "a");
-  tree.Write("Ro/b.tic", "b");
-  MakeReadOnly(tree.Path("Ro/b.tic"));
-  tree.MakeDirectory("In/Sub");
+  WriteTicketsBesideARefusal(tree);
   tree.MakeDirectory("ddrive");
   DriveMapping d('D', tree.Path("ddrive"));
   ASSERT_TRUE(files.MapDrives());
