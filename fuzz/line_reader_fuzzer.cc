@@ -12,7 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "text/fixed_field.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {

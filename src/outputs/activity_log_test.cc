@@ -9,7 +9,7 @@
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "text/fixed_field.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {

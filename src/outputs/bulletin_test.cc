@@ -9,7 +9,7 @@
 #include "testing/test_text.h"
 #include "text/fixed_field.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {

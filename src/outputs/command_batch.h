@@ -7,7 +7,7 @@
 
 #include "settings/settings.h"
 #include "text/fixed_field.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 
 namespace ferrow {
 

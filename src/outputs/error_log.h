@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 
 namespace ferrow {
 

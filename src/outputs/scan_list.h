@@ -3,7 +3,7 @@
 #pragma once
 
 #include "text/fixed_field.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 

@@ -7,7 +7,7 @@
 #include "settings/settings.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 

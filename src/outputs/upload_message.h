@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "settings/settings.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 

@@ -11,7 +11,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 

@@ -1,4 +1,4 @@
-#include "platform/directory_search.h"
+#include "platform/pattern_match.h"
 
 #include <gtest/gtest.h>
 

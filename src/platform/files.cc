@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <utility>
 #include <vector>
 
-#include "platform/directory_search.h"
 #include "platform/host_error.h"
 #include "platform/mount_move.h"
+#include "platform/pattern_match.h"
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -45,6 +48,38 @@ void RequireDeletable(const FileStatus& entry, const std::string& what) {
 
 std::string Named(const DosPath& path) {
   return NamedPath(path.name, path.hostPath);
+}
+
+int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
+  const int directory = file.directory->descriptor();
+  int descriptor = -1;
+  int error = 0;
+  switch (mode) {
+    case HostFileMode::kInput:
+      error =
+          system.OpenAt(directory, file.finalPart, OpenMode::kRead, descriptor);
+      break;
+    case HostFileMode::kOutput:
+      error = system.OpenAt(directory, file.finalPart, OpenMode::kCreate,
+                            descriptor);
+      break;
+    case HostFileMode::kAppend:
+      // Read access lets the channel look for a Ctrl-Z at the end; a file
+      // that may only be written is still appended to.
+      error = system.OpenAt(directory, file.finalPart, OpenMode::kReadWrite,
+                            descriptor);
+      if (error == EACCES) {
+        error = system.OpenAt(directory, file.finalPart, OpenMode::kWrite,
+                              descriptor);
+      }
+      break;
+  }
+  if (error != 0) {
+    RaiseHostFailure(
+        error,
+        FailureDetail("open", NamedPath(file.name, file.hostPath), error));
+  }
+  return descriptor;
 }
 
 }  // namespace
@@ -257,6 +292,98 @@ long long Files::CountPlainFiles(std::string_view pattern) {
     }
   }
   return count;
+}
+
+std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
+  const std::string named = NamedPath(file.name, file.hostPath);
+  // Refusals before any host call carry the reason the host would give.
+  auto refuse = [&named](int number, int hostError) {
+    throw RunError(number).With(FailureDetail("open", named, hostError));
+  };
+  if (!file.directoryExists) refuse(kPathNotFound, ENOENT);
+  if (file.finalPart.empty()) refuse(kPathFileAccessError, EISDIR);
+  if (!file.exists && mode == HostFileMode::kInput) {
+    refuse(kFileNotFound, ENOENT);
+  }
+  if (file.exists && file.target.isDirectory) {
+    refuse(kPathFileAccessError, EISDIR);
+  }
+  // A file without any write permission is read-only, even for a user whom
+  // the host would let write it.
+  if (file.exists && mode != HostFileMode::kInput && file.target.isRegular &&
+      (file.target.mode & 0222) == 0) {
+    refuse(kPathFileAccessError, EACCES);
+  }
+
+  const int descriptor = OpenDescriptor(system_, file, mode);
+  // An input was just looked at; appending goes on at the end the file has
+  // now, and a file made now has nothing to look at yet.
+  FileStatus status = file.target;
+  if (mode == HostFileMode::kAppend) {
+    const int error = system_.Stat(descriptor, status);
+    if (error != 0 || status.isDirectory) {
+      system_.Close(descriptor);
+      if (error != 0) {
+        RaiseHostFailure(error, FailureDetail("open", named, error));
+      }
+      refuse(kPathFileAccessError, EISDIR);
+    }
+  } else if (mode == HostFileMode::kOutput) {
+    status.size = 0;
+  }
+  auto opened = MakeHostFile(system_, descriptor, file.hostPath, named, status);
+  if (mode == HostFileMode::kAppend) opened->SeekWrite(status.size);
+  if (!file.exists) file.directory->NoteAdded(file.finalPart);
+  return opened;
+}
+
+std::vector<std::string> Files::MatchingFiles(HeldDirectory& directory,
+                                              std::string_view pattern) {
+  std::vector<std::string> names;
+  std::vector<DirectoryEntry> entries;
+  if (system_.List(directory.descriptor(), entries) != 0) return names;
+  for (DirectoryEntry& entry : entries) {
+    // Names that begin with a dot are hidden, like "." and "..".
+    if (entry.name[0] == '.') continue;
+    if (!MatchesPattern(entry.name, pattern)) continue;
+    if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
+      FileStatus target;
+      if (system_.StatAt(directory.descriptor(), entry.name, true, target) !=
+              0 ||
+          !target.isRegular) {
+        continue;
+      }
+    } else if (entry.kind != DirectoryEntry::Kind::kRegular) {
+      continue;
+    }
+    names.push_back(std::move(entry.name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Files::FirstMatch(std::string_view pattern) {
+  const DosPath resolved = Resolve(pattern, NameUse::kPattern);
+  found_.clear();
+  nextFound_ = 0;
+  searching_ = true;
+  if (resolved.directoryExists) {
+    // A pattern that ends in a separator searches every file of the
+    // directory.
+    found_ =
+        MatchingFiles(*resolved.directory,
+                      resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
+  }
+  return NextMatch();
+}
+
+std::string Files::NextMatch() {
+  if (!searching_) throw RunError(kIllegalFunctionCall);
+  if (nextFound_ < found_.size()) return found_[nextFound_++];
+  searching_ = false;
+  found_.clear();
+  nextFound_ = 0;
+  return std::string();
 }
 
 }  // namespace ferrow

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
-#include "platform/files.h"
 #include "platform/host_error.h"
 #include "text/run_error.h"
 
@@ -127,82 +127,13 @@ class PosixHostFile : public HostFile {
   std::uint64_t offset_ = 0;
 };
 
-int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
-  const int directory = file.directory->descriptor();
-  int descriptor = -1;
-  int error = 0;
-  switch (mode) {
-    case HostFileMode::kInput:
-      error =
-          system.OpenAt(directory, file.finalPart, OpenMode::kRead, descriptor);
-      break;
-    case HostFileMode::kOutput:
-      error = system.OpenAt(directory, file.finalPart, OpenMode::kCreate,
-                            descriptor);
-      break;
-    case HostFileMode::kAppend:
-      // Read access lets the channel look for a Ctrl-Z at the end; a file
-      // that may only be written is still appended to.
-      error = system.OpenAt(directory, file.finalPart, OpenMode::kReadWrite,
-                            descriptor);
-      if (error == EACCES) {
-        error = system.OpenAt(directory, file.finalPart, OpenMode::kWrite,
-                              descriptor);
-      }
-      break;
-  }
-  if (error != 0) {
-    RaiseHostFailure(
-        error,
-        FailureDetail("open", NamedPath(file.name, file.hostPath), error));
-  }
-  return descriptor;
-}
-
 }  // namespace
 
-std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
-  const std::string named = NamedPath(file.name, file.hostPath);
-  // Refusals before any host call carry the reason the host would give.
-  auto refuse = [&named](int number, int hostError) {
-    throw RunError(number).With(FailureDetail("open", named, hostError));
-  };
-  if (!file.directoryExists) refuse(kPathNotFound, ENOENT);
-  if (file.finalPart.empty()) refuse(kPathFileAccessError, EISDIR);
-  if (!file.exists && mode == HostFileMode::kInput) {
-    refuse(kFileNotFound, ENOENT);
-  }
-  if (file.exists && file.target.isDirectory) {
-    refuse(kPathFileAccessError, EISDIR);
-  }
-  // A file without any write permission is read-only, even for a user whom
-  // the host would let write it.
-  if (file.exists && mode != HostFileMode::kInput && file.target.isRegular &&
-      (file.target.mode & 0222) == 0) {
-    refuse(kPathFileAccessError, EACCES);
-  }
-
-  const int descriptor = OpenDescriptor(system_, file, mode);
-  // An input was just looked at; appending goes on at the end the file has
-  // now, and a file made now has nothing to look at yet.
-  FileStatus status = file.target;
-  if (mode == HostFileMode::kAppend) {
-    const int error = system_.Stat(descriptor, status);
-    if (error != 0 || status.isDirectory) {
-      system_.Close(descriptor);
-      if (error != 0) {
-        RaiseHostFailure(error, FailureDetail("open", named, error));
-      }
-      refuse(kPathFileAccessError, EISDIR);
-    }
-  } else if (mode == HostFileMode::kOutput) {
-    status.size = 0;
-  }
-  auto opened = std::make_unique<PosixHostFile>(system_, descriptor,
-                                                file.hostPath, named, status);
-  if (mode == HostFileMode::kAppend) opened->SeekWrite(status.size);
-  if (!file.exists) file.directory->NoteAdded(file.finalPart);
-  return opened;
+std::unique_ptr<HostFile> MakeHostFile(FileSystem& system, int descriptor,
+                                       std::string hostPath, std::string named,
+                                       const FileStatus& status) {
+  return std::make_unique<PosixHostFile>(
+      system, descriptor, std::move(hostPath), std::move(named), status);
 }
 
 }  // namespace ferrow

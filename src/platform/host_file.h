@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,12 @@ class HostFile {
   // nobody else since it was opened.
   virtual bool Is(const FileStatus& status) const = 0;
 };
+
+// The host file over an open descriptor, which it closes. named is the
+// file's DOS name with its host path, for the details of failing reads and
+// writes; status is the file's as it was opened.
+std::unique_ptr<HostFile> MakeHostFile(FileSystem& system, int descriptor,
+                                       std::string hostPath, std::string named,
+                                       const FileStatus& status);
 
 }  // namespace ferrow

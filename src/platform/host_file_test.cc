@@ -14,7 +14,6 @@
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
 
 namespace ferrow {
 namespace {
@@ -149,13 +148,6 @@ TEST(HostFile, OpenFailures) {
     EXPECT_EQ(RaisedNumber([&] { Open(tree.files(), c.file, c.mode); }),
               c.expected);
   }
-  // An empty name is refused by the channel table before it is resolved.
-  Channels channels{tree.files()};
-  EXPECT_EQ(RaisedNumber([&] { channels.Open("", 1, ChannelKind::kInput); }),
-            52);
-  EXPECT_EQ(
-      RaisedNumber([&] { channels.Open("    ", 1, ChannelKind::kOutput); }),
-      52);
   EXPECT_EQ(tree.Read("Locked.txt"), "x");
 }
 

@@ -13,7 +13,7 @@
 #include "settings/config_lines.h"
 #include "settings/settings_file.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "text/text_ops.h"
 
 namespace ferrow {

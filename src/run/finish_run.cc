@@ -51,6 +51,7 @@ bool FinishRun(Run& run) {
   for (int channel = kConfigChannel; channel <= kScanListChannel; ++channel) {
     channels.Close(channel);
   }
+  run.listings.CloseAll();
   run.files.ChangeDirectory(state.startDirectory);
   Console& console = run.console;
   console.SetColour(0);

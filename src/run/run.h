@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "channels/channels.h"
+#include "channels/kept_listings.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
@@ -15,7 +17,6 @@
 #include "screen/progress_display.h"
 #include "settings/area_table.h"
 #include "settings/settings.h"
-#include "text/text_channel.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 
@@ -40,6 +41,9 @@ struct Run {
   TicRecord tic;
   RouteTarget target;
   Channels channels{files};
+  // The area listings kept open between their lines; the finish stage
+  // closes them.
+  KeptListings listings{channels};
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};

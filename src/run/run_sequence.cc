@@ -16,7 +16,7 @@
 #include "screen/start_screen.h"
 #include "settings/area_file.h"
 #include "settings/settings_file.h"
-#include "tic/tic_loop.h"
+#include "run/tic_loop.h"
 #include "tic/tic_queue.h"
 
 namespace ferrow {

@@ -11,7 +11,7 @@
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 #include "testing/test_run.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "text/text_ops.h"
 
 namespace ferrow {

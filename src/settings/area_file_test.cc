@@ -8,7 +8,7 @@
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 
 namespace ferrow {
 namespace {

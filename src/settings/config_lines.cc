@@ -1,7 +1,7 @@
 #include "settings/config_lines.h"
 
 #include "text/run_error.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "text/text_ops.h"
 
 namespace ferrow {

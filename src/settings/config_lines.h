@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 
 namespace ferrow {
 

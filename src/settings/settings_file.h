@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "settings/settings.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 
 namespace ferrow {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/host_file.h"
-#include "text/text_channel.h"
+#include "channels/channels.h"
 
 namespace ferrow {
 

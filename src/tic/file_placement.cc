@@ -17,10 +17,10 @@ std::string ListingText(const TicRecord& tic) {
 
 }  // namespace
 
-ListingEntry AppendListingLine(Channels& channels, const RouteTarget& target,
+ListingEntry AppendListingLine(KeptListings& listings,
+                               const RouteTarget& target,
                                const TicRecord& tic) {
-  TextChannel& listing =
-      channels.Open(target.listingName, kListingChannel, ChannelKind::kAppend);
+  TextChannel& listing = listings.Open(target.listingName);
   const std::string text = ListingText(tic);
   ListingEntry entry;
   // A run stopped between the line and the move leaves the line last; the
@@ -36,12 +36,11 @@ ListingEntry AppendListingLine(Channels& channels, const RouteTarget& target,
   return entry;
 }
 
-bool ListingEndsWithLine(Channels& channels, const RouteTarget& target,
+bool ListingEndsWithLine(KeptListings& listings, const RouteTarget& target,
                          const TicRecord& tic) {
-  TextChannel& listing =
-      channels.Open(target.listingName, kListingChannel, ChannelKind::kAppend);
+  TextChannel& listing = listings.Open(target.listingName);
   const bool ends = listing.EndsWithLine(ListingText(tic) + "\r\n");
-  channels.Close(kListingChannel);
+  listings.Close();
   return ends;
 }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "channels/kept_listings.h"
 #include "platform/files.h"
-#include "text/text_channel.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 
@@ -26,12 +26,12 @@ struct ListingEntry {
 // that cannot be written leaves the listing at its earlier length, and the
 // error is raised. Channel 2 stays open. Raises the errors of opening,
 // reading and writing (61 for a full disk or a file-size limit).
-ListingEntry AppendListingLine(Channels& channels, const RouteTarget& target,
-                               const TicRecord& tic);
+ListingEntry AppendListingLine(KeptListings& listings,
+                               const RouteTarget& target, const TicRecord& tic);
 // True when the target's listing, which exists, ends with the ticket's line
 // as AppendListingLine writes it. Opens the listing as channel 2 and closes
 // it again. Raises the errors of opening and reading.
-bool ListingEndsWithLine(Channels& channels, const RouteTarget& target,
+bool ListingEndsWithLine(KeptListings& listings, const RouteTarget& target,
                          const TicRecord& tic);
 // Takes an appended line back out of the listing open on channel 2, leaving
 // the listing at the length it had before. Raises the errors of

@@ -2,7 +2,7 @@
 // about its received file.
 #pragma once
 
-#include "text/text_channel.h"
+#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {

@@ -1,4 +1,4 @@
-#include "text/text_channel.h"
+#include "channels/text_channel.h"
 
 #include <algorithm>
 #include <utility>
@@ -27,21 +27,6 @@ void AdvanceColumn(long& column, std::string_view bytes) {
       ++column;
     }
   }
-}
-
-// Input is read this much at a time.
-constexpr std::size_t kReadChunk = 64 * 1024;
-
-HostFileMode ModeOf(ChannelKind kind) {
-  switch (kind) {
-    case ChannelKind::kInput:
-      return HostFileMode::kInput;
-    case ChannelKind::kOutput:
-      return HostFileMode::kOutput;
-    case ChannelKind::kAppend:
-      return HostFileMode::kAppend;
-  }
-  return HostFileMode::kInput;
 }
 
 }  // namespace
@@ -225,61 +210,14 @@ void TextChannel::OverwriteAt(std::uint64_t offset, std::string_view bytes) {
   }
 }
 
-// Reads the next chunk behind what is buffered, dropping what has been taken.
-// The first read asks for one byte more than the file had when it was opened,
-// so that a small file is read, and its end found, in one read.
-bool TextChannel::Fill() {
-  if (inputEnded_) return false;
-  bytes_.erase(0, readPosition_);
-  readPosition_ = 0;
-  const std::size_t want =
-      readOffset_ == 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
-                             file_->Size() + 1, kReadChunk))
-                       : kReadChunk;
-  std::string chunk = file_->ReadAt(readOffset_, want);
-  readOffset_ += chunk.size();
-  if (chunk.size() < want) inputEnded_ = true;
-  const std::size_t mark = chunk.find(kEndOfText);
-  if (mark != std::string::npos) {
-    chunk.resize(mark);
-    inputEnded_ = true;
-  }
-  bytes_ += chunk;
-  return !chunk.empty();
-}
-
-bool TextChannel::Available() {
-  while (readPosition_ >= bytes_.size()) {
-    if (!Fill()) return false;
-  }
-  return true;
-}
-
 std::string TextChannel::ReadLine() {
   RequireReadable();
-  if (!Available()) throw RunError(kInputPastEnd);
-  std::string line;
-  lineCut_ = false;
-  while (Available()) {
-    char byte = bytes_[readPosition_++];
-    if (byte == '\r') {
-      if (Available() && bytes_[readPosition_] == '\n') ++readPosition_;
-      return line;
-    }
-    if (byte == '\n') return line;
-    if (byte == '\0') continue;
-    if (line.size() < kLineKept) {
-      line.push_back(byte);
-    } else if (byte != ' ') {
-      lineCut_ = true;
-    }
-  }
-  return line;
+  return reader_.ReadLine(*file_);
 }
 
 bool TextChannel::AtEnd() {
   RequireReadable();
-  return !Available();
+  return reader_.AtEnd(*file_);
 }
 
 void TextChannel::Close() {
@@ -288,105 +226,6 @@ void TextChannel::Close() {
   if (!IsOpen()) return;
   std::unique_ptr<HostFile> closing = std::move(file_);
   closing->Close();
-}
-
-TextChannel& Channels::Open(std::string_view name, int number,
-                            ChannelKind kind) {
-  // Blanks only fill a name, so a name of blanks is an empty one.
-  bool emptyName = name.find_first_not_of(' ') == std::string_view::npos;
-  if (number < 1 || number > kLastChannel || emptyName) {
-    throw RunError(kBadFileNumber);
-  }
-  if (IsOpen(number)) throw RunError(kFileAlreadyOpen);
-  return Open(files_.Resolve(name, NameUse::kFile), number, kind);
-}
-
-TextChannel& Channels::Open(const DosPath& file, int number, ChannelKind kind) {
-  if (number < 1 || number > kLastChannel) throw RunError(kBadFileNumber);
-  if (IsOpen(number)) throw RunError(kFileAlreadyOpen);
-  // Tested before opening, because opening for output empties the file.
-  RequireFree(file.hostPath, kind);
-  auto kept = kept_.find(file.hostPath);
-  if (kept != kept_.end()) {
-    std::unique_ptr<TextChannel> channel = std::move(kept->second);
-    kept_.erase(kept);
-    if (number == kListingChannel && kind == ChannelKind::kAppend &&
-        file.exists && channel->Holds(file.target)) {
-      channel->Reopen();
-      open_[number] = std::move(channel);
-      return *open_[number];
-    }
-    // The listing's file is wanted otherwise, or is another file now.
-    channel->Close();
-  }
-  open_[number] =
-      std::make_unique<TextChannel>(kind, files_.Open(file, ModeOf(kind)));
-  return *open_[number];
-}
-
-TextChannel& Channels::At(int number) {
-  if (!IsOpen(number)) throw RunError(kBadFileNumber);
-  return *open_[number];
-}
-
-bool Channels::IsOpen(int number) const {
-  return number >= 1 && number <= kLastChannel && open_[number] &&
-         open_[number]->IsOpen();
-}
-
-void Channels::Close(int number) {
-  if (!IsOpen(number)) return;
-  TextChannel& closing = *open_[number];
-  if (number == kListingChannel && closing.kind() == ChannelKind::kAppend) {
-    // The listing's bytes go to its file now; the file stays open for the
-    // next line of the same listing.
-    closing.WriteOut();
-    if (!closing.IsOpen()) return;
-    const std::string hostPath = closing.hostPath();
-    kept_.insert_or_assign(hostPath, std::move(open_[number]));
-    return;
-  }
-  try {
-    closing.Close();
-  } catch (const RunError&) {
-    // A channel whose pending bytes could not be written out stays open, so
-    // that closing it again still closes its file.
-    if (!closing.IsOpen()) open_[number].reset();
-    throw;
-  }
-  open_[number].reset();
-}
-
-void Channels::CloseAll() {
-  for (int number = 1; number <= kLastChannel; ++number) {
-    try {
-      Close(number);
-    } catch (const RunError&) {
-      // Closing is done on every way out of the run, a failed one included;
-      // one file that cannot be written out must not keep the others open.
-      open_[number].reset();
-    }
-  }
-  for (auto& [hostPath, channel] : kept_) {
-    try {
-      channel->Close();
-    } catch (const RunError&) {
-      // As above: the other files still close.
-    }
-  }
-  kept_.clear();
-}
-
-// Raises 55 when another channel holds the file, unless both only read it.
-void Channels::RequireFree(const std::string& hostPath,
-                           ChannelKind kind) const {
-  for (const std::unique_ptr<TextChannel>& open : open_) {
-    if (!open || !open->IsOpen() || open->hostPath() != hostPath) continue;
-    if (kind == ChannelKind::kInput && open->kind() == ChannelKind::kInput) {
-      continue;
-    }
-    throw RunError(kFileAlreadyOpen);
-  }
 }
 
 }  // namespace ferrow

@@ -1,37 +1,22 @@
-// Text channels: one open file written in items with a tracked current column,
-// or read line by line, and the run's table of numbered channels. Bytes are
-// written and read as they are.
+// TextChannel: one open file written in items with a tracked current column,
+// with a point to go back to when what follows it cannot be kept, or read
+// line by line. Bytes are written and read as they are.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
-#include "platform/files.h"
+#include "channels/line_reader.h"
 #include "platform/host_file.h"
 
 namespace ferrow {
 
 enum class ChannelKind { kInput, kOutput, kAppend };
 
-// Channel numbers of the run's files.
-enum ChannelNumber : int {
-  kConfigChannel = 1,  // settings, area table, then each ticket
-  kListingChannel = 2,
-  kBulletinChannel = 3,
-  kActivityLogChannel = 4,
-  kBatchChannel = 5,
-  kErrorLogChannel = 6,
-  kMessageChannel = 7,
-  kScanListChannel = 8,
-};
-
 // One open file. Output is held back until enough is pending or the channel
-// closes; input is read on as its lines are taken, up to the file's first
-// Ctrl-Z, so a file of any size needs little memory.
+// closes; input is read on as its lines are taken.
 class TextChannel {
  public:
   // Takes over an open file. Append continues at the first Ctrl-Z among its
@@ -92,14 +77,13 @@ class TextChannel {
   // position. Raises 52, 54 and the errors of reading.
   bool EndsWithLine(std::string_view line);
 
-  // The next line of an input channel: CR, LF or CR LF end it; NUL bytes are
-  // dropped; of a longer line only the first kLineKept bytes are kept. Raises
-  // 62 at the end, 52, 54.
+  // The next line of an input channel (see LineReader). Raises 62 at the
+  // end, 52, 54.
   std::string ReadLine();
   // True when the last line read was longer than what it kept, and not only
   // by blanks.
-  bool LineWasCut() const { return lineCut_; }
-  static constexpr std::size_t kLineKept = 1024;
+  bool LineWasCut() const { return reader_.LineWasCut(); }
+  static constexpr std::size_t kLineKept = LineReader::kLineKept;
   // True when an input channel has no further line. Raises 52, 54.
   bool AtEnd();
 
@@ -142,55 +126,8 @@ class TextChannel {
   std::string beyond_;
   // Output and append: bytes written but not yet handed to the file.
   std::string pending_;
-  // Input: a window of the file's bytes, read on as the lines are taken, up
-  // to the first end-of-text mark.
-  bool Available();
-  bool Fill();
-  std::string bytes_;
-  std::size_t readPosition_ = 0;
-  std::uint64_t readOffset_ = 0;
-  bool inputEnded_ = false;
-  bool lineCut_ = false;
-};
-
-// The run's channels by number, 1 to 255. Channel 2 serves each area listing
-// in turn; a listing it closes stays open underneath, so the next line for the
-// same listing needs no new open, and its end is not searched again.
-class Channels {
- public:
-  explicit Channels(Files& files) : files_(files) {}
-  // Closes what is still open, with all that was written to it.
-  ~Channels() { CloseAll(); }
-  Channels(const Channels&) = delete;
-  Channels& operator=(const Channels&) = delete;
-
-  // Opens the named file as the channel. Output empties or creates the file;
-  // append creates it or continues it. Raises 52 (empty name, number outside
-  // 1..255), 53 (input of a missing file), 55 (number open, or the file open
-  // in another channel unless both are inputs), and the name and file errors
-  // of the platform.
-  TextChannel& Open(std::string_view name, int number, ChannelKind kind);
-  // The same for a name already resolved.
-  TextChannel& Open(const DosPath& file, int number, ChannelKind kind);
-  // The open channel. Raises 52 when the number is not open.
-  TextChannel& At(int number);
-  // True when the channel number is open.
-  bool IsOpen(int number) const;
-  // Writes out and closes the channel; a number that is not open is ignored.
-  void Close(int number);
-  // Closes every open channel with all that was written to it, and the
-  // listings kept open. Failures while writing out are passed over, so every
-  // channel is closed.
-  void CloseAll();
-
- private:
-  static constexpr int kLastChannel = 255;
-  void RequireFree(const std::string& hostPath, ChannelKind kind) const;
-
-  Files& files_;
-  std::array<std::unique_ptr<TextChannel>, kLastChannel + 1> open_;
-  // Listings closed on channel 2 whose files stay open, by host path.
-  std::unordered_map<std::string, std::unique_ptr<TextChannel>> kept_;
+  // Input: the lines read on as they are taken.
+  LineReader reader_;
 };
 
 }  // namespace ferrow

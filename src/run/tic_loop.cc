@@ -1,4 +1,4 @@
-#include "tic/tic_loop.h"
+#include "run/tic_loop.h"
 
 #include <array>
 #include <cstdint>
@@ -150,7 +150,7 @@ bool PlacedByAStoppedRun(Run& run, const AreaSlot& area, DosPath& target) {
   }
   const RouteTarget route = RouteTo(area);
   return run.files.FileExists(route.listingName) &&
-         ListingEndsWithLine(run.channels, route, run.tic);
+         ListingEndsWithLine(run.listings, route, run.tic);
 }
 
 // Routes the ticket to its slot: shows the target and writes the slot's
@@ -175,17 +175,17 @@ void RouteTicket(Run& run, int slot, QueuedCommands& queued) {
 // reported, and its ticket waits for a later run.
 bool PlaceReceivedFile(Run& run, const DosPath& received,
                        const DosPath& target) {
-  Channels& channels = run.channels;
-  const ListingEntry entry = AppendListingLine(channels, run.target, run.tic);
+  const ListingEntry entry =
+      AppendListingLine(run.listings, run.target, run.tic);
   try {
     MoveReceivedFile(run.files, received, target);
   } catch (const RunError& error) {
-    TakeBackListingLine(channels, entry);
-    channels.Close(kListingChannel);
+    TakeBackListingLine(run.channels, entry);
+    run.listings.Close();
     ResumeOrStop(run, error);
     return false;
   }
-  channels.Close(kListingChannel);
+  run.listings.Close();
   return true;
 }
 

@@ -1,0 +1,245 @@
+#include "channels/channels.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "testing/memory_file.h"
+#include "testing/temp_tree.h"
+#include "testing/test_text.h"
+#include "text/run_error.h"
+
+namespace ferrow {
+namespace {
+
+TEST(Channels, SeveralInputsReadOneFileApart) {
+  TempTree tree;
+  Channels channels{tree.files()};
+  tree.Write("CFG.TXT", "one\r\ntwo\r\n");
+  TextChannel& first = channels.Open("CFG.TXT", 1, ChannelKind::kInput);
+  TextChannel& second = channels.Open("cfg.txt", 2, ChannelKind::kInput);
+  EXPECT_EQ(first.ReadLine(), "one");
+  EXPECT_EQ(first.ReadLine(), "two");
+  EXPECT_TRUE(first.AtEnd());
+  EXPECT_EQ(second.ReadLine(), "one");
+  EXPECT_FALSE(channels.At(2).AtEnd());
+}
+
+TEST(Channels, ClosedNumberOpensAgainOnAnotherFile) {
+  TempTree tree;
+  Channels channels{tree.files()};
+  tree.Write("A.TIC", "first\r\n");
+  tree.Write("B.TIC", "second\r\n");
+  channels.Open("A.TIC", 1, ChannelKind::kInput);
+  EXPECT_EQ(channels.At(1).ReadLine(), "first");
+  channels.Close(1);
+  EXPECT_FALSE(channels.IsOpen(1));
+  channels.Open("B.TIC", 1, ChannelKind::kInput);
+  EXPECT_TRUE(channels.IsOpen(1));
+  EXPECT_EQ(channels.At(1).ReadLine(), "second");
+}
+
+TEST(Channels, CloseOfANumberNotOpenDoesNothing) {
+  TempTree tree;
+  Channels channels{tree.files()};
+  for (int number : {1, 8, 255, 0, -1, 256}) {
+    SCOPED_TRACE(number);
+    channels.Close(number);
+    EXPECT_FALSE(channels.IsOpen(number));
+  }
+}
+
+TEST(Channels, CloseAllClosesEveryChannelWithItsBytes) {
+  TempTree tree;
+  Channels channels{tree.files()};
+  tree.Write("IN.TXT", "x\r\n");
+  channels.Open("IN.TXT", 1, ChannelKind::kInput);
+  channels.Open("A.TXT", 3, ChannelKind::kOutput).Write("aaa");
+  channels.Open("B.TXT", 255, ChannelKind::kAppend).Write("bbb");
+  channels.CloseAll();
+  for (int number : {1, 3, 255}) EXPECT_FALSE(channels.IsOpen(number));
+  EXPECT_EQ(tree.Read("A.TXT"), "aaa");
+  EXPECT_EQ(tree.Read("B.TXT"), "bbb");
+  // Every number is free again, and so is every file.
+  channels.Open("A.TXT", 3, ChannelKind::kAppend).Write("+");
+  channels.Close(3);
+  EXPECT_EQ(tree.Read("A.TXT"), "aaa+");
+}
+
+// The run's way out may leave channels open; the table writes them out as it
+// goes, before the files are looked at.
+TEST(Channels, TheTableClosesWhatIsStillOpenWithItsBytes) {
+  TempTree tree;
+  {
+    Channels channels{tree.files()};
+    channels.Open("LEFT.TXT", 2, ChannelKind::kOutput).Write("left open");
+    channels.Open("LOG.TXT", 4, ChannelKind::kAppend).Write("log");
+  }
+  EXPECT_EQ(tree.Read("LEFT.TXT"), "left open");
+  EXPECT_EQ(tree.Read("LOG.TXT"), "log");
+}
+
+TEST(Channels, FailingOperationsRaiseTheirNumbers) {
+  struct Case {
+    const char* name;
+    std::function<void(Channels&)> call;
+    int number;
+  };
+  const Case cases[] = {
+      {"open empty name",
+       [](Channels& ch) { ch.Open("", 3, ChannelKind::kOutput); },
+       kBadFileNumber},
+      {"open blanks only",
+       [](Channels& ch) { ch.Open("    ", 3, ChannelKind::kOutput); },
+       kBadFileNumber},
+      {"open number 0",
+       [](Channels& ch) { ch.Open("X.TXT", 0, ChannelKind::kOutput); },
+       kBadFileNumber},
+      {"open number 256",
+       [](Channels& ch) { ch.Open("X.TXT", 256, ChannelKind::kOutput); },
+       kBadFileNumber},
+      {"write not open", [](Channels& ch) { ch.At(9).Write("x"); },
+       kBadFileNumber},
+      {"number not open", [](Channels& ch) { ch.At(9).WriteNumber(1); },
+       kBadFileNumber},
+      {"move not open", [](Channels& ch) { ch.At(9).MoveToColumn(3); },
+       kBadFileNumber},
+      {"end line not open", [](Channels& ch) { ch.At(9).EndLine(); },
+       kBadFileNumber},
+      {"overwrite not open", [](Channels& ch) { ch.At(9).OverwriteAt(0, "x"); },
+       kBadFileNumber},
+      {"read not open", [](Channels& ch) { ch.At(9).ReadLine(); },
+       kBadFileNumber},
+      {"end test not open", [](Channels& ch) { ch.At(9).AtEnd(); },
+       kBadFileNumber},
+      {"end test out of range", [](Channels& ch) { ch.At(300).AtEnd(); },
+       kBadFileNumber},
+      {"column not open", [](Channels& ch) { ch.At(9).column(); },
+       kBadFileNumber},
+      {"input of a missing file",
+       [](Channels& ch) { ch.Open("NONE.TXT", 3, ChannelKind::kInput); },
+       kFileNotFound},
+      {"write on input", [](Channels& ch) { ch.At(1).Write("x"); },
+       kBadFileMode},
+      {"number on input", [](Channels& ch) { ch.At(1).WriteNumber(5); },
+       kBadFileMode},
+      {"move on input", [](Channels& ch) { ch.At(1).MoveToColumn(5); },
+       kBadFileMode},
+      {"end line on input", [](Channels& ch) { ch.At(1).EndLine(); },
+       kBadFileMode},
+      {"overwrite on input", [](Channels& ch) { ch.At(1).OverwriteAt(0, "x"); },
+       kBadFileMode},
+      {"end test on output", [](Channels& ch) { ch.At(2).AtEnd(); },
+       kBadFileMode},
+      {"end test on append", [](Channels& ch) { ch.At(4).AtEnd(); },
+       kBadFileMode},
+      {"read on output", [](Channels& ch) { ch.At(2).ReadLine(); },
+       kBadFileMode},
+      {"number open",
+       [](Channels& ch) { ch.Open("OTHER.TXT", 2, ChannelKind::kOutput); },
+       kFileAlreadyOpen},
+      {"input of a file open for output",
+       [](Channels& ch) { ch.Open("OUT.TXT", 5, ChannelKind::kInput); },
+       kFileAlreadyOpen},
+      {"output of a file open for input",
+       [](Channels& ch) { ch.Open("IN.TXT", 5, ChannelKind::kOutput); },
+       kFileAlreadyOpen},
+      {"append of a file open for input, other case",
+       [](Channels& ch) { ch.Open("in.txt", 5, ChannelKind::kAppend); },
+       kFileAlreadyOpen},
+      {"second output of one file",
+       [](Channels& ch) { ch.Open("OUT.TXT", 5, ChannelKind::kOutput); },
+       kFileAlreadyOpen},
+      {"output of an appended file",
+       [](Channels& ch) { ch.Open("LOG.TXT", 5, ChannelKind::kOutput); },
+       kFileAlreadyOpen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    Channels channels{tree.files()};
+    tree.Write("IN.TXT", "keep\r\n");
+    tree.Write("LOG.TXT", "log\r\n");
+    channels.Open("IN.TXT", 1, ChannelKind::kInput);
+    channels.Open("OUT.TXT", 2, ChannelKind::kOutput);
+    channels.Open("LOG.TXT", 4, ChannelKind::kAppend);
+    channels.At(2).Write("out");
+    EXPECT_EQ(RaisedNumber([&] { c.call(channels); }), c.number);
+    // A failing operation leaves the open channels as they were.
+    EXPECT_FALSE(channels.IsOpen(5));
+    EXPECT_EQ(channels.At(1).ReadLine(), "keep");
+    channels.At(4).Write("more");
+    channels.CloseAll();
+    EXPECT_EQ(tree.Read("IN.TXT"), "keep\r\n");
+    EXPECT_EQ(tree.Read("OUT.TXT"), "out");
+    EXPECT_EQ(tree.Read("LOG.TXT"), "log\r\nmore");
+  }
+}
+
+// An empty name, or one of blanks only, is refused before it is resolved.
+TEST(Channels, EmptyNameRaises52) {
+  TempTree tree;
+  Channels channels{tree.files()};
+  EXPECT_EQ(RaisedNumber([&] { channels.Open("", 1, ChannelKind::kInput); }),
+            52);
+  EXPECT_EQ(
+      RaisedNumber([&] { channels.Open("    ", 1, ChannelKind::kOutput); }),
+      52);
+}
+
+// Drive D: is the host's device directory, whose "full" device takes no byte.
+class FullDiskTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("FERROW_DRIVE_D", "/dev", 1);
+    tree_.Enter("");
+  }
+  void TearDown() override { unsetenv("FERROW_DRIVE_D"); }
+
+  TempTree tree_;
+  // Declared after the tree, so that its files are closed first.
+  Channels channels_{tree_.files()};
+};
+
+TEST_F(FullDiskTest, WriteOutOnAFullDiskRaises61AndClosesTheChannel) {
+  channels_.Open("D:\\FULL", 3, ChannelKind::kOutput).Write("x");
+  EXPECT_EQ(RaisedNumber([&] { channels_.Close(3); }), kDiskFull);
+  EXPECT_FALSE(channels_.IsOpen(3));
+
+  TextChannel& full = channels_.Open("D:\\FULL", 3, ChannelKind::kOutput);
+  EXPECT_EQ(RaisedNumber([&] {
+              for (int i = 0; i < 1000; ++i) full.Write(std::string(1000, 'x'));
+            }),
+            kDiskFull);
+  EXPECT_FALSE(channels_.IsOpen(3));
+  EXPECT_FALSE(full.IsOpen());
+  EXPECT_EQ(RaisedNumber([&] { full.Write("x"); }), kBadFileNumber);
+  EXPECT_EQ(RaisedNumber([&] { channels_.At(3).Write("x"); }), kBadFileNumber);
+}
+
+TEST_F(FullDiskTest, CloseAllGoesOnPastAFailingChannel) {
+  channels_.Open("D:\\FULL", 2, ChannelKind::kOutput).Write("lost");
+  channels_.Open("GOOD.TXT", 3, ChannelKind::kOutput).Write("kept");
+  channels_.CloseAll();
+  EXPECT_FALSE(channels_.IsOpen(2));
+  EXPECT_FALSE(channels_.IsOpen(3));
+  EXPECT_EQ(tree_.Read("GOOD.TXT"), "kept");
+}
+
+}  // namespace
+}  // namespace ferrow

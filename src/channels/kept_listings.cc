@@ -1,0 +1,59 @@
+#include "channels/kept_listings.h"
+
+#include <optional>
+#include <utility>
+
+#include "text/run_error.h"
+
+namespace ferrow {
+
+TextChannel& KeptListings::Open(std::string_view name) {
+  if (name.find_first_not_of(' ') == std::string_view::npos) {
+    throw RunError(kBadFileNumber);
+  }
+  return Open(channels_.files().Resolve(name, NameUse::kFile));
+}
+
+TextChannel& KeptListings::Open(const DosPath& listing) {
+  auto kept = kept_.find(listing.hostPath);
+  if (kept != kept_.end()) {
+    std::unique_ptr<TextChannel> channel = std::move(kept->second);
+    kept_.erase(kept);
+    if (listing.exists && channel->Holds(listing.target)) {
+      TextChannel& adopted =
+          channels_.Adopt(std::move(channel), kListingChannel);
+      adopted.Reopen();
+      return adopted;
+    }
+    // The listing is another file now, or was written by someone else.
+    channel->Close();
+  }
+  return channels_.Open(listing, kListingChannel, ChannelKind::kAppend);
+}
+
+void KeptListings::Close() {
+  if (!channels_.IsOpen(kListingChannel)) return;
+  channels_.At(kListingChannel).WriteOut();
+  std::unique_ptr<TextChannel> closing = channels_.Release(kListingChannel);
+  const std::string hostPath = closing->hostPath();
+  kept_.insert_or_assign(hostPath, std::move(closing));
+}
+
+void KeptListings::CloseAll() {
+  std::optional<RunError> first;
+  auto closing = [&first](auto close) {
+    try {
+      close();
+    } catch (const RunError& error) {
+      if (!first) first = error;
+    }
+  };
+  closing([&] { channels_.Close(kListingChannel); });
+  for (auto& [hostPath, channel] : kept_) {
+    closing([&] { channel->Close(); });
+  }
+  kept_.clear();
+  if (first) throw *first;
+}
+
+}  // namespace ferrow
