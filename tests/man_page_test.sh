@@ -108,10 +108,10 @@ while read -r field refused word; do
   grep -qE "^$word [1-5]=" "$bbs" || fault "ferrow.bbs has no $word line"
 done <<<"$slot_rows"
 
-# The exit statuses of a run, each an entry of EXIT STATUS.
-statuses=$(grep -oE 'constexpr int kExit[A-Za-z]+ = [0-9]+;' "$src/run/run_sequence.h" |
+# The exit statuses of the program, each an entry of EXIT STATUS.
+statuses=$(grep -oE 'constexpr int kExit[A-Za-z]+ = [0-9]+;' "$src/run/exit_status.h" |
   grep -oE '[0-9]+' || true)
-[ -n "$statuses" ] || fault "read no exit statuses from run_sequence.h"
+[ -n "$statuses" ] || fault "read no exit statuses from exit_status.h"
 exit_section=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$page")
 for status in $statuses; do
   grep -qx "\\.B $status" <<<"$exit_section" || fault "EXIT STATUS does not name status $status"

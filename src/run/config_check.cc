@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "channels/channels.h"
 #include "platform/file_system.h"
 #include "platform/host_error.h"
 #include "platform/terminal.h"
@@ -13,7 +14,6 @@
 #include "settings/config_lines.h"
 #include "settings/settings_file.h"
 #include "text/run_error.h"
-#include "channels/channels.h"
 #include "text/text_ops.h"
 
 namespace ferrow {

@@ -9,8 +9,9 @@
 #include "outputs/error_log.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "run/exit_status.h"
+#include "run/finish_run.h"
 #include "run/notices.h"
-#include "run/run_sequence.h"
 
 namespace ferrow {
 

@@ -1,10 +1,10 @@
-// The finish stage of a run.
+#include "run/finish_run.h"
+
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
 #include "outputs/upload_message.h"
 #include "platform/terminal.h"
-#include "run/run_sequence.h"
 
 namespace ferrow {
 

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace ferrow {
+#include "run/exit_status.h"
 
-// The exit status of a command line that cannot be followed: an unknown
-// option, a stray argument, or a -C directory that cannot be entered.
-constexpr int kExitUsage = 2;
+namespace ferrow {
 
 enum class ProgramAction {
   kRun,         // no option but -C: the run

@@ -13,10 +13,10 @@
 #include "run/error_dispatch.h"
 #include "run/notices.h"
 #include "run/run_summary.h"
+#include "run/tic_loop.h"
 #include "screen/start_screen.h"
 #include "settings/area_file.h"
 #include "settings/settings_file.h"
-#include "run/tic_loop.h"
 #include "tic/tic_queue.h"
 
 namespace ferrow {

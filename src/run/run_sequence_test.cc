@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "channels/channels.h"
 #include "platform/console.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 #include "testing/test_run.h"
-#include "channels/channels.h"
 #include "text/text_ops.h"
 
 namespace ferrow {

@@ -7,10 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {
+
+struct FerrowResult {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+struct FerrowOptions {
+  // Directory below the tree's root to start in.
+  std::string startDirectory = "FERROW";
+  // Local time the run sees, frozen; empty for the real clock.
+  std::string fakeTime = "2026-03-07 14:05:09";
+  // Extra environment assignments, such as "FERROW_DRIVE_D=/tmp/x".
+  std::string environment;
+};
 
 // options.startDirectory "" starts in the tree's root.
 FerrowResult RunFerrowWith(const TempTree& tree,

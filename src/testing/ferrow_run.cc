@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
-#include "testing/ferrow_command.h"
-
 namespace ferrow {
 
 FerrowResult RunFerrow(const TempTree& tree, const FerrowOptions& options) {

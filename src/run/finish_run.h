@@ -1,0 +1,15 @@
+// The finish stage of a run: the outputs completed and closed, and the
+// message packed into the reply packet.
+#pragma once
+
+#include "run/run.h"
+
+namespace ferrow {
+
+// Completes the outputs, closes them, returns to the start directory and runs
+// the pack command. Gives true when the reply packet was made (and the
+// message deleted), false when the message stays. Raises what fails; the
+// dispatcher stops the process then.
+bool FinishRun(Run& run);
+
+}  // namespace ferrow
