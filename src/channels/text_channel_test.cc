@@ -300,7 +300,7 @@ TEST(TextChannel, GoBackToLeavesTheFileAsItWasAtTheMark) {
 // A memory file with room for only so many more bytes, as a full disk.
 class CrampedFile : public MemoryFile {
  public:
-  CrampedFile(std::string& bytes, std::size_t room, int number)
+  CrampedFile(std::string& bytes, std::size_t room, ErrorNumber number)
       : MemoryFile(bytes), room_(room), number_(number) {}
   void Write(std::string_view bytes) override {
     const std::size_t fits = std::min(bytes.size(), room_);
@@ -311,7 +311,7 @@ class CrampedFile : public MemoryFile {
 
  private:
   std::size_t room_;
-  int number_;
+  ErrorNumber number_;
 };
 
 TEST(TextChannel, WriteThroughThatFailsGoesBackBeforeRaising) {
@@ -319,7 +319,7 @@ TEST(TextChannel, WriteThroughThatFailsGoesBackBeforeRaising) {
     const char* name;
     std::string before;
     std::size_t room;
-    int number;
+    ErrorNumber number;
     bool staysOpen;
   };
   const Case cases[] = {

@@ -27,7 +27,7 @@ std::string BelowRoot(const std::string& hostPath, const std::string& root) {
 
 // Raises number for an operation that the system refuses before any host
 // call, with the reason hostError would give.
-[[noreturn]] void Refuse(int number, std::string_view operation,
+[[noreturn]] void Refuse(ErrorNumber number, std::string_view operation,
                          const std::string& what, int hostError,
                          const char* file = __builtin_FILE(),
                          unsigned line = __builtin_LINE()) {
@@ -297,7 +297,7 @@ long long Files::CountPlainFiles(std::string_view pattern) {
 std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   const std::string named = NamedPath(file.name, file.hostPath);
   // Refusals before any host call carry the reason the host would give.
-  auto refuse = [&named](int number, int hostError) {
+  auto refuse = [&named](ErrorNumber number, int hostError) {
     throw RunError(number).With(FailureDetail("open", named, hostError));
   };
   if (!file.directoryExists) refuse(kPathNotFound, ENOENT);

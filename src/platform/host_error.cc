@@ -7,7 +7,7 @@
 
 namespace ferrow {
 
-int ErrorNumberFor(int hostError) {
+ErrorNumber ErrorNumberFor(int hostError) {
   switch (hostError) {
     case ENOENT:
       return kFileNotFound;
@@ -63,7 +63,7 @@ namespace {
 
 // The number of a failed rename: an error that the drive does not report
 // (one the table gives 57 for, other than EIO) is an illegal call.
-int RenameErrorNumberFor(int hostError) {
+ErrorNumber RenameErrorNumberFor(int hostError) {
   if (hostError != EIO && ErrorNumberFor(hostError) == kDeviceIoError) {
     return kIllegalFunctionCall;
   }

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "text/run_error.h"
+
 namespace ferrow {
 
 // The error number for an errno value: ENOSPC 61, EACCES 75, EROFS 70, ENOENT
 // 53, ENOTDIR 76, EEXIST 58, EXDEV 74, EMFILE 67, EIO 57, and 57 for the rest.
-int ErrorNumberFor(int hostError);
+ErrorNumber ErrorNumberFor(int hostError);
 // Raises the RunError for the current errno, placed where it is called.
 [[noreturn]] void RaiseHostError(const char* file = __builtin_FILE(),
                                  unsigned line = __builtin_LINE());

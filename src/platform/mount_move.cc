@@ -19,7 +19,7 @@ class MoveChecker {
   void operator()(int error) const {
     if (error != 0) RaiseHostFailure(error, Detail(error));
   }
-  [[noreturn]] void Refuse(int number, int error) const {
+  [[noreturn]] void Refuse(ErrorNumber number, int error) const {
     throw RunError(number).With(Detail(error));
   }
   [[noreturn]] void RaiseRename(int error) const {

@@ -108,7 +108,7 @@ std::string LeadingBlank(const std::string& key) {
 
 // Reads a configuration file's lines with the run's line reader. False, with
 // a finding, when the file is missing or cannot be read.
-bool ReadLines(Files& files, std::string_view name, int missingNumber,
+bool ReadLines(Files& files, std::string_view name, ErrorNumber missingNumber,
                std::vector<std::string>& lines, Findings& findings) {
   bool present = false;
   Probe(findings, name, 0, "Reading " + std::string(name), [&] {

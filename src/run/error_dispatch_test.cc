@@ -35,7 +35,7 @@ std::string NoticeOf(const RunError& error) {
 TEST(NotifyDetail, WritesTheDetailOfAFailingOperationOnly) {
   struct Case {
     const char* name;
-    int number;
+    ErrorNumber number;
     const char* detail;
     std::string expected;
   };

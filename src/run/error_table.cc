@@ -51,7 +51,7 @@ constexpr ErrorEntry kErrors[] = {
 constexpr ErrorEntry kOtherError = {kIllegalFunctionCall, kUnexpected, nullptr,
                                     Reaction::kFatalStop, false};
 
-const ErrorEntry& EntryFor(int number) {
+const ErrorEntry& EntryFor(ErrorNumber number) {
   for (const ErrorEntry& entry : kErrors) {
     if (entry.number == number) return entry;
   }
@@ -60,7 +60,7 @@ const ErrorEntry& EntryFor(int number) {
 
 }  // namespace
 
-Reaction DecideReaction(int number, Resume resume) {
+Reaction DecideReaction(ErrorNumber number, Resume resume) {
   const ErrorEntry& entry = EntryFor(number);
   if (resume == Resume::kYes && entry.resumes) {
     return Reaction::kReportMissingFile;

@@ -22,7 +22,7 @@ enum class Reaction {
 };
 
 // The reaction to an error number, given whether the caller can resume.
-Reaction DecideReaction(int number, Resume resume);
+Reaction DecideReaction(ErrorNumber number, Resume resume);
 // The fatal message for an error; 58 names the file, and 245 is its detail
 // (the unexpected-error message when it has none).
 std::string FatalMessage(const RunError& error, const FixedField& fileName);

@@ -43,7 +43,8 @@ TEST(DecideReaction, ByNumberAndWhetherTheCallerCanResume) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(DecideReaction(c.number, c.resume), c.expected);
+    EXPECT_EQ(DecideReaction(static_cast<ErrorNumber>(c.number), c.resume),
+              c.expected);
   }
 }
 
@@ -74,7 +75,9 @@ TEST(FatalMessage, EachNumberItsOwnTextAndTheRestTheUnexpectedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    EXPECT_EQ(FatalMessage(RunError(c.number), fileName), c.expected);
+    EXPECT_EQ(
+        FatalMessage(RunError(static_cast<ErrorNumber>(c.number)), fileName),
+        c.expected);
   }
 }
 
@@ -103,9 +106,10 @@ TEST(FatalMessage, OtherNumbersKeepTheirTextWhateverTheirDetail) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    EXPECT_EQ(
-        FatalMessage(RunError(c.number).With("cannot open C:\\X"), fileName),
-        c.expected);
+    EXPECT_EQ(FatalMessage(RunError(static_cast<ErrorNumber>(c.number))
+                               .With("cannot open C:\\X"),
+                           fileName),
+              c.expected);
   }
 }
 

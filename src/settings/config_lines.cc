@@ -1,13 +1,13 @@
 #include "settings/config_lines.h"
 
-#include "text/run_error.h"
 #include "channels/channels.h"
+#include "text/run_error.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
 
 void ReadConfigLines(Files& files, Channels& channels, std::string_view name,
-                     int missingNumber,
+                     ErrorNumber missingNumber,
                      const std::function<void(const std::string&)>& storeLine) {
   const DosPath path = files.Resolve(name, NameUse::kFile);
   if (!path.exists || !path.target.isRegular) throw RunError(missingNumber);

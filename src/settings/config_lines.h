@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "channels/channels.h"
+#include "platform/files.h"
+#include "text/run_error.h"
 
 namespace ferrow {
 
@@ -14,7 +15,7 @@ namespace ferrow {
 // closes the channel. Raises missingNumber when the file is missing, and the
 // errors of reading a line.
 void ReadConfigLines(Files& files, Channels& channels, std::string_view name,
-                     int missingNumber,
+                     ErrorNumber missingNumber,
                      const std::function<void(const std::string&)>& storeLine);
 
 // The length of the value that starts in the 1-based column start of line and

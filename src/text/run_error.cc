@@ -8,32 +8,32 @@ namespace ferrow {
 namespace {
 
 struct MessageEntry {
-  int number;
+  ErrorNumber number;
   const char* message;
 };
 
 constexpr MessageEntry kMessages[] = {
-    {5, "Illegal function call"},
-    {7, "Out of memory"},
-    {52, "Bad file name or number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {57, "Device I/O error"},
-    {58, "File already exists"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {68, "Device unavailable"},
-    {70, "Permission denied"},
-    {71, "Disk not ready"},
-    {72, "Disk-media error"},
-    {74, "Rename across disks"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
-    {245, "Value too long"},
-    {246, "No area set"},
+    {kIllegalFunctionCall, "Illegal function call"},
+    {kOutOfMemory, "Out of memory"},
+    {kBadFileNumber, "Bad file name or number"},
+    {kFileNotFound, "File not found"},
+    {kBadFileMode, "Bad file mode"},
+    {kFileAlreadyOpen, "File already open"},
+    {kDeviceIoError, "Device I/O error"},
+    {kFileAlreadyExists, "File already exists"},
+    {kDiskFull, "Disk full"},
+    {kInputPastEnd, "Input past end of file"},
+    {kBadFileName, "Bad file name"},
+    {kTooManyFiles, "Too many files"},
+    {kDeviceUnavailable, "Device unavailable"},
+    {kPermissionDenied, "Permission denied"},
+    {kDiskNotReady, "Disk not ready"},
+    {kDiskMediaError, "Disk-media error"},
+    {kRenameAcrossDisks, "Rename across disks"},
+    {kPathFileAccessError, "Path/File access error"},
+    {kPathNotFound, "Path not found"},
+    {kValueTooLong, "Value too long"},
+    {kNoAreaSet, "No area set"},
 };
 
 // The base name of a source file, so that the place does not depend on the
@@ -55,14 +55,14 @@ std::uint16_t FileGroup(std::string_view path) {
 
 }  // namespace
 
-std::string StandardMessage(int number) {
+std::string StandardMessage(ErrorNumber number) {
   for (const MessageEntry& entry : kMessages) {
     if (entry.number == number) return entry.message;
   }
   return "Unprintable error";
 }
 
-RunError::RunError(int number, const char* file, unsigned line)
+RunError::RunError(ErrorNumber number, const char* file, unsigned line)
     : number_(number),
       segment_(FileGroup(file)),
       offset_(static_cast<std::uint16_t>(line & 0xFFFFu)),

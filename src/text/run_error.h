@@ -47,16 +47,16 @@ enum ErrorNumber : int {
 
 // The standard message of an error number, such as "File not found" for 53;
 // "Unprintable error" for a number that has none.
-std::string StandardMessage(int number);
+std::string StandardMessage(ErrorNumber number);
 
 class RunError : public std::exception {
  public:
   // The place defaults to the source file and line of the expression that
   // raises the error.
-  explicit RunError(int number, const char* file = __builtin_FILE(),
+  explicit RunError(ErrorNumber number, const char* file = __builtin_FILE(),
                     unsigned line = __builtin_LINE());
 
-  int number() const { return number_; }
+  ErrorNumber number() const { return number_; }
   // The place of the failing operation as two groups of four upper-case hex
   // digits joined by ":" (the source file, then the line).
   std::string PlaceText() const;
@@ -74,7 +74,7 @@ class RunError : public std::exception {
   }
 
  private:
-  int number_;
+  ErrorNumber number_;
   std::uint16_t segment_;
   std::uint16_t offset_;
   std::string message_;

@@ -45,14 +45,15 @@ TEST(StandardMessage, GivesTheMessageOfEveryNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    EXPECT_EQ(StandardMessage(c.number), c.message);
+    EXPECT_EQ(StandardMessage(static_cast<ErrorNumber>(c.number)), c.message);
   }
 }
 
 TEST(StandardMessage, OtherNumbersAreUnprintable) {
   for (int number : {0, 1, 6, 51, 56, 63, 73, 77, 255, -1, 65535}) {
     SCOPED_TRACE(number);
-    EXPECT_EQ(StandardMessage(number), "Unprintable error");
+    EXPECT_EQ(StandardMessage(static_cast<ErrorNumber>(number)),
+              "Unprintable error");
   }
 }
 
@@ -60,7 +61,8 @@ TEST(RunError, KeepsNumberAndGivesStandardMessage) {
   RunError error(kFileNotFound);
   EXPECT_EQ(error.number(), 53);
   EXPECT_STREQ(error.what(), "File not found");
-  EXPECT_STREQ(RunError(300).what(), "Unprintable error");
+  EXPECT_STREQ(RunError(static_cast<ErrorNumber>(300)).what(),
+               "Unprintable error");
 }
 
 TEST(RunError, PlaceIsFileGroupThenLineInUpperCaseHex) {
