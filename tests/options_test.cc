@@ -57,6 +57,33 @@ TEST(OptionsRun, HelpAndVersionPrintAndLeaveEverything) {
   }
 }
 
+// What --help, --version and --check print is what they are asked for: a
+// standard output that takes nothing makes them fail. A run's outcome lies
+// in its files, whatever becomes of its screen.
+TEST(OptionsRun, AnOutputThatCannotBeWrittenFailsWhereTheOutputIsTheResult) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"help", {"--help"}, 1},
+      {"version", {"--version"}, 1},
+      {"a check that finds nothing", {"--check"}, 1},
+      {"a run", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree);
+    FerrowOptions options;
+    options.outputTo = "/dev/full";
+    EXPECT_EQ(RunFerrowWith(tree, c.arguments, options).status, c.status);
+    // The same with an output that takes the bytes.
+    EXPECT_EQ(RunFerrowWith(tree, c.arguments).status, 0);
+  }
+}
+
 TEST(OptionsRun, ARefusedCommandLineLeavesAFullInboundUntouched) {
   struct Case {
     const char* name;

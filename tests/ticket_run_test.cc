@@ -208,6 +208,28 @@ TEST(TicketRun, TicketWaitsUntilItsFileArrives) {
             "C:\\FILES\\UTIL\\LATE.ZIP    \r\n");
 }
 
+// A ticket whose own name the name rules refuse cannot be opened or deleted
+// by that name: it stays as it is, and the sysop is told once.
+TEST(TicketRun, TicketWithARefusedNameStaysAndIsToldOnce) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "A+B.TIC", "UTILS", "FOO.ZIP", "refused");
+  WriteTicket(tree, "C.TIC", "UTILS", "BAR.ZIP", "placed");
+  tree.Write("IN/FOO.ZIP", "f");
+  tree.Write("IN/BAR.ZIP", "b");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "ferrow: left C:\\IN\\A+B.TIC untouched: the name rules refuse "
+            "its name\n");
+  EXPECT_EQ(tree.Read("IN/A+B.TIC"),
+            "Area UTILS\r\nFile FOO.ZIP\r\nDesc refused\r\n");
+  EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");
+  EXPECT_EQ(tree.Read("FILES/UTIL/BAR.ZIP"), "b");
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+            kLogStart + LogLine("UTILS", "BAR.ZIP", "placed") + kLogRule);
+}
+
 TEST(TicketRun, ExistingTargetKeepsTheTicketAsBadAndStops) {
   TempTree tree;
   WriteStandardSetup(tree);

@@ -30,8 +30,8 @@ termios savedMode{};
 volatile sig_atomic_t modeChanged = 0;
 
 // Writes all bytes to a descriptor. The screen and the standard streams raise
-// nothing: a write that fails for good is given up.
-void WriteAll(int descriptor, const char* bytes, std::size_t size) {
+// nothing: a write that fails for good is given up, and false says so.
+bool WriteAll(int descriptor, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t written = write(descriptor, bytes, size);
     if (written > 0) {
@@ -41,11 +41,12 @@ void WriteAll(int descriptor, const char* bytes, std::size_t size) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd ready{descriptor, POLLOUT, 0};
-      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return;
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
     } else {
-      return;
+      return false;
     }
   }
+  return true;
 }
 
 void RegisterRestoreAtExit() {
@@ -204,12 +205,12 @@ void DrainKeys() {
   }
 }
 
-void WriteStandardOutput(std::string_view bytes) {
-  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+bool WriteStandardOutput(std::string_view bytes) {
+  return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
-void WriteStandardError(std::string_view bytes) {
-  WriteAll(STDERR_FILENO, bytes.data(), bytes.size());
+bool WriteStandardError(std::string_view bytes) {
+  return WriteAll(STDERR_FILENO, bytes.data(), bytes.size());
 }
 
 }  // namespace ferrow

@@ -52,8 +52,9 @@ void WaitForKey();
 // Empties the keyboard buffer.
 void DrainKeys();
 
-// Plain writes to the standard streams, bypassing the console model.
-void WriteStandardOutput(std::string_view bytes);
-void WriteStandardError(std::string_view bytes);
+// Plain writes to the standard streams, bypassing the console model. False
+// when the stream did not take every byte (a closed pipe, a full disk).
+bool WriteStandardOutput(std::string_view bytes);
+bool WriteStandardError(std::string_view bytes);
 
 }  // namespace ferrow

@@ -14,12 +14,12 @@ namespace ferrow {
 int RunCommandLine(int argc, char* argv[]) {
   const ProgramOptions options = ParseOptions(argc, argv);
   switch (options.action) {
+    // The text is all these are asked for: one that cannot be written is a
+    // failure.
     case ProgramAction::kHelp:
-      WriteStandardOutput(UsageText());
-      return kExitDone;
+      return WriteStandardOutput(UsageText()) ? kExitDone : kExitFatal;
     case ProgramAction::kVersion:
-      WriteStandardOutput(VersionText());
-      return kExitDone;
+      return WriteStandardOutput(VersionText()) ? kExitDone : kExitFatal;
     case ProgramAction::kUsageError:
       WriteStandardError("ferrow: " + options.error + "\n" + UsageText());
       return kExitUsage;

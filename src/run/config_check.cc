@@ -10,6 +10,7 @@
 #include "platform/host_error.h"
 #include "platform/terminal.h"
 #include "run/config_keys.h"
+#include "run/exit_status.h"
 #include "settings/area_file.h"
 #include "settings/config_lines.h"
 #include "settings/settings_file.h"
@@ -466,8 +467,10 @@ int RunConfigurationCheck() {
     report += FindingLine(finding) + "\n";
   }
   report += CheckSummaryLine(findings.size()) + "\n";
-  WriteStandardOutput(report);
-  return findings.empty() ? 0 : 1;
+  // A report that cannot be written leaves the sysop nothing to go by: it
+  // counts as a failed check.
+  if (!WriteStandardOutput(report)) return kExitFatal;
+  return findings.empty() ? kExitDone : kExitFatal;
 }
 
 }  // namespace ferrow

@@ -36,7 +36,7 @@ std::string CheckSummaryLine(std::size_t findings);
 
 // The check on the real file system: one line per finding and the summary
 // line on the standard output. Gives 0 when there is nothing to report and 1
-// otherwise.
+// otherwise, also when the report cannot be written.
 int RunConfigurationCheck();
 
 }  // namespace ferrow

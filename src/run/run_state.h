@@ -18,10 +18,12 @@ struct RunState {
   bool errorLogHasContent = false;
   // What became of the tickets, for the summary after a run on a terminal:
   // received files moved into their areas, tickets left for a later run
-  // because their files have not arrived, tickets renamed to .bad.
+  // because their files have not arrived, tickets renamed to .bad, and
+  // tickets left untouched because the name rules refuse their names.
   long long placedCount = 0;
   long long waitingCount = 0;
   long long setAsideCount = 0;
+  long long refusedNameCount = 0;
 };
 
 }  // namespace ferrow

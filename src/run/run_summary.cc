@@ -18,7 +18,11 @@ std::string RunSummaryLine(const RunState& state) {
          " placed, " +
          Counted(state.waitingCount, "waiting for its file",
                  "waiting for their files") +
-         ", " + std::to_string(state.setAsideCount) + " set aside.";
+         ", " + std::to_string(state.setAsideCount) + " set aside" +
+         (state.refusedNameCount > 0
+              ? ", " + std::to_string(state.refusedNameCount) +
+                    " left untouched."
+              : ".");
 }
 
 }  // namespace ferrow

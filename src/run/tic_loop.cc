@@ -281,7 +281,15 @@ void ProcessTics(Run& run) {
   state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
   run.progress.Restart();
   QueuedCommands queued{};
-  TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()));
+  // Such a ticket cannot be opened or deleted by its name; it stays, and the
+  // sysop is told.
+  TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()),
+                 [&run](const std::string& name) {
+                   ++run.state.refusedNameCount;
+                   Notify(run,
+                          "left " + TicketPath(run.files, name) +
+                              " untouched: the name rules refuse its name");
+                 });
   for (std::optional<DosPath> ticket = queue.Next(); ticket;
        ticket = queue.Next()) {
     CheckInterrupt();

@@ -52,8 +52,9 @@ FerrowResult RunFerrowWith(const TempTree& tree,
   for (const std::string& argument : arguments) {
     command += " " + ShellQuote(argument);
   }
-  command +=
-      " </dev/null >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile);
+  command += " </dev/null >" +
+             ShellQuote(options.outputTo.empty() ? outFile : options.outputTo) +
+             " 2>" + ShellQuote(errFile);
   const int raw = std::system(command.c_str());
   FerrowResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

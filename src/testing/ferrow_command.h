@@ -24,6 +24,9 @@ struct FerrowOptions {
   std::string fakeTime = "2026-03-07 14:05:09";
   // Extra environment assignments, such as "FERROW_DRIVE_D=/tmp/x".
   std::string environment;
+  // A file the standard output goes to instead of being kept, such as
+  // /dev/full; empty keeps it in FerrowResult::out.
+  std::string outputTo;
 };
 
 // options.startDirectory "" starts in the tree's root.

@@ -37,7 +37,10 @@ std::optional<DosPath> TicQueue::Next() {
     // that name (a wildcard would even delete others), so it stays where it
     // is; nor is a ticket taken away since the listing handled, nor a
     // symbolic link, which is no ticket and is never touched.
-    if (!IsPlainFileName(name)) continue;
+    if (!IsPlainFileName(name)) {
+      if (refused_) refused_(name);
+      continue;
+    }
     DosPath ticket = files_.Resolve(name, NameUse::kFile);
     if (!ticket.exists || !ticket.entry.isRegular) continue;
     return ticket;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,12 +26,19 @@ long long CountTics(Files& files, std::string_view pattern, Console& console,
 // ticket is handled twice.
 class TicQueue {
  public:
-  TicQueue(Files& files, std::string pattern)
-      : files_(files), pattern_(std::move(pattern)) {}
+  // Called with the stored name of a ticket that is passed over because the
+  // name rules refuse its name.
+  using RefusedName = std::function<void(const std::string& name)>;
+
+  TicQueue(Files& files, std::string pattern, RefusedName refused = {})
+      : files_(files),
+        pattern_(std::move(pattern)),
+        refused_(std::move(refused)) {}
 
   // The next ticket, resolved (its final part is the name the directory
   // holds), or nothing when every ticket has been taken. A symbolic link is
-  // passed over.
+  // passed over; so is a ticket whose name the rules refuse, which is told
+  // to the refused call.
   std::optional<DosPath> Next();
 
  private:
@@ -38,6 +46,7 @@ class TicQueue {
 
   Files& files_;
   std::string pattern_;
+  RefusedName refused_;
   std::vector<std::string> listed_;
   std::size_t position_ = 0;
   std::unordered_set<std::string> taken_;

@@ -115,10 +115,15 @@ TEST(TicQueue, TicketsWhoseNamesTheRulesRefuseAreLeftAlone) {
   TempTree tree;
   // Deleting "*.tic" by its name would take every other ticket with it.
   for (const char* n : {"*.tic", "A+B.TIC", "B.TIC"}) tree.Write(n, "");
-  TicQueue queue(tree.files(), "*.tic");
+  std::vector<std::string> refused;
+  TicQueue queue(tree.files(), "*.tic", [&refused](const std::string& name) {
+    refused.push_back(name);
+  });
   EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
             (std::vector<std::string>{"B.TIC"}));
   EXPECT_TRUE(tree.Exists("*.tic"));
+  // Each is told once, though the queue lists the directory again at its end.
+  EXPECT_EQ(refused, (std::vector<std::string>{"*.tic", "A+B.TIC"}));
 }
 
 TEST(TicQueue, TicketRemovedSinceTheListingIsPassedOver) {
