@@ -1,7 +1,8 @@
 # make demo: build and run ferrow on the bundled sample BBS tree.
 # make test: build and run every test, plainly and under the sanitizers.
 # Each first installs the Debian packages it lacks (scripts/install-deps.sh).
-# make install [PREFIX=/usr/local] and make package (a .deb) build and install.
+# make install [PREFIX=/usr/local] and make package (a .deb, checked with
+# lintian when it is installed) build and install.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 PREFIX ?= /usr/local

@@ -2,22 +2,24 @@
 # Installs the Debian packages a make target needs when any is missing:
 #   build    the build tools
 #   demo     the build tools and zip/unzip (the sample's packer, the listing)
-#   test     demo's, plus GoogleTest, tmux, faketime, and groff, mandoc and
-#            man for the manual page's test
-#   package  the build tools, plus dpkg-dev and file for the .deb
+#   test     demo's, plus GoogleTest, tmux, faketime, groff, mandoc and man
+#            for the manual page's test, and package's for the package's test
+#   package  the build tools, plus dpkg-dev and file to make the .deb and
+#            lintian to check it
 # As root it runs apt-get itself, otherwise through sudo; when neither can be
 # done it stops at once and prints the apt-get line to run.
 set -euo pipefail
 
 build=(cmake g++ make)
+package=(dpkg-dev file lintian)
 case "${1:-}" in
   build) packages=("${build[@]}") ;;
   demo) packages=("${build[@]}" zip unzip) ;;
   test)
     packages=("${build[@]}" zip unzip libgtest-dev libgmock-dev tmux faketime
-      groff-base mandoc man-db)
+      groff-base mandoc man-db "${package[@]}")
     ;;
-  package) packages=("${build[@]}" dpkg-dev file) ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
   *)
     echo "usage: $0 build|demo|test|package" >&2
     exit 2

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and runs the installed ferrow, as
-# a cron job would, on copies of the sample BBS tree: with the sample's own
+# Installs the build into a scratch directory and runs the installed ferrow,
+# as a cron job would, on copies of the sample BBS tree: with the sample's own
 # configuration its outputs must equal those of the built binary byte for
 # byte; with the installed example configuration it must place every file and
 # fill in the defaults the examples leave empty.
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR BUILT_FERROW
+#   tree     installs with cmake --install into a scratch prefix;
+#   package  makes the Debian package with cpack, which runs lintian on it
+#            when lintian is installed, and unpacks it into a scratch root;
+#            the package must hold a stripped, hardened program and name the
+#            same version and maintainer everywhere.
+# Usage: install_test.sh tree CMAKE BUILD_DIR SOURCE_DIR BUILT_FERROW
+#        install_test.sh package CPACK BUILD_DIR SOURCE_DIR BUILT_FERROW
 set -euo pipefail
-cmake=$1
-build=$2
-source=$3
-built=$4
+mode=$1
+tool=$2
+build=$3
+source=$4
+built=$5
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ferrow-install.XXXXXX")
 # Kept when a check fails, so that what the runs left can be looked at.
@@ -19,15 +26,74 @@ fail() {
   exit 1
 }
 
-prefix=$scratch/prefix
-"$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log"
+case $mode in
+  tree)
+    prefix=$scratch/prefix
+    "$tool" --install "$build" --prefix "$prefix" >"$scratch/install.log"
+    ;;
+  package)
+    "$tool" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/made" \
+      >"$scratch/cpack.log" 2>&1 ||
+      fail "cpack failed:"$'\n'"$(cat "$scratch/cpack.log")"
+    command -v lintian >/dev/null ||
+      echo "install test: no lintian, the package is not linted" >&2
+    debs=("$scratch"/made/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] ||
+      fail "cpack made not one .deb but: ${debs[*]}"
+    deb=${debs[0]}
+    dpkg-deb -x "$deb" "$scratch/root"
+    prefix=$scratch/root/usr
+    ;;
+  *) fail "unknown mode $mode" ;;
+esac
 [ -x "$prefix/bin/ferrow" ] || fail "bin/ferrow was not installed"
-cmp "$source/docs/ferrow.1" "$prefix/share/man/man1/ferrow.1" ||
-  fail "share/man/man1/ferrow.1 is not docs/ferrow.1"
+manual=$scratch/ferrow.1
+gzip -dc "$prefix/share/man/man1/ferrow.1.gz" >"$manual" ||
+  fail "no share/man/man1/ferrow.1.gz"
+cmp "$source/docs/ferrow.1" "$manual" ||
+  fail "share/man/man1/ferrow.1.gz is not docs/ferrow.1 compressed"
+doc=$prefix/share/doc/ferrow
 for f in ferrow.cfg ferrow.bbs; do
-  cmp "$source/examples/$f" "$prefix/share/doc/ferrow/examples/$f" ||
+  cmp "$source/examples/$f" "$doc/examples/$f" ||
     fail "share/doc/ferrow/examples/$f is not examples/$f"
 done
+
+# The version of the changelog's latest entry is the one --version and the
+# manual page name.
+changelog=$(gzip -dc "$doc/changelog.gz") ||
+  fail "no share/doc/ferrow/changelog.gz"
+[[ $changelog =~ ^ferrow\ \(([^\)]+)\)\  ]] ||
+  fail "the changelog starts with: ${changelog%%$'\n'*}"
+version=${BASH_REMATCH[1]}
+printed=$("$prefix/bin/ferrow" --version) || fail "ferrow --version failed"
+[ "${printed%%$'\n'*}" = "ferrow $version" ] ||
+  fail "ferrow --version printed: $printed (the changelog's version is $version)"
+grep -q "^Copyright: [0-9]" "$doc/copyright" ||
+  fail "share/doc/ferrow/copyright has no Copyright field"
+grep -q "^\.TH FERROW 1 [^ ]* \"Ferrow $version\"" "$manual" ||
+  fail "the manual page does not name Ferrow $version"
+
+if [ "$mode" = package ]; then
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+    fail "the package's version is $(dpkg-deb -f "$deb" Version), not $version"
+  maintainer=$(dpkg-deb -f "$deb" Maintainer)
+  grep -qxF "Upstream-Contact: $maintainer" "$doc/copyright" ||
+    fail "the copyright file does not name the maintainer $maintainer"
+  grep -qF -- " -- $maintainer  " <<<"$changelog" ||
+    fail "the changelog's entry is not signed by the maintainer $maintainer"
+  # Stripped of symbols, debugging data and the compiler's notes; bound at
+  # start with read-only relocations, position-independent, with the stack
+  # protector and the checked string and memory calls.
+  elf=$(readelf --wide --sections --program-headers --dynamic --dyn-syms \
+    "$prefix/bin/ferrow")
+  for section in .symtab .debug_info .comment; do
+    ! grep -qF " $section " <<<"$elf" || fail "bin/ferrow holds $section"
+  done
+  for mark in GNU_RELRO '\(FLAGS\).*BIND_NOW' '\(FLAGS_1\).*PIE' \
+    ' __stack_chk_fail@' ' __[a-z]+_chk@'; do
+    grep -qE -- "$mark" <<<"$elf" || fail "bin/ferrow lacks $mark"
+  done
+fi
 
 # ferrow found on the PATH, started in TREE/FERROW with C: mapped to TREE, no
 # terminal and the clock frozen; prints its exit status.
@@ -69,11 +135,6 @@ installed=$scratch/installed
 new_tree "$installed"
 found=$(PATH="$prefix/bin:$PATH" command -v ferrow)
 [ "$found" = "$prefix/bin/ferrow" ] || fail "ferrow on the PATH is $found"
-version=$("$prefix/bin/ferrow" --version) || fail "ferrow --version failed"
-case $version in
-  ferrow\ *) ;;
-  *) fail "ferrow --version printed: $version" ;;
-esac
 check_placed "$installed" "$(PATH="$prefix/bin:$PATH" run_in_tree "$installed" ferrow)"
 
 built_tree=$scratch/built
@@ -87,8 +148,7 @@ cmp "$built_tree.msg" "$installed.msg" ||
 
 examples=$scratch/examples
 new_tree "$examples"
-cp "$prefix/share/doc/ferrow/examples/ferrow.cfg" \
-  "$prefix/share/doc/ferrow/examples/ferrow.bbs" "$examples/FERROW/"
+cp "$doc/examples/ferrow.cfg" "$doc/examples/ferrow.bbs" "$examples/FERROW/"
 check_placed "$examples" "$(PATH="$prefix/bin:$PATH" run_in_tree "$examples" ferrow)"
 [ -s "$examples/BBS/NEWFILES.BBS" ] || fail "examples: no bulletin"
 [ -s "$examples/LOGS/TICKS.LOG" ] || fail "examples: no activity log"

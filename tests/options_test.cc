@@ -37,8 +37,8 @@ TEST(OptionsRun, HelpAndVersionPrintAndLeaveEverything) {
   const Case cases[] = {
       {"-h", {"-h"}, UsageText()},
       {"--help", {"--help"}, UsageText()},
-      {"-V", {"-V"}, "ferrow 1.0\n"},
-      {"--version", {"--version"}, "ferrow 1.0\n"},
+      {"-V", {"-V"}, VersionText()},
+      {"--version", {"--version"}, VersionText()},
       // Help is asked for: no directory is entered and nothing is checked.
       {"help among other options",
        {"--check", "-C", "NOWHERE", "--help"},

@@ -108,6 +108,9 @@ std::string UsageText() {
          "directory, 255 emergency stop.\n";
 }
 
-std::string VersionText() { return "ferrow 1.0\n"; }
+// The build gives the version and the copyright holder.
+std::string VersionText() {
+  return "ferrow " FERROW_VERSION "\nCopyright (C) " FERROW_COPYRIGHT "\n";
+}
 
 }  // namespace ferrow

@@ -34,7 +34,7 @@ ProgramOptions ParseOptions(int argc, char* argv[]);
 
 // The usage text for --help and for a refused command line.
 std::string UsageText();
-// The line for --version.
+// The text for --version: "ferrow", the version and the copyright line.
 std::string VersionText();
 
 }  // namespace ferrow

@@ -147,7 +147,12 @@ TEST(UsageText, NamesEveryOptionAndFitsTheTerminal) {
     end = usage.find('\n', start);
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
   }
-  EXPECT_EQ(VersionText(), "ferrow 1.0\n");
+}
+
+// The version the package carries, and the holder of the copyright.
+TEST(VersionText, NamesTheVersionAndTheCopyright) {
+  EXPECT_EQ(VersionText(),
+            "ferrow 1.00\nCopyright (C) 2026 Ferrow developers\n");
 }
 
 }  // namespace
