@@ -14,7 +14,16 @@ namespace {
 constexpr std::size_t kMostSizeDigits = 10;
 constexpr std::size_t kMostCrcDigits = 8;
 
-enum class Keyword { kNone, kArea, kFile, kDesc, kSize, kCrc };
+enum class Keyword {
+  kNone,
+  kArea,
+  kFile,
+  kDesc,
+  kLDesc,
+  kSize,
+  kCrc,
+  kReplaces
+};
 
 struct KeywordLine {
   Keyword keyword = Keyword::kNone;
@@ -31,9 +40,10 @@ KeywordLine ParseLine(std::string_view line) {
     std::string_view word;
     Keyword keyword;
   } kKeywords[] = {
-      {"Area", Keyword::kArea}, {"File", Keyword::kFile},
-      {"Desc", Keyword::kDesc}, {"Size", Keyword::kSize},
-      {"Crc", Keyword::kCrc},
+      {"Area", Keyword::kArea},         {"File", Keyword::kFile},
+      {"Desc", Keyword::kDesc},         {"LDesc", Keyword::kLDesc},
+      {"Size", Keyword::kSize},         {"Crc", Keyword::kCrc},
+      {"Replaces", Keyword::kReplaces},
   };
   const std::string_view word = line.substr(0, line.find_first_of(" \t"));
   for (const auto& known : kKeywords) {
@@ -76,7 +86,15 @@ std::optional<std::uint64_t> Claim(std::string_view value, int base,
   return number;
 }
 
-void TakeLine(const KeywordLine& line, TicRecord& record) {
+// What the reader keeps beside the record while it reads: whether a Desc
+// line with text was seen, and the first LDesc line with text.
+struct Descriptions {
+  bool descWithText = false;
+  std::optional<std::string> firstLongText;
+};
+
+void TakeLine(const KeywordLine& line, TicRecord& record,
+              Descriptions& descriptions) {
   switch (line.keyword) {
     case Keyword::kArea:
       record.areaTag.Store(line.value);
@@ -88,6 +106,18 @@ void TakeLine(const KeywordLine& line, TicRecord& record) {
       break;
     case Keyword::kDesc:
       record.description.Store(line.value);
+      if (!TrimBlanksAndTabs(line.value).empty()) {
+        descriptions.descWithText = true;
+      }
+      break;
+    case Keyword::kLDesc:
+      if (!descriptions.firstLongText &&
+          !TrimBlanksAndTabs(line.value).empty()) {
+        descriptions.firstLongText = std::string(line.value);
+      }
+      break;
+    case Keyword::kReplaces:
+      record.replaces = TrimBlanksAndTabs(line.value);
       break;
     case Keyword::kSize:
       record.sizeClaim = Claim(line.value, 10, kMostSizeDigits);
@@ -109,9 +139,15 @@ void TakeLine(const KeywordLine& line, TicRecord& record) {
 void ReadTicket(Channels& channels, TicRecord& record) {
   record = TicRecord{};
   TextChannel& ticket = channels.At(kConfigChannel);
+  Descriptions descriptions;
   while (!ticket.AtEnd()) {
     const std::string line = ticket.ReadLine();
-    TakeLine(ParseLine(line), record);
+    TakeLine(ParseLine(line), record, descriptions);
+  }
+  // A ticket made from an archive's description file may carry only long
+  // description lines: the first of them with text describes the file.
+  if (!descriptions.descWithText && descriptions.firstLongText) {
+    record.description.Store(*descriptions.firstLongText);
   }
   channels.Close(kConfigChannel);
 }

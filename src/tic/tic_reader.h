@@ -16,8 +16,11 @@ namespace ferrow {
 // dropped. A Size value of 1 to 10 decimal digits and
 // a Crc value of 1 to 8 hexadecimal digits in any case, blanks and tabs at
 // both ends dropped, are claims; any other value makes none. For every
-// keyword the last line wins, even one that makes no claim. Raises the
-// errors of reading a line.
+// keyword the last line wins, even one that makes no claim. When no Desc
+// line has text after trimming, the first LDesc line with text is the
+// description, cut as Desc is. The last Replaces line's value, blanks and
+// tabs at both ends dropped, is the pattern of the files it replaces. Raises
+// the errors of reading a line.
 void ReadTicket(Channels& channels, TicRecord& record);
 
 }  // namespace ferrow

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "channels/channels.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
-#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
@@ -160,6 +160,55 @@ TEST(ReadTicket, SizeAndCrcClaims) {
     const TicRecord tic = Read(tree, c.ticket);
     EXPECT_EQ(tic.sizeClaim, c.size);
     EXPECT_EQ(tic.crcClaim, c.crc);
+  }
+}
+
+// Tickets made from an archive's description file carry LDesc lines only.
+TEST(ReadTicket, LongDescriptionStandsInForAMissingOrBlankDesc) {
+  const std::string long75(75, 'l');
+  struct Case {
+    const char* name;
+    std::string ticket;
+    std::string description;  // trimmed
+  };
+  const Case cases[] = {
+      {"only LDesc lines", "LDesc first line\r\nLDesc second line\r\n",
+       "first line"},
+      {"blank LDesc lines passed over", "LDesc \r\nLDESC\t \r\nldesc text\r\n",
+       "text"},
+      {"a blank Desc gives way", "Desc   \r\nLDesc from long\r\n", "from long"},
+      {"a Desc with text wins, wherever it stands",
+       "LDesc long\r\nDesc short\r\n", "short"},
+      {"several Desc lines: the last wins",
+       "Desc one\r\nLDesc l\r\nDesc two\r\n", "two"},
+      {"cut to 60", "LDesc " + long75 + "\r\n", std::string(60, 'l')},
+      {"keyword inside a longer word", "LDescription x\r\n", ""},
+  };
+  TempTree tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(tree, c.ticket).description.Trimmed(), c.description);
+  }
+}
+
+TEST(ReadTicket, ReplacesPattern) {
+  struct Case {
+    const char* name;
+    std::string ticket;
+    std::string replaces;
+  };
+  const Case cases[] = {
+      {"none", "Area UTILS\r\n", ""},
+      {"a name", "Replaces NODEDIFF.A59\r\n", "NODEDIFF.A59"},
+      {"a pattern, blanks and tabs dropped", "replaces \t NODEDIFF.* \t\r\n",
+       "NODEDIFF.*"},
+      {"the last line wins", "Replaces A.ZIP\r\nREPLACES B.ZIP\r\n", "B.ZIP"},
+      {"keyword inside a longer word", "Replacesx A.ZIP\r\n", ""},
+  };
+  TempTree tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(tree, c.ticket).replaces, c.replaces);
   }
 }
 

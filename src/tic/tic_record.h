@@ -22,6 +22,9 @@ struct TicRecord {
   // ticket makes no claim.
   std::optional<std::uint64_t> sizeClaim;
   std::optional<std::uint32_t> crcClaim;
+  // The Replaces line's DOS wildcard pattern, blanks and tabs at both ends
+  // dropped; empty when the ticket has none.
+  std::string replaces;
 };
 
 }  // namespace ferrow
