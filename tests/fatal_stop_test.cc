@@ -37,7 +37,7 @@ TEST(FatalStopRun, MissingInboundDirectoryIsRecordedAndExitsOne) {
   // The outputs opened before the stop keep what was written, no closing.
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), "03-07-26  14:05:09\r\n");
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n");
+            "@echo off\r\nC:\r\ncd\\wildcat\r\n");
 }
 
 TEST(FatalStopRun, ReportInMissingDirectoryLeavesErrorLogUntouched) {

@@ -281,16 +281,65 @@ TEST(BulletinRun, NameStartingWithABlankMeansNoBulletin) {
   EXPECT_EQ(tree.Read("IN/NEWFILES.BBS"), "left alone");
 }
 
-TEST(FinishStageRun, NoTicketsMeansNoPackerAndAnEmptyMessage) {
+// A run that placed no file announces nothing: no message (it would hold
+// no entry), no packer, no mail line in the batch, and exit 0; a bulletin
+// that was opened gets its header and a footer that counts 0 files.
+TEST(FinishStageRun, ARunThatPlacedNothingAnnouncesNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> tickets;  // tag and file of each
+    bool bulletin;
+  };
+  const Case cases[] = {
+      {"no tickets", {}, false},
+      {"every ticket waiting for its file", {"UTILS", "LATE.ZIP"}, true},
+      {"every ticket set aside", {"NOSUCH", "FOO.ZIP"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, "PACKER=zip -j -q\r\nBULL=NEWFILES.BBS\r\n");
+    tree.Write("QWK/MYBBS.rep", "last run's packet");
+    for (std::size_t i = 0; i < c.tickets.size(); i += 2) {
+      WriteTicket(tree, "T" + std::to_string(i) + ".TIC", c.tickets[i],
+                  c.tickets[i + 1], "desc");
+    }
+    tree.Write("IN/FOO.ZIP", "f");
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg"));
+    EXPECT_EQ(tree.Read("QWK/MYBBS.rep"), "last run's packet");
+    const std::string batch = tree.Read("FERROW/fermsg.bat");
+    EXPECT_EQ(batch.find("WCMAIL"), std::string::npos) << batch;
+    EXPECT_EQ(batch.find("WCFILE"), std::string::npos) << batch;
+    EXPECT_EQ(tree.Exists("IN/NEWFILES.BBS"), c.bulletin);
+    if (c.bulletin) {
+      const std::string bulletin = tree.Read("IN/NEWFILES.BBS");
+      EXPECT_EQ(bulletin.find("@0B@"), std::string::npos) << "no file line";
+      EXPECT_TRUE(bulletin.ends_with("\r\n" + BulletinRule() +
+                                     "Recieved:  0 files, on 03-07-26\r\n"));
+    }
+  }
+}
+
+// Callers learn of the files placed, not of every ticket read.
+TEST(BulletinRun, ListsOnlyPlacedFilesAndCountsThem) {
   TempTree tree;
-  WriteStandardSetup(tree, "PACKER=zip -j -q\r\nBULL=NEWFILES.BBS\r\n");
-  const FerrowResult r = RunFerrow(tree);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), "");
-  EXPECT_FALSE(tree.Exists("QWK/MYBBS.rep"));
-  EXPECT_FALSE(tree.Exists("IN/NEWFILES.BBS"));
-  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n");
+  WriteStandardSetup(tree, kCopyPacker + std::string("BULL=NEWFILES.BBS\r\n"));
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "placed");
+  WriteTicket(tree, "B.TIC", "NOSUCH", "BAR.ZIP", "set aside");
+  WriteTicket(tree, "C.TIC", "UTILS", "LATE.ZIP", "waiting");
+  tree.Write("IN/FOO.ZIP", "f");
+  tree.Write("IN/BAR.ZIP", "b");
+  EXPECT_EQ(RunFerrow(tree).status, 0);
+  const std::string bulletin = tree.Read("IN/NEWFILES.BBS");
+  EXPECT_NE(bulletin.find("@0B@FOO.ZIP     " + std::string(7, ' ') +
+                          "@0D@placed\r\n\r\n" + BulletinRule() +
+                          "Recieved:  1 files, on 03-07-26\r\n"),
+            std::string::npos)
+      << bulletin;
+  EXPECT_EQ(bulletin.find("BAR.ZIP"), std::string::npos);
+  EXPECT_EQ(bulletin.find("LATE.ZIP"), std::string::npos);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(TicketRun, OneTicketIsRoutedListedLoggedAndMoved) {
   EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
             "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            kBatchOpening + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+            kBatchOpening + kMailLine + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                 kBatchClosing);
   EXPECT_EQ(r.out, "");
 }
@@ -59,7 +59,7 @@ TEST(TicketRun, ListingsAndFileCommandsFollowTheAreasInOrder) {
   EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"),
             ListingLine("G1.ZIP", "a game"));
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            kBatchOpening + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+            kBatchOpening + kMailLine + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                 FileCommand("C:\\FILES\\GAMES\\GAMES.BBS", "14") +
                 kBatchClosing);
   EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
@@ -103,7 +103,7 @@ TEST(TicketRun, TagsMatchTheFirstSlotWithoutRegardToCase) {
             ListingLine("FOO.ZIP", "lower-case tag") +
                 ListingLine("BAR.ZIP", "mixed-case tag"));
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            kBatchOpening + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+            kBatchOpening + kMailLine + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                 kBatchClosing);
   // The activity log keeps the ticket's own spelling of the tag.
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
@@ -297,7 +297,7 @@ TEST(TicketRun, ATicketWhoseFileAStoppedRunPlacedIsFinished) {
       EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
                 "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
       EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-                kBatchOpening +
+                kBatchOpening + kMailLine +
                     FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                     kBatchClosing);
     } else {
@@ -354,7 +354,8 @@ TEST(TicketRun, NothingToDoLeavesTheStartOfEveryOutput) {
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), kLogStart);
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening);
   EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
-  EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), "");
+  // Nothing is announced: no message, and no mail line in the batch.
+  EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg"));
   EXPECT_TRUE(tree.Exists("IN/.HIDDEN.TIC"));
   EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
   EXPECT_EQ(r.err, "") << "no packer runs";

@@ -2,9 +2,9 @@
 // per ticket, lines for files it could not place, and a closing rule.
 #pragma once
 
+#include "channels/channels.h"
 #include "platform/clock.h"
 #include "text/fixed_field.h"
-#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "channels/channels.h"
 #include "testing/fixed_clock.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "text/fixed_field.h"
-#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {

@@ -56,11 +56,11 @@ void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic) {
   Line(bulletin, "@0D@" + tic.description.Trimmed());
 }
 
-void WriteBulletinFooter(TextChannel& bulletin, long long ticCount,
+void WriteBulletinFooter(TextChannel& bulletin, long long placedCount,
                          const Clock& clock) {
   bulletin.EndLine();
   Line(bulletin, Rule());
-  Line(bulletin, "Recieved: " + NumberText(ticCount) + "files, on " +
+  Line(bulletin, "Recieved: " + NumberText(placedCount) + "files, on " +
                      ShortDate(clock));
 }
 

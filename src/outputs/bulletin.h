@@ -2,9 +2,9 @@
 // BBS's colour codes, with a framed title and a closing count.
 #pragma once
 
+#include "channels/channels.h"
 #include "platform/clock.h"
 #include "text/fixed_field.h"
-#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
@@ -17,9 +17,9 @@ bool OpenBulletin(Channels& channels, const FixedField& bull);
 // Writes the ticket's line: "@0B@", the file name padded to 12, blanks up to
 // column 24, "@0D@", the description trimmed, CR LF. Raises 61, 57.
 void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic);
-// Writes an empty line, the rule line and "Recieved: ", the ticket count as a
-// number, "files, on " and the date MM-DD-YY. Raises 61, 57.
-void WriteBulletinFooter(TextChannel& bulletin, long long ticCount,
+// Writes an empty line, the rule line and "Recieved: ", the count of files
+// placed as a number, "files, on " and the date MM-DD-YY. Raises 61, 57.
+void WriteBulletinFooter(TextChannel& bulletin, long long placedCount,
                          const Clock& clock);
 
 }  // namespace ferrow

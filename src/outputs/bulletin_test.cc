@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "channels/channels.h"
 #include "testing/fixed_clock.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/fixed_field.h"
 #include "text/run_error.h"
-#include "channels/channels.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {

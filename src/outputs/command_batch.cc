@@ -26,7 +26,10 @@ void WriteBatchOpening(TextChannel& batch, const Settings& settings) {
   // WCDIR supplies only its drive; the BBS always lives in \wildcat on it.
   Line(batch, LeftPart(settings.WCDIR.Padded(), 2));
   Line(batch, "cd\\wildcat");
-  Line(batch, "WCMAIL " + settings.UPLOADER.Trimmed() + " /UPLOAD");
+}
+
+void WriteMailCommand(TextChannel& batch, const FixedField& uploader) {
+  Line(batch, "WCMAIL " + uploader.Trimmed() + " /UPLOAD");
 }
 
 void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,

@@ -5,19 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "channels/channels.h"
 #include "settings/settings.h"
 #include "text/fixed_field.h"
-#include "channels/channels.h"
 
 namespace ferrow {
 
 // Creates (or empties) fermsg.bat in the current directory as channel 5 for
 // output. Raises the open errors of Channels::Open (55, 70, 75, ...).
 void CreateCommandBatch(Channels& channels);
-// Writes "@echo off", the first two characters of WCDIR, "cd\wildcat" and
-// "WCMAIL ", UPLOADER trimmed, " /UPLOAD", each line ended by CR LF.
-// Raises 61, 57.
+// Writes "@echo off", the first two characters of WCDIR and "cd\wildcat",
+// each line ended by CR LF. Raises 61, 57.
 void WriteBatchOpening(TextChannel& batch, const Settings& settings);
+// Writes the line that uploads the reply packet: "WCMAIL ", UPLOADER
+// trimmed, " /UPLOAD", CR LF. Raises 61, 57.
+void WriteMailCommand(TextChannel& batch, const FixedField& uploader);
 // Writes the WCFILE line that adds an area's listed files: "WCFILE /A:ADD
 // /D:", the listing name upper-cased, " /P:1,12,14,78 /F:", the file area
 // trimmed, " /N:", uploader trimmed, " /G /K /T /E", CR LF. Raises 61, 57.

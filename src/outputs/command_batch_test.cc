@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "channels/channels.h"
 #include "settings/settings.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "text/fixed_field.h"
-#include "channels/channels.h"
 
 namespace ferrow {
 namespace {
@@ -39,7 +39,7 @@ class CommandBatch : public testing::Test {
   Settings settings_;
 };
 
-TEST_F(CommandBatch, OpeningNamesTheDriveAndUploader) {
+TEST_F(CommandBatch, OpeningAndMailLineNameTheDriveAndUploader) {
   struct Case {
     const char* name;
     const char* wcdir;
@@ -54,8 +54,10 @@ TEST_F(CommandBatch, OpeningNamesTheDriveAndUploader) {
     SCOPED_TRACE(c.name);
     settings_.WCDIR.Store(c.wcdir);
     settings_.UPLOADER.Store(c.uploader);
+    // A run that places a file follows the opening with the mail line.
     EXPECT_EQ(Written([&](TextChannel& batch) {
                 WriteBatchOpening(batch, settings_);
+                WriteMailCommand(batch, settings_.UPLOADER);
               }),
               c.expected);
   }
@@ -74,6 +76,7 @@ TEST_F(CommandBatch, CreatingEmptiesAnEarlierBatch) {
 TEST_F(CommandBatch, FileCommandsFollowInTheOrderTheyAreWritten) {
   const std::string batch = Written([&](TextChannel& batch) {
     WriteBatchOpening(batch, settings_);
+    WriteMailCommand(batch, settings_.UPLOADER);
     // Slot 3 receives the first ticket, slot 1 the second.
     WriteFileCommand(batch, "c:\\files\\utils.bbs", "12", settings_.UPLOADER);
     WriteFileCommand(batch, "C:\\NODES\\NODELIST.BBS", "3", settings_.UPLOADER);

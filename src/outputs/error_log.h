@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/clock.h"
 #include "channels/channels.h"
+#include "platform/clock.h"
 
 namespace ferrow {
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "channels/channels.h"
 #include "testing/fixed_clock.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
-#include "channels/channels.h"
 
 namespace ferrow {
 namespace {

@@ -2,8 +2,8 @@
 // placed, one per line, written anew by each run.
 #pragma once
 
-#include "text/fixed_field.h"
 #include "channels/channels.h"
+#include "text/fixed_field.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "channels/channels.h"
 #include "settings/settings.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
-#include "channels/channels.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 

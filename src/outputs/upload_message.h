@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "channels/channels.h"
 #include "platform/clock.h"
 #include "settings/settings.h"
-#include "channels/channels.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "channels/channels.h"
 #include "settings/settings.h"
 #include "testing/fixed_clock.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
-#include "channels/channels.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 

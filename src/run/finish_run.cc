@@ -38,14 +38,16 @@ bool PackUploadMessage(Files& files, const Settings& settings,
 bool FinishRun(Run& run) {
   const RunState& state = run.state;
   Channels& channels = run.channels;
+  // A run that placed no file announces nothing: its message has no entry.
+  const bool announce = state.placedCount > 0;
   if (state.bulletinOpen) {
-    WriteBulletinFooter(channels.At(kBulletinChannel), state.ticCount,
+    WriteBulletinFooter(channels.At(kBulletinChannel), state.placedCount,
                         run.clock);
   }
   WriteLogRule(channels.At(kActivityLogChannel));
   WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
                     state.startDirectory);
-  WriteMessageClosing(channels.At(kMessageChannel), run.settings);
+  if (announce) WriteMessageClosing(channels.At(kMessageChannel), run.settings);
   // One by one, so that a channel whose last bytes cannot be written out
   // stops the finish stage before the message is packed and deleted.
   for (int channel = kConfigChannel; channel <= kScanListChannel; ++channel) {
@@ -53,13 +55,15 @@ bool FinishRun(Run& run) {
   }
   run.listings.CloseAll();
   run.files.ChangeDirectory(state.startDirectory);
+  if (!announce) run.files.DeleteFile(MessageFileName(run.settings));
   Console& console = run.console;
   console.SetColour(0);
   console.ClearScreen();
   console.SetColour(7);
   // From here on outside programs write to the terminal; what they show stays.
   DetachTerminal();
-  const bool packed = PackUploadMessage(run.files, run.settings, run.commands);
+  const bool packed =
+      !announce || PackUploadMessage(run.files, run.settings, run.commands);
   console.ClearScreen();
   console.ClearScreen();
   console.SetColour(7);

@@ -7,9 +7,11 @@
 namespace ferrow {
 
 // Completes the outputs, closes them, returns to the start directory and runs
-// the pack command. Gives true when the reply packet was made (and the
-// message deleted), false when the message stays. Raises what fails; the
-// dispatcher stops the process then.
+// the pack command. A run that placed no file writes no message closing,
+// deletes the message, which holds no entry, and packs nothing. Gives true
+// when the reply packet was made (and the message deleted) or none was
+// needed, false when the message stays. Raises what fails; the dispatcher
+// stops the process then.
 bool FinishRun(Run& run);
 
 }  // namespace ferrow

@@ -111,6 +111,9 @@ int RunSteps(Run& run) {
                              state.startDirectory);
   if (state.ticCount == 0) {
     CloseOutputsOrEmergencyStop(run);
+    // Nothing is announced: the message stays unwritten and goes, and the
+    // batch has no mail line to upload an old packet with.
+    run.files.DeleteFile(MessageFileName(settings));
     return kExitDone;
   }
   WriteMessageHeader(channels.At(kMessageChannel), settings, run.clock);

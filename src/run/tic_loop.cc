@@ -25,8 +25,12 @@ namespace ferrow {
 
 namespace {
 
-// Which slots have had their file-database command written in this run.
-using QueuedCommands = std::array<bool, kAreaSlots>;
+// What the batch holds so far: the mail tool's line, written before the
+// first file-database command, and which slots have had theirs.
+struct QueuedCommands {
+  bool mail = false;
+  std::array<bool, kAreaSlots> slots{};
+};
 
 // The ticket's name with the directory it lies in, the current one.
 std::string TicketPath(const Files& files, const std::string& name) {
@@ -153,17 +157,27 @@ bool PlacedByAStoppedRun(Run& run, const AreaSlot& area, DosPath& target) {
          ListingEndsWithLine(run.listings, route, run.tic);
 }
 
-// Routes the ticket to its slot: shows the target and writes the slot's
-// file-database command the first time the slot is used in the run.
-void RouteTicket(Run& run, int slot, QueuedCommands& queued) {
-  const AreaSlot& area = run.areas.slots[slot - 1];
-  run.target = RouteTo(area);
+// Routes the ticket to its slot: takes the slot's values and shows the
+// target.
+void RouteTicket(Run& run, int slot) {
+  run.target = RouteTo(run.areas.slots[slot - 1]);
   run.progress.ShowTarget(run.target, run.tic);
-  if (!queued[slot - 1]) {
-    WriteFileCommand(run.channels.At(kBatchChannel),
-                     UpperCase(run.target.listingName), area.fileArea.Trimmed(),
+}
+
+// Writes the slot's file-database command the first time a file of the slot
+// is placed in the run, and before the first of them the mail tool's line:
+// a run that places nothing leaves the BBS nothing to upload.
+void QueueCommands(Run& run, int slot, QueuedCommands& queued) {
+  TextChannel& batch = run.channels.At(kBatchChannel);
+  if (!queued.mail) {
+    WriteMailCommand(batch, run.settings.UPLOADER);
+    queued.mail = true;
+  }
+  if (!queued.slots[slot - 1]) {
+    WriteFileCommand(batch, UpperCase(run.target.listingName),
+                     run.areas.slots[slot - 1].fileArea.Trimmed(),
                      run.settings.UPLOADER);
-    queued[slot - 1] = true;
+    queued.slots[slot - 1] = true;
   }
 }
 
@@ -189,9 +203,14 @@ bool PlaceReceivedFile(Run& run, const DosPath& received,
   return true;
 }
 
-// The placed file's message entry and scan line, and then, last of all, the
-// ticket deleted.
-void AnnounceAndDelete(Run& run, const DosPath& ticket) {
+// The placed file's commands in the batch, its bulletin line, message entry
+// and scan line, and then, last of all, the ticket deleted.
+void AnnounceAndDelete(Run& run, const DosPath& ticket, int slot,
+                       QueuedCommands& queued) {
+  QueueCommands(run, slot, queued);
+  if (run.state.bulletinOpen) {
+    WriteBulletinLine(run.channels.At(kBulletinChannel), run.tic);
+  }
   WriteMessageEntry(run.channels.At(kMessageChannel), run.tic, run.target);
   WriteScanLine(run.channels.At(kScanListChannel), run.target, run.tic);
   run.files.DeleteFile(ticket);
@@ -208,12 +227,12 @@ bool FinishPlacedTicket(Run& run, const DosPath& ticket, int slot,
     return false;
   }
   run.files.CheckDeletable(ticket);
-  RouteTicket(run, slot, queued);
+  RouteTicket(run, slot);
   Notify(run, "finished " + TicketPath(run.files, ticket.finalPart) + ": " +
                   placed.name +
                   " was placed by a run that stopped before deleting the "
                   "ticket");
-  AnnounceAndDelete(run, ticket);
+  AnnounceAndDelete(run, ticket, slot, queued);
   return true;
 }
 
@@ -225,9 +244,6 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   channels.Open(ticket, kConfigChannel, ChannelKind::kInput);
   run.progress.ShowTicName(ticket.finalPart);
   ReadTicket(channels, run.tic);
-  if (run.state.bulletinOpen) {
-    WriteBulletinLine(channels.At(kBulletinChannel), run.tic);
-  }
   WriteLogLine(channels.At(kActivityLogChannel), run.tic);
   run.progress.ShowTicEntry(run.tic);
   const int slot = FindTicketSlot(run.areas, run.tic);
@@ -259,9 +275,9 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   // The ticket is deleted last; one that cannot be stops the run before
   // anything of it is placed.
   run.files.CheckDeletable(ticket);
-  RouteTicket(run, slot, queued);
+  RouteTicket(run, slot);
   if (!PlaceReceivedFile(run, arrived->path, target)) return;
-  AnnounceAndDelete(run, ticket);
+  AnnounceAndDelete(run, ticket, slot, queued);
 }
 
 void HandleTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {

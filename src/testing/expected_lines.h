@@ -11,9 +11,10 @@ namespace ferrow {
 // The activity log's start line and closing rule.
 inline const std::string kLogStart = "03-07-26  14:05:09\r\n";
 inline const std::string kLogRule = std::string(80, '\xC4') + "\r\n";
-// The batch's opening lines and its closing lines for C:\FERROW.
-inline const std::string kBatchOpening =
-    "@echo off\r\nC:\r\ncd\\wildcat\r\nWCMAIL Sysop /UPLOAD\r\n";
+// The batch's opening lines, the mail line that follows them once a file is
+// placed, and its closing lines for C:\FERROW.
+inline const std::string kBatchOpening = "@echo off\r\nC:\r\ncd\\wildcat\r\n";
+inline const std::string kMailLine = "WCMAIL Sysop /UPLOAD\r\n";
 inline const std::string kBatchClosing =
     "CLS\r\nC:\r\nCD " + Pad("C:\\FERROW", 24) + "\r\n";
 
