@@ -38,7 +38,7 @@ TEST(ReadAreas, KeyRules) {
     const char* name;
     std::string file;
     int slot;
-    FixedField AreaSlot::*field;
+    KeyField AreaSlot::*field;
     std::string expected;  // padded
   };
   const Case cases[] = {
@@ -98,30 +98,30 @@ TEST(ReadAreas, KeepsTheLengthEachValueWasGiven) {
     const char* name;
     std::string file;
     int slot;
-    long SlotLengths::*given;
+    KeyField AreaSlot::*field;
     long expected;
   };
   const Case cases[] = {
-      {"not given", "Area 1=UTILS\r\n", 2, &SlotLengths::tag, 0},
-      {"cut tag measured whole", "Area 1=HAMRADIO_SW\r\n", 1, &SlotLengths::tag,
+      {"not given", "Area 1=UTILS\r\n", 2, &AreaSlot::tag, 0},
+      {"cut tag measured whole", "Area 1=HAMRADIO_SW\r\n", 1, &AreaSlot::tag,
        11},
       {"cut path measured whole", "Path 1=C:\\Wildcat\\Files\\Nodediff\\\r\n",
-       1, &SlotLengths::path, 26},
+       1, &AreaSlot::path, 26},
       {"trailing blanks dropped", "File Area 5=12   \r\n", 5,
-       &SlotLengths::fileArea, 2},
-      {"leading blanks counted", "Area 3=  GAMES\r\n", 3, &SlotLengths::tag, 7},
-      {"comment measured too", "Comment 4=Utilities\r\n", 4,
-       &SlotLengths::comment, 9},
+       &AreaSlot::fileArea, 2},
+      {"leading blanks counted", "Area 3=  GAMES\r\n", 3, &AreaSlot::tag, 7},
+      {"comment measured too", "Comment 4=Utilities\r\n", 4, &AreaSlot::comment,
+       9},
       {"last occurrence counts", "Path 2=C:\\LONG\\NAME\\\nPath 2=C:\\\n", 2,
-       &SlotLengths::path, 3},
+       &AreaSlot::path, 3},
       {"file area not measured as area", "Area 1=A\nFile Area 1=123\n", 1,
-       &SlotLengths::tag, 1},
+       &AreaSlot::tag, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
     const AreaTable table = ReadFrom(tree, c.file);
-    EXPECT_EQ(table.slots[c.slot - 1].given.*c.given, c.expected);
+    EXPECT_EQ((table.slots[c.slot - 1].*c.field).given(), c.expected);
   }
 }
 

@@ -47,7 +47,7 @@ TEST(ReadSettings, KeyRules) {
   struct Case {
     const char* name;
     std::string file;
-    FixedField Settings::*field;
+    KeyField Settings::*field;
     std::string expected;  // padded value
   };
   const Case cases[] = {
@@ -133,33 +133,32 @@ TEST(ReadSettings, KeepsTheLengthEachValueWasGiven) {
   struct Case {
     const char* name;
     std::string file;
-    long GivenLengths::*given;
+    KeyField Settings::*field;
     long expected;
   };
   const Case cases[] = {
-      {"not given", "", &GivenLengths::INBOUND, 0},
-      {"cut value measured whole", "BBSID=ABCDEFGHIJ\r\n", &GivenLengths::BBSID,
+      {"not given", "", &Settings::INBOUND, 0},
+      {"cut value measured whole", "BBSID=ABCDEFGHIJ\r\n", &Settings::BBSID,
        10},
       {"REPLY measured past the 20 it takes",
-       "REPLY=" + std::string(25, 'r') + "\r\n", &GivenLengths::REPLY, 25},
+       "REPLY=" + std::string(25, 'r') + "\r\n", &Settings::REPLY, 25},
       {"trailing blanks and line end dropped", "INBOUND=C:\\IN   \r\n",
-       &GivenLengths::INBOUND, 5},
-      {"leading blanks counted", "INBOUND=  C:\\IN\n", &GivenLengths::INBOUND,
-       7},
+       &Settings::INBOUND, 5},
+      {"leading blanks counted", "INBOUND=  C:\\IN\n", &Settings::INBOUND, 7},
       {"value a default replaces still measured", "PACKER=  pkzip\r\n",
-       &GivenLengths::PACKER, 7},
-      {"last occurrence counts", "CONF=12345\r\nCONF=1\r\n",
-       &GivenLengths::CONF, 1},
+       &Settings::PACKER, 7},
+      {"last occurrence counts", "CONF=12345\r\nCONF=1\r\n", &Settings::CONF,
+       1},
       {"empty last occurrence counts", "CONF=12345\r\nCONF=\r\n",
-       &GivenLengths::CONF, 0},
+       &Settings::CONF, 0},
       {"lower-case key not measured", "CONF=1\r\nconf=12345\r\n",
-       &GivenLengths::CONF, 1},
+       &Settings::CONF, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
     const Settings s = ReadFrom(tree, c.file);
-    EXPECT_EQ(s.given.*c.given, c.expected);
+    EXPECT_EQ((s.*c.field).given(), c.expected);
   }
 }
 
@@ -169,7 +168,7 @@ TEST(ReadSettings, MeasuringLeavesTheCutFieldsAsTheyWere) {
       tree, "BBSID=ABCDEFGHIJ\r\nUPLOADER= " + std::string(40, 'u') + "\r\n");
   EXPECT_EQ(s.BBSID.Padded(), "ABCDEFGH");
   EXPECT_EQ(s.UPLOADER.Trimmed(), "SYSOP");
-  EXPECT_EQ(s.given.UPLOADER, 41);
+  EXPECT_EQ(s.UPLOADER.given(), 41);
 }
 
 // Every value longer than its key takes that the check refuses, with the
