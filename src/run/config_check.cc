@@ -114,10 +114,10 @@ std::string Characters(long count) {
 
 // A value longer than its key takes: refused or cut.
 std::string TooLong(const std::string& key, long given, long taken,
-                    bool mustFit) {
+                    bool refused) {
   const std::string length = key + " is " + Characters(given) + " long";
   const std::string fix = " Shorten it to " + Characters(taken) + ".";
-  if (mustFit) {
+  if (refused) {
     return length + ", longer than the " + std::to_string(taken) +
            " it may have, and a run stops on it." + fix;
   }
