@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "settings/area_file.h"
+#include "testing/config_files.h"
 #include "testing/source_file.h"
-#include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
 
 namespace ferrow {
 namespace {
-
-AreaTable ReadAreasFrom(const TempTree& tree, const std::string& bytes) {
-  tree.Write("ferrow.bbs", bytes);
-  Channels channels{tree.files()};
-  AreaTable table;
-  ReadAreas(tree.files(), channels, table);
-  return table;
-}
 
 // Adding a key to the area slots is a field in AreaSlot and a row in the key
 // table: this holds every row, in the first and the last slot, to what the
@@ -50,7 +41,7 @@ TEST(AreaKeys, EveryRowIsReadCheckedAndDocumented) {
 
       const std::string atLimit(width, 'v');
       const AreaTable fits =
-          ReadAreasFrom(tree, tag + keyName + "=" + atLimit + "\r\n");
+          ReadAreaFile(tree, tag + keyName + "=" + atLimit + "\r\n");
       EXPECT_EQ((fits.slots[index].*key.field).Padded(), atLimit);
       EXPECT_EQ(RaisedNumber([&] { CheckAreas(fits); }), 0);
 
@@ -58,14 +49,14 @@ TEST(AreaKeys, EveryRowIsReadCheckedAndDocumented) {
       const AreaKeyLine found = AreaKeyOf(line);
       EXPECT_EQ(found.key, &key);
       EXPECT_EQ(found.slot, slot);
-      const AreaTable longer = ReadAreasFrom(tree, tag + line);
+      const AreaTable longer = ReadAreaFile(tree, tag + line);
       const KeyField& field = longer.slots[index].*key.field;
       EXPECT_EQ(field.given(), static_cast<long>(width + 2));
       EXPECT_EQ(field.Padded(), atLimit);
       EXPECT_EQ(RaisedNumber([&] { CheckAreas(longer); }),
                 key.refusedWhenLonger ? kValueTooLong : 0);
 
-      const AreaTable leading = ReadAreasFrom(tree, tag + keyName + "= y\r\n");
+      const AreaTable leading = ReadAreaFile(tree, tag + keyName + "= y\r\n");
       EXPECT_EQ((leading.slots[index].*key.field).Trimmed(), " y");
     }
     SCOPED_TRACE(name);

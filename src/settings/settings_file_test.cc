@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "testing/config_files.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -13,20 +14,9 @@
 namespace ferrow {
 namespace {
 
-// Reads ferrow.cfg holding bytes into fresh settings, as a run starts.
-Settings ReadFrom(const TempTree& tree, const std::string& bytes) {
-  tree.Write("ferrow.cfg", bytes);
-  Channels channels{tree.files()};
-  Settings settings;
-  ReadSettings(tree.files(), channels, settings);
-  // Channel 1 is free again for the area table and the tickets.
-  EXPECT_FALSE(channels.IsOpen(kConfigChannel));
-  return settings;
-}
-
 TEST(ReadSettings, EmptyFileGivesEveryDefault) {
   TempTree tree;
-  const Settings s = ReadFrom(tree, "");
+  const Settings s = ReadSettingsFile(tree, "");
   EXPECT_EQ(s.SUBJECT.Trimmed(), "New Files Recieved");
   EXPECT_EQ(s.PACKER.Trimmed(), "PKZIP");
   EXPECT_EQ(s.REPLY.Trimmed(), "ALL");
@@ -84,7 +74,7 @@ TEST(ReadSettings, KeyRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const Settings s = ReadFrom(tree, c.file);
+    const Settings s = ReadSettingsFile(tree, c.file);
     EXPECT_EQ((s.*c.field).Padded(), c.expected);
   }
 }
@@ -118,7 +108,7 @@ TEST(CheckSettings, RefusesBlankBbsidInboundReportInThatOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const Settings settings = ReadFrom(tree, c.file);
+    const Settings settings = ReadSettingsFile(tree, c.file);
     int got = 0;
     try {
       CheckSettings(settings);
@@ -157,14 +147,14 @@ TEST(ReadSettings, KeepsTheLengthEachValueWasGiven) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const Settings s = ReadFrom(tree, c.file);
+    const Settings s = ReadSettingsFile(tree, c.file);
     EXPECT_EQ((s.*c.field).given(), c.expected);
   }
 }
 
 TEST(ReadSettings, MeasuringLeavesTheCutFieldsAsTheyWere) {
   TempTree tree;
-  const Settings s = ReadFrom(
+  const Settings s = ReadSettingsFile(
       tree, "BBSID=ABCDEFGHIJ\r\nUPLOADER= " + std::string(40, 'u') + "\r\n");
   EXPECT_EQ(s.BBSID.Padded(), "ABCDEFGH");
   EXPECT_EQ(s.UPLOADER.Trimmed(), "SYSOP");
@@ -195,7 +185,7 @@ struct Outcome {
 };
 Outcome CheckOf(const std::string& file) {
   TempTree tree;
-  const Settings settings = ReadFrom(tree, file);
+  const Settings settings = ReadSettingsFile(tree, file);
   try {
     CheckSettings(settings);
   } catch (const RunError& e) {

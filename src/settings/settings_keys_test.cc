@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "settings/settings_file.h"
+#include "testing/config_files.h"
 #include "testing/source_file.h"
-#include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
-#include "text/text_channel.h"
 
 namespace ferrow {
 namespace {
-
-Settings ReadSettingsFrom(const TempTree& tree, const std::string& bytes) {
-  tree.Write("ferrow.cfg", bytes);
-  Channels channels{tree.files()};
-  Settings settings;
-  ReadSettings(tree.files(), channels, settings);
-  return settings;
-}
 
 // The required keys set, so that CheckSettings looks at the lengths.
 const std::string kRequired = "BBSID=B\r\nINBOUND=I\r\nREPORT=R\r\n";
@@ -49,24 +40,24 @@ TEST(SettingKeys, EveryRowIsReadCheckedAndDocumented) {
 
     const std::string atLimit(static_cast<std::size_t>(taken), 'x');
     const Settings fits =
-        ReadSettingsFrom(tree, kRequired + name + "=" + atLimit + "\r\n");
+        ReadSettingsFile(tree, kRequired + name + "=" + atLimit + "\r\n");
     EXPECT_EQ((fits.*key.field).Trimmed(), atLimit);
     EXPECT_EQ(RaisedNumber([&] { CheckSettings(fits); }), 0);
 
     const std::string line = name + "=" + atLimit + "yyy\r\n";
     EXPECT_EQ(SettingKeyOf(line), &key);
-    const Settings longer = ReadSettingsFrom(tree, kRequired + line);
+    const Settings longer = ReadSettingsFile(tree, kRequired + line);
     EXPECT_EQ((longer.*key.field).given(), taken + 3);
     EXPECT_EQ((longer.*key.field).Trimmed(), atLimit);
     EXPECT_EQ(RaisedNumber([&] { CheckSettings(longer); }),
               key.refusedWhenLonger ? kValueTooLong : 0);
 
-    const Settings blank = ReadSettingsFrom(tree, kRequired + name + "=\r\n");
+    const Settings blank = ReadSettingsFile(tree, kRequired + name + "=\r\n");
     EXPECT_EQ(RaisedNumber([&] { CheckSettings(blank); }),
               key.Required() ? *key.requiredBy : 0);
 
     const Settings leading =
-        ReadSettingsFrom(tree, kRequired + name + "= y\r\n");
+        ReadSettingsFile(tree, kRequired + name + "= y\r\n");
     const FixedField& field = leading.*key.field;
     if (key.blankStart == BlankStart::kDefault) {
       EXPECT_EQ(field.Padded(), Pad(key.defaultText, field.width()));
