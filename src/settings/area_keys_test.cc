@@ -8,6 +8,7 @@
 #include "settings/area_file.h"
 #include "testing/config_files.h"
 #include "testing/source_file.h"
+#include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
 
