@@ -28,6 +28,7 @@ struct ConfigKey {
   // The key as written before its "=", such as "BBSID"; for a key of an
   // area slot the words before " N=", such as "File Area".
   std::string_view name;
+  // The field of the record the value is stored into.
   KeyField Record::*field;
   // The characters of a value the key takes; 0 takes as many as the field
   // is wide.
