@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/run_lock.h"
+#include "settings/area_keys.h"
+#include "settings/settings_keys.h"
 #include "testing/ferrow_command.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
@@ -358,6 +360,89 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
                 "ferrow --check: " + std::to_string(count) +
                     (count == 1 ? " problem found." : " problems found."));
     }
+  }
+}
+
+// What --check says of a value that takes more than the key takes: refused
+// or cut.
+std::string TooLongWords(long taken, bool refused) {
+  const std::string count = std::to_string(taken);
+  return refused ? "longer than the " + count + " it may have, and a run stops"
+                 : "and a run uses only its first " + count + ".";
+}
+
+// What --check says of a value that begins with a blank; empty when it says
+// nothing.
+std::string LeadingBlankWords(BlankStart blankStart,
+                              std::string_view defaultText) {
+  switch (blankStart) {
+    case BlankStart::kKept:
+      return "";
+    case BlankStart::kMistake:
+      return "which a run keeps as part of it";
+    case BlankStart::kDefault:
+    case BlankStart::kDefaultOnOpen:
+      return "takes it as not given and uses the default \"" +
+             std::string(defaultText) + "\"";
+    case BlankStart::kNoBulletin:
+      return "takes it as not given and makes no bulletin";
+  }
+  return "?";
+}
+
+// Every key of both tables as --check reports it on the line that gives it:
+// a value one past what it takes, a required key left blank and a value that
+// begins with a blank, each in the words its row's facts call for.
+TEST(ConfigurationCheckRun, ReportsEveryKeyAsItsRowSays) {
+  struct Case {
+    std::string key;
+    std::string settings;  // ferrow.cfg line 8
+    std::string areas;     // ferrow.bbs line 9
+    std::string words;     // of the one finding; empty: none
+  };
+  std::vector<Case> cases;
+  for (const SettingKey& key : SettingKeys()) {
+    const std::string name(key.name);
+    const long taken = key.Taken(Settings{});
+    const std::string tooLong(static_cast<std::size_t>(taken) + 1, 'x');
+    cases.push_back({name, name + "=" + tooLong + "\r\n", "",
+                     TooLongWords(taken, key.refusedWhenLonger)});
+    if (key.Required()) {
+      cases.push_back({name, name + "=\r\n", "",
+                       "is not set, and a run stops on it. Give it a value of "
+                       "up to " +
+                           std::to_string(taken) + " characters."});
+    }
+    cases.push_back({name, name + "= y\\\r\n", "",
+                     LeadingBlankWords(key.blankStart, key.defaultText)});
+  }
+  for (const AreaKey& key : AreaKeys()) {
+    const std::string name = AreaKeyName(key, 1);
+    const long taken = key.Taken(AreaSlot{});
+    const std::string tooLong(static_cast<std::size_t>(taken) + 1, 'x');
+    cases.push_back({name, "", name + "=" + tooLong + "\r\n",
+                     TooLongWords(taken, key.refusedWhenLonger)});
+    cases.push_back({name, "", name + "= y\\\r\n",
+                     LeadingBlankWords(key.blankStart, key.defaultText)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + " in " + c.settings + c.areas);
+    TempTree tree;
+    WriteStandardSetup(tree, c.settings, c.areas);
+    const FerrowResult r = RunFerrowWith(tree, {"--check"}, {});
+    EXPECT_EQ(r.err, "");
+    if (c.words.empty()) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, kClean);
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    const std::string place =
+        c.settings.empty() ? "ferrow.bbs line 9: " : "ferrow.cfg line 8: ";
+    EXPECT_TRUE(lines[0].starts_with(place + c.key + " ")) << lines[0];
+    EXPECT_NE(lines[0].find(c.words), std::string::npos) << lines[0];
   }
 }
 

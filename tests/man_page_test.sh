@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The manual page lints clean with groff and mandoc and renders with man; it
-# and the example configuration name every key of ferrow.cfg and ferrow.bbs
-# with the width, the refusal and the default the program's key tables give,
-# and the manual names every exit status the program has.
-# Usage: man_page_test.sh SOURCE_DIR
+# The manual page lints clean with groff and mandoc and renders with man; the
+# rendered page and the example configuration name every key of ferrow.cfg
+# and ferrow.bbs, in the order of the key tables, with the characters taken,
+# the refusal, the requirement, the default and the meaning the tables give
+# (printed by KEY_TABLE); and the manual names every exit status the program
+# has.
+# Usage: man_page_test.sh SOURCE_DIR KEY_TABLE
 set -euo pipefail
 source=$1
+key_table=$2
 page=$source/docs/ferrow.1
 cfg=$source/examples/ferrow.cfg
 bbs=$source/examples/ferrow.bbs
@@ -20,7 +23,10 @@ out=$(groff -man -ww -z "$page" 2>&1) || fault "groff failed"
 [ -z "$out" ] || fault "groff -man -ww -z warns:"$'\n'"$out"
 out=$(mandoc -T lint -W warning "$page" 2>&1) || fault "mandoc -T lint failed:"$'\n'"$out"
 [ -z "$out" ] || fault "mandoc -T lint warns:"$'\n'"$out"
-rendered=$(MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man --warnings -P cat -l "$page" 2>"${TMPDIR:-/tmp}/man_page_test.$$") ||
+# Without hyphenation and in plain ASCII, so that a text is found whole
+# however the lines break.
+rendered=$(LC_ALL=C MANROFFOPT=-rHY=0 MAN_DISABLE_SECCOMP=1 MANWIDTH=80 \
+  man --warnings -P cat -l "$page" 2>"${TMPDIR:-/tmp}/man_page_test.$$") ||
   fault "man -l failed"
 out=$(cat "${TMPDIR:-/tmp}/man_page_test.$$")
 rm -f "${TMPDIR:-/tmp}/man_page_test.$$"
@@ -33,80 +39,105 @@ for option in '-h, --help' '-V, --version' '-C dir' '--check' 'FERROW_DRIVE_L'; 
   grep -qE "^ {7}$option( |\$)" <<<"$rendered" || fault "the rendered page has no entry for $option"
 done
 
-# A source file as one line, blanks squeezed, so that a table row is found
-# however it is wrapped.
-joined() { tr '\n' ' ' <"$1" | tr -s ' '; }
-
-# The lines of the manual's .TP entry whose tag line matches the pattern, up
-# to the next entry or section.
-man_entry() {
+# The rendered entry whose tag line begins with the text, as one line with
+# its blanks squeezed: the lines after the tag, up to the next line indented
+# by 7 or fewer.
+rendered_entry() {
   tag=$1 awk '
-    found && /^\.(TP|SH|SS)/ { exit }
-    found { print }
-    $0 ~ ENVIRON["tag"] { found = 1 }' "$page"
+    found && match($0, /[^ ]/) && RSTART <= 8 { exit }
+    found { printf "%s ", $0 }
+    !found && index($0, ENVIRON["tag"]) == 1 { found = 1 }' <<<"$rendered" |
+    tr -s ' '
 }
 # The comment block of an example file that starts with the line matching
-# the pattern, up to the next line that is no comment or starts another key.
+# the pattern, up to the next line that is no comment or starts another key,
+# as one line without its semicolons, blanks squeezed.
 example_block() {
   tag=$1 awk '
     found && (!/^;/ || /^; [A-Z]/) { exit }
     found { print }
-    $0 ~ ENVIRON["tag"] { found = 1; print }' "$2"
+    $0 ~ ENVIRON["tag"] { found = 1; print }' "$2" |
+    sed 's/^;//' | tr '\n' ' ' | tr -s ' '
 }
-# Checks the manual and an example file for one key: WIDTH characters, and
-# whether a longer value is refused or cut.
-check_key() {
-  local name=$1 man_tag=$2 example_tag=$3 example=$4 width=$5 refused=$6
-  local rule='the rest is cut'
-  [ "$refused" = true ] && rule='longer is refused'
-  local entry
-  entry=$(man_entry "$man_tag")
-  [ -n "$entry" ] || fault "the manual has no entry for $name"
-  grep -qF "Up to $width characters; $rule." <<<"$entry" ||
-    fault "the manual does not say $name takes $width characters, $rule"
-  local block
-  block=$(example_block "$example_tag" "$example")
-  [ -n "$block" ] || fault "${example##*/} does not explain $name"
-  grep -qF "up to $width characters, $rule" <<<"$block" ||
-    fault "${example##*/} does not say $name takes $width characters, $rule"
+# Faults unless the text holds the expected words.
+expect() {
+  local what=$1 text=$2 expected=$3
+  grep -qF -- "$expected" <<<"$text" || fault "$what does not say: $expected"
 }
 
-# ferrow.cfg: the key table of the settings reader, one row per field.
-settings=$(joined "$src/settings/settings_file.cc")
-rows=$(grep -oE '\{ ?"[A-Z]+=", ?&Settings::[A-Z]+, ?&GivenLengths::[A-Z]+, ?[0-9]+, ?(true|false) ?\}' <<<"$settings" |
-  sed -E 's/[{}",&]/ /g; s/Settings::|GivenLengths:://g' || true)
-fields=$(grep -cE '^ *FixedField [A-Z]+\{[0-9]+\};' "$src/settings/settings.h" || true)
-[ "$(wc -l <<<"$rows")" -eq "$fields" ] && [ "$fields" -gt 0 ] ||
-  fault "read $(wc -l <<<"$rows") keys from settings_file.cc for $fields settings"
-while read -r key _ _ width refused; do
-  check_key "$key" "^\\.BI $key= " "^; $key +up to" "$cfg" "$width" "$refused"
-  grep -qE "^$key=" "$cfg" || fault "ferrow.cfg has no $key line"
-done <<<"${rows//=/}"
+table=$("$key_table") || fault "$key_table failed"
+for file in ferrow.cfg ferrow.bbs; do
+  grep -q "^$file"$'\t' <<<"$table" || fault "the key table has no key of $file"
+done
+while IFS=$'\t' read -r file key taken refused required blank default meaning; do
+  [ -n "$file" ] || continue
+  [ "$default" = - ] && default=
+  rule='the rest is cut'
+  [ "$refused" = refused ] && rule='longer is refused'
+  if [ "$file" = ferrow.cfg ]; then
+    example=$cfg
+    key_line="^$key="
+  else
+    example=$bbs
+    key_line="^${key% N} [1-5]="
+  fi
+  entry=$(rendered_entry "       $key=")
+  block=$(example_block "^; $key +up to" "$example")
+  if [ -z "$entry" ]; then
+    fault "the manual has no entry for $key"
+    continue
+  fi
+  if [ -z "$block" ]; then
+    fault "${example##*/} does not explain $key"
+    continue
+  fi
+  grep -qE "$key_line" "$example" || fault "${example##*/} has no $key line"
+  expect "the manual's $key" "$entry" "Up to $taken characters; $rule."
+  expect "${example##*/}'s $key" "$block" "up to $taken characters, $rule"
+  expect "the manual's $key" "$entry" "$meaning"
+  expect "${example##*/}'s $key" "$block" "$meaning"
+  if [ "$required" = required ]; then
+    expect "the manual's $key" "$entry" "Required."
+    expect "${example##*/}'s $key" "$block" "$rule; required."
+  fi
+  case $blank in
+  default | default-on-open)
+    # One word stands bare, more between quotes.
+    quoted=\"$default\"
+    [ "$default" = "${default%% *}" ] && quoted=$default
+    expect "the manual's $key" "$entry" "Default: $quoted."
+    expect "${example##*/}'s $key" "$block" "default \"$default\""
+    ;;
+  no-bulletin)
+    expect "the manual's $key" "$entry" "Default: empty, no bulletin."
+    expect "${example##*/}'s $key" "$block" "default empty (no bulletin)"
+    ;;
+  *)
+    if [ "$file" = ferrow.cfg ] && [ "$required" = optional ]; then
+      expect "the manual's $key" "$entry" "Default: empty"
+      expect "${example##*/}'s $key" "$block" "default empty"
+    fi
+    ;;
+  esac
+done <<<"$table"
 
-defaults=$(grep -oE '\{ ?&Settings::[A-Z]+, ?"[^"]*" ?\}' <<<"$settings" |
-  sed -E 's/^\{ ?&Settings::([A-Z]+), ?"([^"]*)" ?\}$/\1 \2/' || true)
-[ -n "$defaults" ] || fault "read no defaults from settings_file.cc"
-while read -r key text; do
-  # The whole text, its trailing blank included.
-  text=$(grep -oE "&Settings::$key, ?\"[^\"]*\"" <<<"$settings" | sed -E 's/^[^"]*"(.*)"$/\1/')
-  trimmed=${text%"${text##*[! ]}"}
-  man_entry "^\\.BI $key= " | grep -qF "$trimmed" ||
-    fault "the manual does not give $key its default \"$text\""
-  example_block "^; $key +up to" "$cfg" | grep -qF "default \"$text\"" ||
-    fault "ferrow.cfg does not give $key its default \"$text\""
-done <<<"$defaults"
-
-# ferrow.bbs: the four keys of an area and the widths of their fields.
-areas=$(joined "$src/settings/area_file.cc")
-slot_rows=$(grep -oE '\{ ?"[A-Za-z ]+", ?&AreaSlot::[a-zA-Z]+, ?&SlotLengths::[a-zA-Z]+, ?(true|false) ?\}' <<<"$areas" |
-  sed -E 's/^\{ ?"([A-Za-z ]+)", ?&AreaSlot::([a-zA-Z]+), ?&SlotLengths::[a-zA-Z]+, ?(true|false) ?\}$/\2 \3 \1/' || true)
-[ "$(wc -l <<<"$slot_rows")" -eq 4 ] || fault "read $(wc -l <<<"$slot_rows") area keys from area_file.cc, not 4"
-while read -r field refused word; do
-  width=$(grep -oE "FixedField $field\{[0-9]+\}" "$src/settings/area_table.h" | grep -oE '[0-9]+' || true)
-  [ -n "$width" ] || fault "no width for the area field $field in area_table.h"
-  check_key "$word N" "^\\.BI \"$word \" N = " "^; $word N +up to" "$bbs" "$width" "$refused"
-  grep -qE "^$word [1-5]=" "$bbs" || fault "ferrow.bbs has no $word line"
-done <<<"$slot_rows"
+# Each file's keys, in the order of its table, are the manual's entries and
+# the example's explanations, no more.
+in_table() { awk -F '\t' -v file="$1" '$1 == file { print $2 }' <<<"$table"; }
+man_cfg=$(sed -n '/^   ferrow\.cfg$/,/^   ferrow\.bbs$/p' <<<"$rendered" |
+  sed -n 's/^       \([A-Z][A-Z]*\)=.*/\1/p')
+man_bbs=$(sed -n '/^   ferrow\.bbs$/,/^[A-Z]/p' <<<"$rendered" |
+  sed -n 's/^       \([A-Za-z][A-Za-z ]* N\)=.*/\1/p')
+example_cfg=$(sed -n 's/^; \([A-Z][A-Z]*\)  *up to.*/\1/p' "$cfg")
+example_bbs=$(sed -n 's/^; \([A-Za-z][A-Za-z ]* N\)  *up to.*/\1/p' "$bbs")
+[ "$man_cfg" = "$(in_table ferrow.cfg)" ] ||
+  fault "the manual's keys of ferrow.cfg are not those of the table:"$'\n'"$man_cfg"
+[ "$man_bbs" = "$(in_table ferrow.bbs)" ] ||
+  fault "the manual's keys of ferrow.bbs are not those of the table:"$'\n'"$man_bbs"
+[ "$example_cfg" = "$(in_table ferrow.cfg)" ] ||
+  fault "examples/ferrow.cfg explains other keys than the table:"$'\n'"$example_cfg"
+[ "$example_bbs" = "$(in_table ferrow.bbs)" ] ||
+  fault "examples/ferrow.bbs explains other keys than the table:"$'\n'"$example_bbs"
 
 # The exit statuses of the program, each an entry of EXIT STATUS.
 statuses=$(grep -oE 'constexpr int kExit[A-Za-z]+ = [0-9]+;' "$src/run/exit_status.h" |

@@ -1,12 +1,13 @@
 #include "outputs/scan_list.h"
 
+#include "settings/settings_keys.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
 
 void OpenScanList(Channels& channels, FixedField& scanList) {
   // The default stays in SCANLIST for the rest of the run.
-  if (scanList.StartsBlank()) scanList.Store("runlater.txt");
+  if (scanList.StartsBlank()) scanList.Store(kDefaultScanList);
   channels.Open(scanList.Trimmed(), kScanListChannel, ChannelKind::kOutput);
 }
 

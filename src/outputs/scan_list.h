@@ -9,7 +9,7 @@
 
 namespace ferrow {
 
-// Stores "runlater.txt" into scanList when its first character is a blank,
+// Stores kDefaultScanList into scanList when its first character is a blank,
 // then creates (or empties) the file scanList trimmed names as channel 8.
 // Raises the open errors of Channels::Open (55, 64, 70, 75, 76, ...).
 void OpenScanList(Channels& channels, FixedField& scanList);

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "channels/channels.h"
 #include "platform/file_system.h"
 #include "platform/host_error.h"
 #include "platform/terminal.h"
-#include "run/config_keys.h"
 #include "run/exit_status.h"
+#include "run/skipped_lines.h"
 #include "settings/area_file.h"
+#include "settings/area_keys.h"
 #include "settings/config_lines.h"
 #include "settings/settings_file.h"
+#include "settings/settings_keys.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 
@@ -30,20 +33,43 @@ struct KeyLine {
   std::string text;
 };
 
-// By key, in the order of SettingRules.
+// By key, in the order of SettingKeys.
 using SettingLines = std::vector<KeyLine>;
-// By slot, then by key in the order of AreaRules.
+// By slot, then by key in the order of AreaKeys.
 using AreaLines = std::array<std::vector<KeyLine>, kAreaSlots>;
-// The places of Area and Path in AreaRules.
-constexpr std::size_t kTagKey = 0;
-constexpr std::size_t kPathKey = 2;
 
-SettingLines NoSettingLines() { return SettingLines(SettingRules().size()); }
+SettingLines NoSettingLines() { return SettingLines(SettingKeys().size()); }
 
 AreaLines NoAreaLines() {
   AreaLines lines;
-  for (std::vector<KeyLine>& slot : lines) slot.resize(AreaRules().size());
+  for (std::vector<KeyLine>& slot : lines) slot.resize(AreaKeys().size());
   return lines;
+}
+
+// The place of the key of field in its table.
+template <typename Record>
+std::size_t IndexOf(std::span<const ConfigKey<Record>> keys,
+                    KeyField Record::*field) {
+  return static_cast<std::size_t>(&KeyFor(keys, field) - keys.data());
+}
+
+// The line that gave the setting of field its value.
+const KeyLine& LineOf(const SettingLines& lines, KeyField Settings::*field) {
+  return lines[IndexOf(SettingKeys(), field)];
+}
+
+// The line that gave the area key of field its value in a slot.
+const KeyLine& LineOf(const AreaLines& lines, int slot,
+                      KeyField AreaSlot::*field) {
+  return lines[static_cast<std::size_t>(slot - 1)][IndexOf(AreaKeys(), field)];
+}
+
+std::string NameOf(KeyField Settings::*field) {
+  return std::string(KeyFor(SettingKeys(), field).name);
+}
+
+std::string NameOf(int slot, KeyField AreaSlot::*field) {
+  return AreaKeyName(KeyFor(AreaKeys(), field), slot);
 }
 
 void Add(Findings& findings, std::string_view file, long line,
@@ -90,10 +116,10 @@ std::string Characters(long count) {
 
 // A value longer than its key takes: refused or cut.
 std::string TooLong(const std::string& key, long given, long taken,
-                    bool mustFit) {
+                    bool refused) {
   const std::string length = key + " is " + Characters(given) + " long";
   const std::string fix = " Shorten it to " + Characters(taken) + ".";
-  if (mustFit) {
+  if (refused) {
     return length + ", longer than the " + std::to_string(taken) +
            " it may have, and a run stops on it." + fix;
   }
@@ -101,10 +127,51 @@ std::string TooLong(const std::string& key, long given, long taken,
          "." + fix;
 }
 
-// A name whose first character is a blank.
-std::string LeadingBlank(const std::string& key) {
-  return key + " begins with a blank, which a run keeps as part of it. " +
-         "Remove the blank.";
+// What a run makes of a value whose first character is a blank, when that
+// is not what the sysop meant; empty when the blank does no harm.
+std::string LeadingBlank(const std::string& key, BlankStart blankStart,
+                         std::string_view defaultText) {
+  const std::string notGiven =
+      key + " begins with a blank, so a run takes it as not given and ";
+  switch (blankStart) {
+    case BlankStart::kKept:
+      return "";
+    case BlankStart::kMistake:
+      return key + " begins with a blank, which a run keeps as part of it. " +
+             "Remove the blank.";
+    case BlankStart::kDefault:
+    case BlankStart::kDefaultOnOpen:
+      return notGiven + "uses the default \"" + std::string(defaultText) +
+             "\". Remove the blank.";
+    case BlankStart::kNoBulletin:
+      return notGiven + "makes no bulletin. Remove the blank.";
+  }
+  return "";
+}
+
+// A value too long, a required value not set, and a value whose leading
+// blank a run takes otherwise than meant; key is the name the sysop reads.
+template <typename Record>
+void CheckKeyValue(std::string_view file, const std::string& key,
+                   const ConfigKey<Record>& row, const Record& record,
+                   const KeyLine& at, Findings& findings) {
+  const KeyField& field = record.*row.field;
+  const long given = field.given();
+  const long taken = row.Taken(record);
+  if (given > taken) {
+    Add(findings, file, at.number,
+        TooLong(key, given, taken, row.refusedWhenLonger));
+  }
+  if (row.Required() && BlankThroughout(field)) {
+    Add(findings, file, at.number,
+        key + " is not set, and a run stops on it. Give it a value of up " +
+            "to " + Characters(taken) + ".");
+  }
+  // The value starts after the key and its "=".
+  if (given > 0 && at.text[key.size() + 1] == ' ') {
+    std::string text = LeadingBlank(key, row.blankStart, row.defaultText);
+    if (!text.empty()) Add(findings, file, at.number, std::move(text));
+  }
 }
 
 // Reads a configuration file's lines with the run's line reader. False, with
@@ -133,11 +200,11 @@ bool ReadLines(Files& files, std::string_view name, ErrorNumber missingNumber,
 SettingLines FindSettingLines(const std::vector<std::string>& lines,
                               Findings& findings) {
   SettingLines found = NoSettingLines();
-  const SettingRule* first = SettingRules().data();
+  const SettingKey* first = SettingKeys().data();
   for (std::size_t at = 0; at < lines.size(); ++at) {
     const long number = static_cast<long>(at) + 1;
-    if (const SettingRule* rule = SettingRuleOf(lines[at])) {
-      found[static_cast<std::size_t>(rule - first)] = {number, lines[at]};
+    if (const SettingKey* key = SettingKeyOf(lines[at])) {
+      found[static_cast<std::size_t>(key - first)] = {number, lines[at]};
     } else if (std::string text = SkippedSettingLine(lines[at]);
                !text.empty()) {
       Add(findings, kSettingsFileName, number, std::move(text));
@@ -149,13 +216,12 @@ SettingLines FindSettingLines(const std::vector<std::string>& lines,
 AreaLines FindAreaLines(const std::vector<std::string>& lines,
                         Findings& findings) {
   AreaLines found = NoAreaLines();
-  const AreaRule* first = AreaRules().data();
+  const AreaKey* first = AreaKeys().data();
   for (std::size_t at = 0; at < lines.size(); ++at) {
     const long number = static_cast<long>(at) + 1;
-    int slot = 0;
-    if (const AreaRule* rule = AreaRuleOf(lines[at], slot)) {
-      found[static_cast<std::size_t>(slot - 1)]
-           [static_cast<std::size_t>(rule - first)] = {number, lines[at]};
+    if (const AreaKeyLine line = AreaKeyOf(lines[at]); line.key != nullptr) {
+      found[static_cast<std::size_t>(line.slot - 1)]
+           [static_cast<std::size_t>(line.key - first)] = {number, lines[at]};
     } else if (std::string text = SkippedAreaLine(lines[at]); !text.empty()) {
       Add(findings, kAreaFileName, number, std::move(text));
     }
@@ -163,53 +229,24 @@ AreaLines FindAreaLines(const std::vector<std::string>& lines,
   return found;
 }
 
-// Values too long, required values not set, and values that a leading blank
-// turns into their default.
+// Values too long, required values not set, and values that a leading
+// blank turns into their default.
 void CheckSettingValues(const Settings& settings, const SettingLines& lines,
                         Findings& findings) {
   std::size_t index = 0;
-  for (const SettingRule& rule : SettingRules()) {
-    const KeyLine& at = lines[index++];
-    const std::string key(rule.key);
-    const long given = settings.given.*rule.given;
-    if (given > rule.taken) {
-      Add(findings, kSettingsFileName, at.number,
-          TooLong(key, given, rule.taken, rule.mustFit));
-    }
-    if (rule.required && BlankThroughout(settings.*rule.field)) {
-      Add(findings, kSettingsFileName, at.number,
-          key + " is not set, and a run stops on it. Give it a value of up " +
-              "to " + Characters(rule.taken) + ".");
-    }
-    const std::string_view value = std::string_view(at.text).substr(
-        std::min(at.text.size(), key.size() + 1));
-    if (given > 0 && value.starts_with(' ')) {
-      Add(findings, kSettingsFileName, at.number,
-          rule.instead.empty()
-              ? LeadingBlank(key)
-              : key + " begins with a blank, so a run takes it as not given " +
-                    "and " + std::string(rule.instead) + ". Remove the blank.");
-    }
+  for (const SettingKey& key : SettingKeys()) {
+    CheckKeyValue(kSettingsFileName, std::string(key.name), key, settings,
+                  lines[index++], findings);
   }
-}
-
-// The place of a key in SettingRules; called with the keys it holds.
-std::size_t IndexOf(std::string_view key) {
-  std::size_t index = 0;
-  while (index + 1 < SettingRules().size() &&
-         SettingRules()[index].key != key) {
-    ++index;
-  }
-  return index;
 }
 
 // True when a setting names something to look for on the disk: it is set,
 // not cut, and a run does not take it as not given.
-bool Usable(const Settings& settings, std::string_view key) {
-  const SettingRule& rule = SettingRules()[IndexOf(key)];
-  const FixedField& field = settings.*rule.field;
-  return !BlankThroughout(field) && settings.given.*rule.given <= rule.taken &&
-         !field.StartsBlank();
+bool Usable(const Settings& settings, KeyField Settings::*field) {
+  const KeyField& value = settings.*field;
+  return !BlankThroughout(value) &&
+         value.given() <= KeyFor(SettingKeys(), field).Taken(settings) &&
+         !value.StartsBlank();
 }
 
 // Looks for a directory that the run enters or writes into.
@@ -255,45 +292,46 @@ void CheckFileDirectory(Files& files, Findings& findings, long line,
   });
 }
 
-// The line of a setting by its key.
-long LineOf(const SettingLines& lines, std::string_view key) {
-  return lines[IndexOf(key)].number;
-}
-
 // The directories of ferrow.cfg from the start directory, then the inbound
 // directory entered as a run enters it. Gives true when it was entered.
 bool CheckSettingDirectories(Files& files, const Settings& settings,
                              const SettingLines& lines, Findings& findings) {
+  const std::string inboundKey = NameOf(&Settings::INBOUND);
+  const long inboundLine = LineOf(lines, &Settings::INBOUND).number;
   bool inboundFound = false;
-  if (Usable(settings, "INBOUND")) {
-    inboundFound = CheckDirectory(files, findings, kSettingsFileName,
-                                  LineOf(lines, "INBOUND"), "INBOUND",
-                                  settings.INBOUND.Trimmed());
+  if (Usable(settings, &Settings::INBOUND)) {
+    inboundFound =
+        CheckDirectory(files, findings, kSettingsFileName, inboundLine,
+                       inboundKey, settings.INBOUND.Trimmed());
   }
-  if (Usable(settings, "QWKDIR")) {
+  if (Usable(settings, &Settings::QWKDIR)) {
+    const std::string key = NameOf(&Settings::QWKDIR);
     const std::string qwkdir = settings.QWKDIR.Trimmed();
-    const long line = LineOf(lines, "QWKDIR");
+    const long line = LineOf(lines, &Settings::QWKDIR).number;
     if (!IsSeparator(qwkdir.back())) {
       Add(findings, kSettingsFileName, line,
-          "QWKDIR does not end in \\, so a run joins the message's name to " +
-              ("its last part (" + qwkdir + settings.BBSID.Trimmed() +
-               ".msg). End it with \\."));
+          key + " does not end in \\, so a run joins the message's name to " +
+              "its last part (" + qwkdir + settings.BBSID.Trimmed() +
+              ".msg). End it with \\.");
     }
-    CheckDirectory(files, findings, kSettingsFileName, line, "QWKDIR",
+    CheckDirectory(files, findings, kSettingsFileName, line, key,
                    DirectoryNamed(qwkdir));
   }
-  if (Usable(settings, "REPORT")) {
-    CheckFileDirectory(files, findings, LineOf(lines, "REPORT"), "REPORT",
-                       settings.REPORT.Trimmed());
-  }
-  if (Usable(settings, "SCANLIST")) {
-    CheckFileDirectory(files, findings, LineOf(lines, "SCANLIST"), "SCANLIST",
-                       settings.SCANLIST.Trimmed());
+  for (KeyField Settings::*field : {&Settings::REPORT, &Settings::SCANLIST}) {
+    if (Usable(settings, field)) {
+      CheckFileDirectory(files, findings, LineOf(lines, field).number,
+                         NameOf(field), (settings.*field).Trimmed());
+    }
   }
   if (!inboundFound) return false;
-  return Probe(findings, kSettingsFileName, LineOf(lines, "INBOUND"),
-               "INBOUND " + settings.INBOUND.Trimmed(),
+  return Probe(findings, kSettingsFileName, inboundLine,
+               inboundKey + " " + settings.INBOUND.Trimmed(),
                [&] { files.ChangeDirectory(settings.INBOUND.Padded()); });
+}
+
+// True when a slot's Path is cut, which a run refuses.
+bool PathCut(const AreaSlot& area) {
+  return area.path.given() > KeyFor(AreaKeys(), &AreaSlot::path).Taken(area);
 }
 
 // Values too long, and the slots: at least one set, no two tags alike, and
@@ -303,55 +341,45 @@ void CheckAreaValues(const AreaTable& areas, const AreaLines& lines,
   bool anySet = false;
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& area = areas.slots[slot - 1];
-    const auto& slotLines = lines[static_cast<std::size_t>(slot - 1)];
     std::size_t index = 0;
-    for (const AreaRule& rule : AreaRules()) {
-      const long given = area.given.*rule.given;
-      const long width = static_cast<long>((area.*rule.field).width());
-      const KeyLine& at = slotLines[index++];
-      const std::string key = AreaKeyName(rule, slot);
-      if (given > width) {
-        Add(findings, kAreaFileName, at.number,
-            TooLong(key, given, width, rule.mustFit));
-      }
-      // The value starts after the key and its "=".
-      if (rule.noLeadingBlank && given > 0 && at.text[key.size() + 1] == ' ') {
-        Add(findings, kAreaFileName, at.number, LeadingBlank(key));
-      }
+    for (const AreaKey& key : AreaKeys()) {
+      CheckKeyValue(kAreaFileName, AreaKeyName(key, slot), key, area,
+                    lines[static_cast<std::size_t>(slot - 1)][index++],
+                    findings);
     }
     if (BlankThroughout(area.tag)) continue;
     anySet = true;
-    const std::string number = std::to_string(slot);
-    const long tagLine = slotLines[kTagKey].number;
+    const std::string tagKey = NameOf(slot, &AreaSlot::tag);
+    const std::string pathKey = NameOf(slot, &AreaSlot::path);
+    const long tagLine = LineOf(lines, slot, &AreaSlot::tag).number;
     for (int earlier = 1; earlier < slot; ++earlier) {
       const FixedField& tag = areas.slots[earlier - 1].tag;
       if (UpperCase(tag.Padded()) == UpperCase(area.tag.Padded())) {
         Add(findings, kAreaFileName, tagLine,
-            "Area " + number + " \"" + area.tag.Trimmed() + "\" is the " +
-                "tag of Area " + std::to_string(earlier) + " (\"" +
-                tag.Trimmed() + "\") when case is ignored, so slot " + number +
+            tagKey + " \"" + area.tag.Trimmed() + "\" is the tag of " +
+                NameOf(earlier, &AreaSlot::tag) + " (\"" + tag.Trimmed() +
+                "\") when case is ignored, so slot " + std::to_string(slot) +
                 " takes no ticket. Give one of them another tag.");
         break;
       }
     }
     const std::string path = area.path.Trimmed();
-    const bool pathCut = area.given.path > static_cast<long>(area.path.width());
     if (path.empty()) {
       Add(findings, kAreaFileName, tagLine,
-          "Area " + number + " has no Path " + number + ", so its files " +
-              "have no directory to go to. Set Path " + number + "= to the " +
-              "area's directory, ending in \\.");
-    } else if (!pathCut && !IsSeparator(path.back())) {
-      Add(findings, kAreaFileName, slotLines[kPathKey].number,
-          "Path " + number + " does not end in \\, so a run joins the file " +
-              "names to its last part (" + path + "FILE.ZIP). End it " +
-              "with \\.");
+          tagKey + " has no " + pathKey + ", so its files have no " +
+              "directory to go to. Set " + pathKey + "= to the area's " +
+              "directory, ending in \\.");
+    } else if (!PathCut(area) && !IsSeparator(path.back())) {
+      Add(findings, kAreaFileName, LineOf(lines, slot, &AreaSlot::path).number,
+          pathKey + " does not end in \\, so a run joins the file names " +
+              "to its last part (" + path + "FILE.ZIP). End it with \\.");
     }
   }
   if (!anySet) {
     Add(findings, kAreaFileName, 0,
-        "No area is set in ferrow.bbs. Add Area 1= with the area's tag and "
-        "Path 1= with the directory its files go to.");
+        "No area is set in ferrow.bbs. Add " + NameOf(1, &AreaSlot::tag) +
+            "= with the area's tag and " + NameOf(1, &AreaSlot::path) +
+            "= with the directory its files go to.");
   }
 }
 
@@ -362,11 +390,12 @@ void CheckInboundDirectories(Files& files, const Settings* settings,
                              const SettingLines& settingLines,
                              const AreaTable* areas, const AreaLines& areaLines,
                              bool inboundEntered, Findings& findings) {
-  if (settings != nullptr && Usable(*settings, "BULL")) {
+  if (settings != nullptr && Usable(*settings, &Settings::BULL)) {
     const std::string bull = settings->BULL.Trimmed();
     if (inboundEntered || StandsAlone(bull)) {
-      CheckFileDirectory(files, findings, LineOf(settingLines, "BULL"), "BULL",
-                         bull);
+      CheckFileDirectory(files, findings,
+                         LineOf(settingLines, &Settings::BULL).number,
+                         NameOf(&Settings::BULL), bull);
     }
   }
   if (areas == nullptr) return;
@@ -374,14 +403,13 @@ void CheckInboundDirectories(Files& files, const Settings* settings,
     const AreaSlot& area = areas->slots[slot - 1];
     const std::string path = area.path.Trimmed();
     if (BlankThroughout(area.tag) || path.empty() || area.path.StartsBlank() ||
-        area.given.path > static_cast<long>(area.path.width())) {
+        PathCut(area)) {
       continue;
     }
     if (inboundEntered || StandsAlone(path)) {
-      CheckDirectory(
-          files, findings, kAreaFileName,
-          areaLines[static_cast<std::size_t>(slot - 1)][kPathKey].number,
-          "Path " + std::to_string(slot), DirectoryNamed(path));
+      CheckDirectory(files, findings, kAreaFileName,
+                     LineOf(areaLines, slot, &AreaSlot::path).number,
+                     NameOf(slot, &AreaSlot::path), DirectoryNamed(path));
     }
   }
 }

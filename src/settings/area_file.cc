@@ -2,60 +2,26 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
+#include "settings/area_keys.h"
 #include "settings/area_table.h"
 #include "settings/config_lines.h"
 #include "text/run_error.h"
-#include "text/text_ops.h"
 
 namespace ferrow {
 
-namespace {
-
-constexpr std::string_view kAreaFile = "ferrow.bbs";
-
-struct AreaKey {
-  std::string_view word;  // the key before " N="
-  FixedField AreaSlot::*field;
-  long SlotLengths::*given;
-  // A value longer than its field is refused rather than cut: its cut would
-  // change which tickets the slot takes or where their files go.
-  bool mustFit;
-};
-
-// In the order the keys of a slot are tried and checked.
-constexpr AreaKey kSlotKeys[] = {
-    {"Area", &AreaSlot::tag, &SlotLengths::tag, true},
-    {"Comment", &AreaSlot::comment, &SlotLengths::comment, false},
-    {"Path", &AreaSlot::path, &SlotLengths::path, true},
-    {"File Area", &AreaSlot::fileArea, &SlotLengths::fileArea, true},
-};
-
-// Tries the twenty keys in order: the four of slot 1, then slot 2, and so on.
-void StoreAreaLine(const std::string& line, AreaTable& table) {
-  for (int slot = 1; slot <= kAreaSlots; ++slot) {
-    for (const AreaKey& k : kSlotKeys) {
-      const std::string key =
-          std::string(k.word) + " " + std::to_string(slot) + "=";
-      const long keyLength = static_cast<long>(key.size());
-      if (LeftPart(line, keyLength) == key) {
-        AreaSlot& areaSlot = table.slots[slot - 1];
-        FixedField& field = areaSlot.*k.field;
-        field.Store(
-            MidPart(line, keyLength + 1, static_cast<long>(field.width())));
-        areaSlot.given.*k.given = MeasureValue(line, keyLength + 1);
-        return;
-      }
-    }
-  }
-}
-
-}  // namespace
-
 void ReadAreas(Files& files, Channels& channels, AreaTable& table) {
-  ReadConfigLines(files, channels, kAreaFile, kAreaFileMissing,
-                  [&](const std::string& line) { StoreAreaLine(line, table); });
+  ReadConfigLines(files, channels, kAreaFileName, kAreaFileMissing,
+                  [&](const std::string& line) {
+                    const AreaKeyLine found = AreaKeyOf(line);
+                    if (found.key == nullptr) return;
+                    AreaSlot& slot = table.slots[found.slot - 1];
+                    // The value starts right after the key and its "=".
+                    const long column = static_cast<long>(
+                        AreaKeyName(*found.key, found.slot).size() + 2);
+                    (slot.*found.key->field)
+                        .StoreValue(line, column, found.key->Taken(slot));
+                  });
 }
 
 void CheckAreas(const AreaTable& table) {
@@ -66,13 +32,11 @@ void CheckAreas(const AreaTable& table) {
   if (!anyTagSet) throw RunError(kNoAreaSet);
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& areaSlot = table.slots[slot - 1];
-    for (const AreaKey& k : kSlotKeys) {
-      const long limit = static_cast<long>((areaSlot.*k.field).width());
-      if (k.mustFit && areaSlot.given.*k.given > limit) {
+    for (const AreaKey& key : AreaKeys()) {
+      const long taken = key.Taken(areaSlot);
+      if (key.refusedWhenLonger && (areaSlot.*key.field).given() > taken) {
         throw RunError(kValueTooLong)
-            .With(
-                TooLongMessage(std::string(k.word) + " " + std::to_string(slot),
-                               kAreaFile, limit));
+            .With(TooLongMessage(AreaKeyName(key, slot), kAreaFileName, taken));
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/area_table.h"
+#include "testing/config_files.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -13,20 +14,9 @@
 namespace ferrow {
 namespace {
 
-// Reads ferrow.bbs holding bytes into a fresh table, as a run starts.
-AreaTable ReadFrom(const TempTree& tree, const std::string& bytes) {
-  tree.Write("ferrow.bbs", bytes);
-  Channels channels{tree.files()};
-  AreaTable table;
-  ReadAreas(tree.files(), channels, table);
-  // Channel 1 is free again for the tickets.
-  EXPECT_FALSE(channels.IsOpen(kConfigChannel));
-  return table;
-}
-
 TEST(ReadAreas, EmptyFileLeavesEverySlotBlank) {
   TempTree tree;
-  const AreaTable table = ReadFrom(tree, "");
+  const AreaTable table = ReadAreaFile(tree, "");
   for (const AreaSlot& slot : table.slots) {
     EXPECT_EQ(slot.tag.Trimmed(), "");
     EXPECT_EQ(slot.path.Trimmed(), "");
@@ -38,7 +28,7 @@ TEST(ReadAreas, KeyRules) {
     const char* name;
     std::string file;
     int slot;
-    FixedField AreaSlot::*field;
+    KeyField AreaSlot::*field;
     std::string expected;  // padded
   };
   const Case cases[] = {
@@ -66,7 +56,7 @@ TEST(ReadAreas, KeyRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const AreaTable table = ReadFrom(tree, c.file);
+    const AreaTable table = ReadAreaFile(tree, c.file);
     EXPECT_EQ((table.slots[c.slot - 1].*c.field).Padded(), c.expected);
   }
 }
@@ -74,7 +64,7 @@ TEST(ReadAreas, KeyRules) {
 TEST(ReadAreas, SlotsZeroAndSixAreIgnored) {
   TempTree tree;
   const AreaTable table =
-      ReadFrom(tree, "Area 0=ZERO\r\nArea 6=SIX\r\nPath 6=C:\\X\\\r\n");
+      ReadAreaFile(tree, "Area 0=ZERO\r\nArea 6=SIX\r\nPath 6=C:\\X\\\r\n");
   for (const AreaSlot& slot : table.slots) {
     EXPECT_EQ(slot.tag.Trimmed(), "");
     EXPECT_EQ(slot.path.Trimmed(), "");
@@ -98,30 +88,30 @@ TEST(ReadAreas, KeepsTheLengthEachValueWasGiven) {
     const char* name;
     std::string file;
     int slot;
-    long SlotLengths::*given;
+    KeyField AreaSlot::*field;
     long expected;
   };
   const Case cases[] = {
-      {"not given", "Area 1=UTILS\r\n", 2, &SlotLengths::tag, 0},
-      {"cut tag measured whole", "Area 1=HAMRADIO_SW\r\n", 1, &SlotLengths::tag,
+      {"not given", "Area 1=UTILS\r\n", 2, &AreaSlot::tag, 0},
+      {"cut tag measured whole", "Area 1=HAMRADIO_SW\r\n", 1, &AreaSlot::tag,
        11},
       {"cut path measured whole", "Path 1=C:\\Wildcat\\Files\\Nodediff\\\r\n",
-       1, &SlotLengths::path, 26},
+       1, &AreaSlot::path, 26},
       {"trailing blanks dropped", "File Area 5=12   \r\n", 5,
-       &SlotLengths::fileArea, 2},
-      {"leading blanks counted", "Area 3=  GAMES\r\n", 3, &SlotLengths::tag, 7},
-      {"comment measured too", "Comment 4=Utilities\r\n", 4,
-       &SlotLengths::comment, 9},
+       &AreaSlot::fileArea, 2},
+      {"leading blanks counted", "Area 3=  GAMES\r\n", 3, &AreaSlot::tag, 7},
+      {"comment measured too", "Comment 4=Utilities\r\n", 4, &AreaSlot::comment,
+       9},
       {"last occurrence counts", "Path 2=C:\\LONG\\NAME\\\nPath 2=C:\\\n", 2,
-       &SlotLengths::path, 3},
+       &AreaSlot::path, 3},
       {"file area not measured as area", "Area 1=A\nFile Area 1=123\n", 1,
-       &SlotLengths::tag, 1},
+       &AreaSlot::tag, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const AreaTable table = ReadFrom(tree, c.file);
-    EXPECT_EQ(table.slots[c.slot - 1].given.*c.given, c.expected);
+    const AreaTable table = ReadAreaFile(tree, c.file);
+    EXPECT_EQ((table.slots[c.slot - 1].*c.field).given(), c.expected);
   }
 }
 
@@ -189,7 +179,7 @@ TEST(CheckAreas, RefusesTheFirstValueLongerThanItsField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const Checked checked = Check(ReadFrom(tree, kOneTag + c.file));
+    const Checked checked = Check(ReadAreaFile(tree, kOneTag + c.file));
     EXPECT_EQ(checked.number, c.detail.empty() ? 0 : kValueTooLong);
     EXPECT_EQ(checked.detail, c.detail);
   }
@@ -226,7 +216,7 @@ TEST(CheckAreas, RefusesATableWhoseTagsAreAllBlank) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    EXPECT_EQ(Check(ReadFrom(tree, c.file)).number, c.number);
+    EXPECT_EQ(Check(ReadAreaFile(tree, c.file)).number, c.number);
   }
 }
 

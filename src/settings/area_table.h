@@ -1,29 +1,18 @@
-// AreaTable: the five area slots of ferrow.bbs, with the length each value
-// was given.
+// AreaTable: the five area slots of ferrow.bbs, each field keeping the
+// length its value was written in.
 #pragma once
 
 #include <array>
 
-#include "text/fixed_field.h"
+#include "settings/key_field.h"
 
 namespace ferrow {
 
-// The length of each value of a slot as written on its key's last line: from
-// the column after "=", trailing blanks dropped and leading blanks counted,
-// before it is cut to its field. 0 for a key that is not given.
-struct SlotLengths {
-  long tag = 0;
-  long comment = 0;
-  long path = 0;
-  long fileArea = 0;
-};
-
 struct AreaSlot {
-  FixedField tag{8};
-  FixedField comment{28};
-  FixedField path{25};
-  FixedField fileArea{3};
-  SlotLengths given;
+  KeyField tag{8};
+  KeyField comment{28};
+  KeyField path{25};
+  KeyField fileArea{3};
 };
 
 constexpr int kAreaSlots = 5;

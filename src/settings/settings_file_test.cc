@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "testing/config_files.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -13,20 +14,9 @@
 namespace ferrow {
 namespace {
 
-// Reads ferrow.cfg holding bytes into fresh settings, as a run starts.
-Settings ReadFrom(const TempTree& tree, const std::string& bytes) {
-  tree.Write("ferrow.cfg", bytes);
-  Channels channels{tree.files()};
-  Settings settings;
-  ReadSettings(tree.files(), channels, settings);
-  // Channel 1 is free again for the area table and the tickets.
-  EXPECT_FALSE(channels.IsOpen(kConfigChannel));
-  return settings;
-}
-
 TEST(ReadSettings, EmptyFileGivesEveryDefault) {
   TempTree tree;
-  const Settings s = ReadFrom(tree, "");
+  const Settings s = ReadSettingsFile(tree, "");
   EXPECT_EQ(s.SUBJECT.Trimmed(), "New Files Recieved");
   EXPECT_EQ(s.PACKER.Trimmed(), "PKZIP");
   EXPECT_EQ(s.REPLY.Trimmed(), "ALL");
@@ -47,7 +37,7 @@ TEST(ReadSettings, KeyRules) {
   struct Case {
     const char* name;
     std::string file;
-    FixedField Settings::*field;
+    KeyField Settings::*field;
     std::string expected;  // padded value
   };
   const Case cases[] = {
@@ -84,7 +74,7 @@ TEST(ReadSettings, KeyRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const Settings s = ReadFrom(tree, c.file);
+    const Settings s = ReadSettingsFile(tree, c.file);
     EXPECT_EQ((s.*c.field).Padded(), c.expected);
   }
 }
@@ -118,7 +108,7 @@ TEST(CheckSettings, RefusesBlankBbsidInboundReportInThatOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const Settings settings = ReadFrom(tree, c.file);
+    const Settings settings = ReadSettingsFile(tree, c.file);
     int got = 0;
     try {
       CheckSettings(settings);
@@ -133,43 +123,42 @@ TEST(ReadSettings, KeepsTheLengthEachValueWasGiven) {
   struct Case {
     const char* name;
     std::string file;
-    long GivenLengths::*given;
+    KeyField Settings::*field;
     long expected;
   };
   const Case cases[] = {
-      {"not given", "", &GivenLengths::INBOUND, 0},
-      {"cut value measured whole", "BBSID=ABCDEFGHIJ\r\n", &GivenLengths::BBSID,
+      {"not given", "", &Settings::INBOUND, 0},
+      {"cut value measured whole", "BBSID=ABCDEFGHIJ\r\n", &Settings::BBSID,
        10},
       {"REPLY measured past the 20 it takes",
-       "REPLY=" + std::string(25, 'r') + "\r\n", &GivenLengths::REPLY, 25},
+       "REPLY=" + std::string(25, 'r') + "\r\n", &Settings::REPLY, 25},
       {"trailing blanks and line end dropped", "INBOUND=C:\\IN   \r\n",
-       &GivenLengths::INBOUND, 5},
-      {"leading blanks counted", "INBOUND=  C:\\IN\n", &GivenLengths::INBOUND,
-       7},
+       &Settings::INBOUND, 5},
+      {"leading blanks counted", "INBOUND=  C:\\IN\n", &Settings::INBOUND, 7},
       {"value a default replaces still measured", "PACKER=  pkzip\r\n",
-       &GivenLengths::PACKER, 7},
-      {"last occurrence counts", "CONF=12345\r\nCONF=1\r\n",
-       &GivenLengths::CONF, 1},
+       &Settings::PACKER, 7},
+      {"last occurrence counts", "CONF=12345\r\nCONF=1\r\n", &Settings::CONF,
+       1},
       {"empty last occurrence counts", "CONF=12345\r\nCONF=\r\n",
-       &GivenLengths::CONF, 0},
+       &Settings::CONF, 0},
       {"lower-case key not measured", "CONF=1\r\nconf=12345\r\n",
-       &GivenLengths::CONF, 1},
+       &Settings::CONF, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempTree tree;
-    const Settings s = ReadFrom(tree, c.file);
-    EXPECT_EQ(s.given.*c.given, c.expected);
+    const Settings s = ReadSettingsFile(tree, c.file);
+    EXPECT_EQ((s.*c.field).given(), c.expected);
   }
 }
 
 TEST(ReadSettings, MeasuringLeavesTheCutFieldsAsTheyWere) {
   TempTree tree;
-  const Settings s = ReadFrom(
+  const Settings s = ReadSettingsFile(
       tree, "BBSID=ABCDEFGHIJ\r\nUPLOADER= " + std::string(40, 'u') + "\r\n");
   EXPECT_EQ(s.BBSID.Padded(), "ABCDEFGH");
   EXPECT_EQ(s.UPLOADER.Trimmed(), "SYSOP");
-  EXPECT_EQ(s.given.UPLOADER, 41);
+  EXPECT_EQ(s.UPLOADER.given(), 41);
 }
 
 // Every value longer than its key takes that the check refuses, with the
@@ -196,7 +185,7 @@ struct Outcome {
 };
 Outcome CheckOf(const std::string& file) {
   TempTree tree;
-  const Settings settings = ReadFrom(tree, file);
+  const Settings settings = ReadSettingsFile(tree, file);
   try {
     CheckSettings(settings);
   } catch (const RunError& e) {

@@ -1,104 +1,11 @@
-#include "run/config_keys.h"
+#include "run/skipped_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "channels/channels.h"
-#include "settings/area_file.h"
-#include "settings/settings_file.h"
-#include "testing/temp_tree.h"
-#include "testing/test_text.h"
-#include "text/run_error.h"
-
 namespace ferrow {
 namespace {
-
-Settings ReadSettingsFrom(const TempTree& tree, const std::string& bytes) {
-  tree.Write("ferrow.cfg", bytes);
-  Channels channels{tree.files()};
-  Settings settings;
-  ReadSettings(tree.files(), channels, settings);
-  return settings;
-}
-
-AreaTable ReadAreasFrom(const TempTree& tree, const std::string& bytes) {
-  tree.Write("ferrow.bbs", bytes);
-  Channels channels{tree.files()};
-  AreaTable table;
-  ReadAreas(tree.files(), channels, table);
-  return table;
-}
-
-// The required keys set, so that CheckSettings looks at the lengths.
-const std::string kRequired = "BBSID=B\r\nINBOUND=I\r\nREPORT=R\r\n";
-
-// The check's table of keys must say what the reader and CheckSettings do:
-// each key is taken, cut at its count or refused past it, stops a run when
-// blank if required, and takes its default after a leading blank.
-TEST(SettingRules, AgreeWithTheSettingsReader) {
-  ASSERT_EQ(SettingRules().size(), 15u);
-  for (const SettingRule& rule : SettingRules()) {
-    const std::string key(rule.key);
-    SCOPED_TRACE(key);
-    TempTree tree;
-    const std::string longValue(static_cast<std::size_t>(rule.taken) + 3, 'x');
-    const std::string line = key + "=" + longValue + "\r\n";
-    EXPECT_EQ(SettingRuleOf(line), &rule);
-    const Settings longer = ReadSettingsFrom(tree, kRequired + line);
-    EXPECT_EQ(longer.given.*rule.given, rule.taken + 3);
-    EXPECT_EQ((longer.*rule.field).Trimmed(),
-              std::string(static_cast<std::size_t>(rule.taken), 'x'));
-    EXPECT_EQ(RaisedNumber([&] { CheckSettings(longer); }),
-              rule.mustFit ? kValueTooLong : 0);
-
-    const Settings blank = ReadSettingsFrom(tree, kRequired + key + "=\r\n");
-    EXPECT_EQ(RaisedNumber([&] { CheckSettings(blank); }) != 0, rule.required);
-
-    const Settings leading =
-        ReadSettingsFrom(tree, kRequired + key + "= y\r\n");
-    const FixedField& field = leading.*rule.field;
-    const std::string instead(rule.instead);
-    const std::string quoted = "uses the default \"";
-    if (instead.starts_with(quoted) && key != "SCANLIST") {
-      const std::string text =
-          instead.substr(quoted.size(), instead.size() - quoted.size() - 1);
-      EXPECT_EQ(field.Padded(), Pad(text, field.width()));
-    } else if (!instead.empty()) {
-      // SCANLIST's default is put in when the scan list is opened, and a
-      // BULL that starts blank opens no bulletin: both test the first byte.
-      EXPECT_TRUE(field.StartsBlank());
-    } else {
-      EXPECT_EQ(field.Trimmed(), " y");
-    }
-  }
-}
-
-TEST(AreaRules, AgreeWithTheAreaReader) {
-  ASSERT_EQ(AreaRules().size(), 4u);
-  for (const AreaRule& rule : AreaRules()) {
-    for (int slot : {1, 5}) {
-      const std::string key = AreaKeyName(rule, slot);
-      SCOPED_TRACE(key);
-      TempTree tree;
-      const std::size_t width = (AreaSlot{}.*rule.field).width();
-      const std::string line = key + "=" + std::string(width + 2, 'v') + "\r\n";
-      int found = 0;
-      EXPECT_EQ(AreaRuleOf(line, found), &rule);
-      EXPECT_EQ(found, slot);
-      // A tag in another slot, so that the table is not refused as empty.
-      const std::string tag = slot == 1 ? "Area 2=T\r\n" : "Area 1=T\r\n";
-      const AreaTable table = ReadAreasFrom(tree, tag + line);
-      const AreaSlot& area = table.slots[static_cast<std::size_t>(slot - 1)];
-      EXPECT_EQ(area.given.*rule.given, static_cast<long>(width + 2));
-      EXPECT_EQ(RaisedNumber([&] { CheckAreas(table); }),
-                rule.mustFit ? kValueTooLong : 0);
-    }
-  }
-  int slot = -1;
-  EXPECT_EQ(AreaRuleOf("Area 6=X", slot), nullptr);
-  EXPECT_EQ(slot, 0);
-}
 
 TEST(SkippedSettingLine, NamesWhatKeepsALineFromBeingAKey) {
   struct Case {

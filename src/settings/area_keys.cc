@@ -1,0 +1,65 @@
+#include "settings/area_keys.h"
+
+namespace ferrow {
+
+namespace {
+
+constexpr AreaKey kAreaKeys[] = {
+    {.name = "Area",
+     .field = &AreaSlot::tag,
+     .refusedWhenLonger = true,
+     .meaning = "The area tag the tickets name"},
+    {.name = "Comment",
+     .field = &AreaSlot::comment,
+     .blankStart = BlankStart::kKept,
+     .meaning = "The area's description in the message"},
+    {.name = "Path",
+     .field = &AreaSlot::path,
+     .refusedWhenLonger = true,
+     .meaning = "The directory the area's files go to"},
+    {.name = "File Area",
+     .field = &AreaSlot::fileArea,
+     .refusedWhenLonger = true,
+     .meaning = "The BBS's file area number"},
+};
+
+// The area reader stores no default and the run requires no key of a slot;
+// a slot's keys take as many characters as their fields are wide.
+constexpr bool SlotKeysPlain() {
+  for (const AreaKey& key : kAreaKeys) {
+    if (key.Required() || key.HasDefault() || key.taken != 0 ||
+        key.blankStart == BlankStart::kNoBulletin) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(SlotKeysPlain());
+static_assert(WellFormed(kAreaKeys));
+// A slot number is one digit.
+static_assert(kAreaSlots <= 9);
+
+bool Begins(std::string_view line, const AreaKey& key, int slot) {
+  const char tail[] = {' ', static_cast<char>('0' + slot), '='};
+  return line.starts_with(key.name) &&
+         line.substr(key.name.size()).starts_with(std::string_view(tail, 3));
+}
+
+}  // namespace
+
+std::span<const AreaKey> AreaKeys() { return kAreaKeys; }
+
+std::string AreaKeyName(const AreaKey& key, int slot) {
+  return std::string(key.name) + " " + std::to_string(slot);
+}
+
+AreaKeyLine AreaKeyOf(std::string_view line) {
+  for (int slot = 1; slot <= kAreaSlots; ++slot) {
+    for (const AreaKey& key : kAreaKeys) {
+      if (Begins(line, key, slot)) return {&key, slot};
+    }
+  }
+  return {};
+}
+
+}  // namespace ferrow
