@@ -21,6 +21,13 @@ constexpr AreaKey kAreaKeys[] = {
      .field = &AreaSlot::fileArea,
      .refusedWhenLonger = true,
      .meaning = "The BBS's file area number"},
+    {.name = "Echo",
+     .field = &AreaSlot::echo,
+     .refusedWhenLonger = true,
+     .meaning = "The network's name of the area, for tags of any length"},
+    {.name = "Replace",
+     .field = &AreaSlot::replace,
+     .meaning = "Y: a file sent again under a name the area holds replaces it"},
 };
 
 // The area reader stores no default and the run requires no key of a slot;

@@ -13,6 +13,12 @@ struct AreaSlot {
   KeyField comment{28};
   KeyField path{25};
   KeyField fileArea{3};
+  // The network's own name of the area, for tags longer than a tag: a
+  // ticket whose whole Area value is it takes the slot.
+  KeyField echo{40};
+  // Y (or y): a file sent again under a name the area holds already
+  // replaces the old one.
+  KeyField replace{3};
 };
 
 constexpr int kAreaSlots = 5;

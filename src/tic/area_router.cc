@@ -6,18 +6,35 @@
 
 namespace ferrow {
 
+namespace {
+
+bool HasEcho(const AreaSlot& slot) { return !slot.echo.Trimmed().empty(); }
+
+}  // namespace
+
 int FindSlot(const AreaTable& areas, const FixedField& areaTag) {
   const std::string tag = UpperCase(areaTag.Padded());
   if (TrimRight(tag).empty()) return 0;
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
-    if (UpperCase(areas.slots[slot - 1].tag.Padded()) == tag) return slot;
+    const AreaSlot& area = areas.slots[slot - 1];
+    if (!HasEcho(area) && UpperCase(area.tag.Padded()) == tag) return slot;
   }
   return 0;
 }
 
 int FindTicketSlot(const AreaTable& areas, const TicRecord& tic) {
-  if (tic.areaValue.size() > tic.areaTag.width()) return 0;
-  return FindSlot(areas, tic.areaTag);
+  const std::string value = UpperCase(tic.areaValue);
+  const bool fitsATag = tic.areaValue.size() <= tic.areaTag.width();
+  const std::string tag = UpperCase(tic.areaTag.Padded());
+  if (value.empty()) return 0;
+  for (int slot = 1; slot <= kAreaSlots; ++slot) {
+    const AreaSlot& area = areas.slots[slot - 1];
+    if (HasEcho(area) ? UpperCase(area.echo.Trimmed()) == value
+                      : fitsATag && UpperCase(area.tag.Padded()) == tag) {
+      return slot;
+    }
+  }
+  return 0;
 }
 
 TicketProblem FindTicketProblem(int slot, const TicRecord& tic) {

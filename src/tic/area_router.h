@@ -25,12 +25,15 @@ enum class TicketProblem {
   kBadCrc
 };
 
-// The first slot (1 to 5) whose tag equals the area tag, whole 8-character
-// fields compared without regard to ASCII case; 0 when none does or the tag
-// is blank.
+// The first slot (1 to 5) without an Echo whose tag equals the area tag,
+// whole 8-character fields compared without regard to ASCII case; 0 when
+// none does or the tag is blank.
 int FindSlot(const AreaTable& areas, const FixedField& areaTag);
-// The ticket's slot: 0 when its Area value is longer than a tag, so that a
-// tag is never matched by its first 8 characters; else FindSlot of its tag.
+// The ticket's slot, slots tried 1 to 5: one with an Echo takes the ticket
+// whose whole Area value is the Echo (trailing blanks dropped, without
+// regard to ASCII case); one without takes it as FindSlot does, but never an
+// Area value longer than a tag by its first 8 characters. 0 when none does
+// or the value is blank.
 int FindTicketSlot(const AreaTable& areas, const TicRecord& tic);
 // True when a file name matches the ticket pattern *.tic: the part after
 // its last dot is "tic" in any case.

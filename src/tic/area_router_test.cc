@@ -99,6 +99,43 @@ TEST(FindTicketSlot, AnAreaValueLongerThanATagMatchesNoSlot) {
   }
 }
 
+// Network tags of any length are carried by a slot's Echo; its Area then
+// only names the listing.
+TEST(FindTicketSlot, ASlotWithAnEchoTakesTheWholeValueOnly) {
+  struct Case {
+    const char* name;
+    std::string area;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a long echo", "HAMRADIO_HW", 1},
+      {"the echo in another case", "hamradio_hw", 1},
+      {"blanks and brackets", "[HNET] INFO", 2},
+      {"the echo's first part is not enough", "[HNET]", 0},
+      {"longer than the echo", "HAMRADIO_HW2", 0},
+      {"the Area of a slot with an Echo takes nothing", "HAMHW", 0},
+      {"a slot without an Echo still matches its tag", "NET", 3},
+      {"the first matching slot wins", "TQW_DEMOS", 4},
+      {"blank", "", 0},
+  };
+  AreaTable table;
+  table.slots[0].tag.Store("HAMHW");
+  table.slots[0].echo.Store("HAMRADIO_HW");
+  table.slots[1].tag.Store("HNETINFO");
+  table.slots[1].echo.Store("[HNET] INFO   ");
+  table.slots[2].tag.Store("NET");
+  table.slots[3].tag.Store("DEMOS");
+  table.slots[3].echo.Store("tqw_demos");
+  table.slots[4].tag.Store("DEMOS2");
+  table.slots[4].echo.Store("TQW_DEMOS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindTicketSlot(table, Ticket(c.area, "FOO.ZIP")), c.expected);
+  }
+  // Tried by its tag alone, a slot with an Echo is passed over.
+  EXPECT_EQ(FindSlot(table, Ticket("HAMHW", "FOO.ZIP").areaTag), 0);
+}
+
 TEST(FindTicketProblem, TagFirstThenFileName) {
   struct Case {
     const char* name;
