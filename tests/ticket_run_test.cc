@@ -35,7 +35,8 @@ TEST(TicketRun, OneTicketIsRoutedListedLoggedAndMoved) {
   EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
             "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            kBatchOpening + kMailLine + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+            kBatchOpening + kMailLine +
+                FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                 kBatchClosing);
   EXPECT_EQ(r.out, "");
 }
@@ -59,7 +60,8 @@ TEST(TicketRun, ListingsAndFileCommandsFollowTheAreasInOrder) {
   EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"),
             ListingLine("G1.ZIP", "a game"));
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            kBatchOpening + kMailLine + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+            kBatchOpening + kMailLine +
+                FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                 FileCommand("C:\\FILES\\GAMES\\GAMES.BBS", "14") +
                 kBatchClosing);
   EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
@@ -103,7 +105,8 @@ TEST(TicketRun, TagsMatchTheFirstSlotWithoutRegardToCase) {
             ListingLine("FOO.ZIP", "lower-case tag") +
                 ListingLine("BAR.ZIP", "mixed-case tag"));
   EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            kBatchOpening + kMailLine + FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
+            kBatchOpening + kMailLine +
+                FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
                 kBatchClosing);
   // The activity log keeps the ticket's own spelling of the tag.
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
@@ -325,7 +328,9 @@ TEST(TicketRun, MissingAreaDirectoryStopsWithTheTicketUnchanged) {
   EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
 }
 
-TEST(TicketRun, AreaOnAnotherDriveStopsWithTheTicketUnchanged) {
+// An area may lie on another drive than the inbound directory: its files
+// are moved there as across mounts.
+TEST(TicketRun, AreaOnAnotherDriveTakesItsFiles) {
   TempTree tree;
   tree.MakeDirectory("OTHER");
   WriteStandardSetup(tree, "", "Area 3=FAR\r\nPath 3=D:\\\r\n");
@@ -334,12 +339,13 @@ TEST(TicketRun, AreaOnAnotherDriveStopsWithTheTicketUnchanged) {
   FerrowOptions options;
   options.environment = "FERROW_DRIVE_D=" + tree.Path("OTHER");
   const FerrowResult r = RunFerrow(tree, options);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "An unexpected FATAL error has occurred.\nCannot continue.\n");
-  EXPECT_TRUE(tree.Exists("IN/A.TIC"));
-  EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
-  EXPECT_FALSE(tree.Exists("OTHER/FOO.ZIP"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+  EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
+  EXPECT_EQ(tree.Read("OTHER/FOO.ZIP"), "f");
+  EXPECT_EQ(tree.Read("OTHER/FAR.bbs"), ListingLine("FOO.ZIP", "far"));
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
+            "D:\\FOO.ZIP                 \r\n");
 }
 
 TEST(TicketRun, NothingToDoLeavesTheStartOfEveryOutput) {

@@ -182,9 +182,6 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
   const std::string_view operation =
       from.hostDirectory == to.hostDirectory ? "rename" : "move";
   const std::string what = Named(from) + " to " + Named(to);
-  if (from.drive != to.drive) {
-    Refuse(kRenameAcrossDisks, operation, what, EXDEV);
-  }
   if (!from.directoryExists) Refuse(kPathNotFound, operation, what, ENOENT);
   if (!from.exists || from.finalPart.empty()) {
     Refuse(kFileNotFound, operation, what, ENOENT);
@@ -196,8 +193,13 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
-  const int error = system_.RenameAt(fromDirectory.descriptor(), from.finalPart,
-                                     toDirectory.descriptor(), to.finalPart);
+  // Another drive letter is another disk to the BBS, wherever its host
+  // directory lies: the file goes the way of a move across mounts.
+  const int error =
+      from.drive != to.drive
+          ? EXDEV
+          : system_.RenameAt(fromDirectory.descriptor(), from.finalPart,
+                             toDirectory.descriptor(), to.finalPart);
   if (error == EEXIST) Refuse(kFileAlreadyExists, operation, what, EEXIST);
   if (error == ENOENT) {
     // The file went since it was found, or the target's directory did.

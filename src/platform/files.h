@@ -59,10 +59,10 @@ class Files {
   // nothing, so that a step that ends in the delete can be refused first.
   void CheckDeletable(const DosPath& file);
   // Gives the file oldName the name newName, moving it into another directory
-  // of the same drive. Across mounts of one drive it copies to a temporary
-  // name in the target directory, flushes, renames into place and then
-  // deletes the source. Raises 53 (no such file), 58 (newName exists, in any
-  // case), 74 (another drive letter), 76 (a directory missing), 64, 68, 75, 5.
+  // or another drive. Across mounts, and to another drive letter, it copies
+  // to a temporary name in the target directory, flushes, renames into place
+  // and then deletes the source. Raises 53 (no such file), 58 (newName
+  // exists, in any case), 76 (a directory missing), 64, 68, 75, 5.
   void RenameFile(std::string_view oldName, std::string_view newName);
   // The same for resolved names.
   void RenameFile(const DosPath& from, const DosPath& to);

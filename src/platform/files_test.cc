@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/mount_move.h"
 #include "platform/names.h"
 #include "testing/drive_mapping.h"
 #include "testing/faulty_file_system.h"
@@ -84,9 +85,8 @@ TEST(RenameFile, RefusalsLeaveEveryFileAsItWas) {
       {"old file missing", "in\\gone.zip", "files\\gone.zip", 53},
       {"old directory missing", "nope\\a.zip", "files\\a.zip", 76},
       {"target directory missing", "in\\a.zip", "nope\\a.zip", 76},
-      {"another drive letter", "in\\a.zip", "D:\\Files\\a.zip", 74},
       {"another drive letter, target taken", "in\\a.zip", "D:\\Files\\b.zip",
-       74},
+       58},
       {"wildcard", "in\\*.zip", "files\\x.zip", 64},
       {"drive not mapped", "in\\a.zip", "Q:\\a.zip", 68},
   };
@@ -187,6 +187,27 @@ TEST(RenameFile, MovesAcrossMountsOfOneDrive) {
   }
   EXPECT_EQ(entries, 2) << "a temporary copy was left behind";
   fs::remove_all(other);
+}
+
+// Another drive letter is another disk to the BBS even where its host
+// directory lies on the same file system: the file is copied under a hidden
+// name, synced, renamed into place and only then removed at its source.
+TEST(RenameFile, MovesOntoAnotherDriveLetterThroughAHiddenCopy) {
+  TempTree tree;
+  tree.Write("In/A.ZIP", "zip bytes");
+  tree.MakeDirectory("Ddrive/Files");
+  DriveMapping d('D', tree.Path("Ddrive"));
+  PosixFileSystem posix;
+  FaultyFileSystem faulty(posix);
+  Files files(faulty);
+  ASSERT_TRUE(files.MapDrives());
+  files.RenameFile("in\\a.zip", "D:\\FILES\\A.ZIP");
+  EXPECT_FALSE(tree.Exists("In/A.ZIP"));
+  EXPECT_EQ(tree.Read("Ddrive/Files/A.ZIP"), "zip bytes");
+  EXPECT_EQ(faulty.Count(FaultyFileSystem::Call::kSync), 1);
+  EXPECT_EQ(faulty.Count(FaultyFileSystem::Call::kRenameAt), 1)
+      << "only the hidden copy is renamed";
+  EXPECT_FALSE(tree.Exists("Ddrive/Files/" + MoveCopyName("A.ZIP")));
 }
 
 TEST(DeleteFile, DeletesEveryPlainMatch) {
@@ -413,10 +434,10 @@ TEST(FailureDetail, NamesTheOperationTheNameTheHostPathAndTheReason) {
        [&] { files.RenameFile("in\\a.tic", "out\\a.tic"); }, 76,
        "cannot move in\\a.tic (" + root + "/In/a.tic) to out\\a.tic (" + root +
            "/out/a.tic): No such file or directory"},
-      {"move onto another drive",
-       [&] { files.RenameFile("in\\a.tic", "D:\\a.tic"); }, 74,
-       "cannot move in\\a.tic (" + root + "/In/a.tic) to D:\\a.tic (" + root +
-           "/ddrive/a.tic): Invalid cross-device link"},
+      {"move into a missing directory of another drive",
+       [&] { files.RenameFile("in\\a.tic", "D:\\out\\a.tic"); }, 76,
+       "cannot move in\\a.tic (" + root + "/In/a.tic) to D:\\out\\a.tic (" +
+           root + "/ddrive/out/a.tic): No such file or directory"},
       {"change into a missing directory, blanks filling its name",
        [&] { files.ChangeDirectory("C:\\NOWHERE    "); }, 76,
        "cannot change directory to C:\\NOWHERE (" + root +

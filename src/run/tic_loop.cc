@@ -148,10 +148,7 @@ std::optional<ArrivedFile> CheckArrivedFile(Run& run, DosPath received) {
 bool PlacedByAStoppedRun(Run& run, const AreaSlot& area, DosPath& target) {
   target =
       run.files.Resolve(TargetName(area, run.tic.fileName), NameUse::kNewFile);
-  if (!target.exists || !target.entry.isRegular ||
-      target.drive != run.files.CurrentDrive()) {
-    return false;
-  }
+  if (!target.exists || !target.entry.isRegular) return false;
   const RouteTarget route = RouteTo(area);
   return run.files.FileExists(route.listingName) &&
          ListingEndsWithLine(run.listings, route, run.tic);

@@ -80,7 +80,6 @@ DosPath FindTarget(Files& files, const AreaSlot& slot,
                    const FixedField& fileName) {
   DosPath target = files.Resolve(TargetName(slot, fileName), NameUse::kNewFile);
   if (!target.directoryExists) throw RunError(kPathNotFound);
-  if (target.drive != files.CurrentDrive()) throw RunError(kRenameAcrossDisks);
   return target;
 }
 

@@ -55,8 +55,7 @@ RouteTarget RouteTo(const AreaSlot& slot);
 DosPath FindReceivedFile(Files& files, const FixedField& fileName);
 // The received file's name in the slot's directory, resolved; its exists
 // tells whether the name is taken already, in any case. Raises 76 when the
-// directory is missing and 74 when it lies on another drive than the current
-// directory.
+// directory is missing.
 DosPath FindTarget(Files& files, const AreaSlot& slot,
                    const FixedField& fileName);
 

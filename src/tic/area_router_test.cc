@@ -248,7 +248,7 @@ TEST(RoutedTicketChecks, ReceivedFileTargetPlaceAndTakenName) {
        "IN/taken.zip", 0, "FILES/UTIL/TAKEN.ZIP", true},
       {"missing directory", "C:\\NOWHERE\\", "FOO.ZIP", "IN/foo.zip",
        kPathNotFound, "", false},
-      {"another drive", "D:\\", "FOO.ZIP", "IN/foo.zip", kRenameAcrossDisks, "",
+      {"another drive", "D:\\", "FOO.ZIP", "IN/foo.zip", 0, "OTHER/FOO.ZIP",
        false},
   };
   for (const Case& c : cases) {
