@@ -344,8 +344,7 @@ TEST(TicketRun, AreaOnAnotherDriveTakesItsFiles) {
   EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
   EXPECT_EQ(tree.Read("OTHER/FOO.ZIP"), "f");
   EXPECT_EQ(tree.Read("OTHER/FAR.bbs"), ListingLine("FOO.ZIP", "far"));
-  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
-            "D:\\FOO.ZIP                 \r\n");
+  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "D:\\FOO.ZIP     \r\n");
 }
 
 TEST(TicketRun, NothingToDoLeavesTheStartOfEveryOutput) {
