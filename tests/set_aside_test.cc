@@ -140,11 +140,10 @@ TEST(SetAsideName, ATicketWhoseTargetExistsTakesTheFirstFreeName) {
   tree.Write("IN/FOO.ZIP", "new");
   tree.Write("FILES/UTIL/FOO.ZIP", "old");
   const FerrowResult r = RunFerrow(tree);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "ferrow: set aside C:\\IN\\A.TIC as A.b01: "
-            "C:\\FILES\\UTIL\\FOO.ZIP exists already\n"
-            "The File Name FOO.ZIP      Already Exists\nCannot continue.\n");
+            "C:\\FILES\\UTIL\\FOO.ZIP exists already\n");
   EXPECT_EQ(tree.Read("IN/A.bad"), "older");
   EXPECT_EQ(tree.Read("IN/A.b01"), TicketBytes("UTILS", "FOO.ZIP"));
   EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "old");

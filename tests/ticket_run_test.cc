@@ -233,28 +233,6 @@ TEST(TicketRun, TicketWithARefusedNameStaysAndIsToldOnce) {
             kLogStart + LogLine("UTILS", "BAR.ZIP", "placed") + kLogRule);
 }
 
-TEST(TicketRun, ExistingTargetKeepsTheTicketAsBadAndStops) {
-  TempTree tree;
-  WriteStandardSetup(tree);
-  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "again");
-  tree.Write("IN/FOO.ZIP", "new");
-  tree.Write("FILES/UTIL/foo.zip", "old");
-  const FerrowResult r = RunFerrow(tree);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "ferrow: set aside C:\\IN\\A.TIC as A.bad: "
-            "C:\\FILES\\UTIL\\FOO.ZIP exists already\n"
-            "The File Name FOO.ZIP      Already Exists\nCannot continue.\n");
-  EXPECT_TRUE(tree.Exists("IN/A.bad"));
-  EXPECT_FALSE(tree.Exists("IN/A.TIC"));
-  EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "new");
-  EXPECT_EQ(tree.Read("FILES/UTIL/foo.zip"), "old");
-  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
-            kLogStart + LogLine("UTILS", "FOO.ZIP", "again"));
-  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening);
-  EXPECT_FALSE(tree.Exists("FILES/UTIL/UTILS.bbs"));
-}
-
 // A run stopped after a file's move and before its ticket's delete leaves
 // the file placed and listed with its ticket still inbound: the next run
 // finishes the ticket instead of waiting for a file that has come.

@@ -63,6 +63,18 @@ void WriteBadCrcLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Bad CRC");
 }
 
+void WriteReplacedLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Replaced");
+}
+
+void WriteDuplicateLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Duplicate");
+}
+
+void WriteExistsInAreaLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": File exists in area");
+}
+
 void WriteLogRule(TextChannel& log) { Line(log, RepeatByte(80, kRuleByte)); }
 
 }  // namespace ferrow

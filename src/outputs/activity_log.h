@@ -39,6 +39,12 @@ void WriteBadSizeLine(TextChannel& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12, ": Bad CRC",
 // CR LF. Raises 61, 57.
 void WriteBadCrcLine(TextChannel& log, const TicRecord& tic);
+// The notes of a file whose name its area holds already: ": Replaced" when
+// it took the old file's place, ": Duplicate" when it has the old file's
+// bytes, ": File exists in area" when it has others. Raises 61, 57.
+void WriteReplacedLine(TextChannel& log, const TicRecord& tic);
+void WriteDuplicateLine(TextChannel& log, const TicRecord& tic);
+void WriteExistsInAreaLine(TextChannel& log, const TicRecord& tic);
 // Writes the closing rule: 80 bytes 196, CR LF. Raises 61, 57.
 void WriteLogRule(TextChannel& log);
 

@@ -204,6 +204,12 @@ int PosixFileSystem::RenameAt(int fromDirectory, const std::string& from,
   return errno;
 }
 
+int PosixFileSystem::ReplaceAt(int fromDirectory, const std::string& from,
+                               int toDirectory, const std::string& to) {
+  return ErrnoOf(
+      renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()));
+}
+
 int PosixFileSystem::List(int directory, std::vector<DirectoryEntry>& entries) {
   // The listing reads through a descriptor of its own, so the held one keeps
   // its position and stays open.

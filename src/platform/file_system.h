@@ -91,6 +91,10 @@ class FileSystem {
   // the file system lacks the flag).
   virtual int RenameAt(int fromDirectory, const std::string& from,
                        int toDirectory, const std::string& to) = 0;
+  // renameat, which puts the file in the place of an existing target in one
+  // step.
+  virtual int ReplaceAt(int fromDirectory, const std::string& from,
+                        int toDirectory, const std::string& to) = 0;
   // The entries of an open directory, "." and ".." left out.
   virtual int List(int directory, std::vector<DirectoryEntry>& entries) = 0;
   // Makes an open directory the host's working directory.
@@ -126,6 +130,8 @@ class PosixFileSystem : public FileSystem {
   int UnlinkAt(int directory, const std::string& name) override;
   int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
                const std::string& to) override;
+  int ReplaceAt(int fromDirectory, const std::string& from, int toDirectory,
+                const std::string& to) override;
   int List(int directory, std::vector<DirectoryEntry>& entries) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;

@@ -220,6 +220,54 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
   toDirectory.NoteAdded(to.finalPart);
 }
 
+void Files::ReplaceFile(const DosPath& from, const DosPath& old,
+                        const std::string& spelling) {
+  const std::string_view operation =
+      from.hostDirectory == old.hostDirectory ? "rename" : "move";
+  const std::string what = Named(from) + " over " + Named(old);
+  if (!from.directoryExists || !old.directoryExists) {
+    Refuse(kPathNotFound, operation, what, ENOENT);
+  }
+  if (!from.exists || from.finalPart.empty() || !old.exists) {
+    Refuse(kFileNotFound, operation, what, ENOENT);
+  }
+  if (!old.entry.isRegular)
+    Refuse(kPathFileAccessError, operation, what, EPERM);
+
+  HeldDirectory& fromDirectory = *from.directory;
+  HeldDirectory& toDirectory = *old.directory;
+  const int error =
+      from.drive != old.drive
+          ? EXDEV
+          : system_.ReplaceAt(fromDirectory.descriptor(), from.finalPart,
+                              toDirectory.descriptor(), spelling);
+  if (error == EXDEV) {
+    MoveAcrossMounts(system_, fromDirectory, from.finalPart, toDirectory,
+                     spelling, what, MoveOnto::kReplacing);
+  } else if (error == ENOENT) {
+    Refuse(kFileNotFound, operation, what, ENOENT);
+  } else if (error != 0) {
+    RaiseRenameFailure(error, FailureDetail(operation, what, error));
+  }
+  fromDirectory.NoteRemoved(from.finalPart);
+  toDirectory.NoteAdded(spelling);
+  if (spelling == old.finalPart) return;
+  // A file system that ignores case has put the new name in the old entry's
+  // place already; one that keeps case still holds the old name beside it.
+  FileStatus placed;
+  FileStatus left;
+  const int dir = toDirectory.descriptor();
+  if (system_.StatAt(dir, old.finalPart, false, left) != 0) return;
+  if (system_.StatAt(dir, spelling, false, placed) == 0 &&
+      placed.device == left.device && placed.inode == left.inode) {
+    return;
+  }
+  if (int unlinked = system_.UnlinkAt(dir, old.finalPart); unlinked != 0) {
+    RaiseHostFailure(unlinked, FailureDetail("delete", Named(old), unlinked));
+  }
+  toDirectory.NoteRemoved(old.finalPart);
+}
+
 void Files::ChangeDirectory(std::string_view path) {
   const DosPath resolved = Resolve(path, NameUse::kDirectory);
   constexpr std::string_view kOperation = "change directory to";

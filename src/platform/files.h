@@ -66,6 +66,15 @@ class Files {
   void RenameFile(std::string_view oldName, std::string_view newName);
   // The same for resolved names.
   void RenameFile(const DosPath& from, const DosPath& to);
+  // Puts the file from in the place of the existing regular file old, under
+  // the name spelling in old's directory, in one step: a rename over it, or
+  // across mounts and drives a hidden copy renamed over it. When spelling
+  // differs from old's stored name only in case, the old name is removed
+  // right after, unless the file system holds both as one entry. Raises 53
+  // (from or old gone), 75 (old is no regular file), 76, and the errors of
+  // renaming and copying; a failure leaves old as it was.
+  void ReplaceFile(const DosPath& from, const DosPath& old,
+                   const std::string& spelling);
   // Makes the path the current directory of its drive; the current drive does
   // not change. Raises 76 (missing), 75 (not a directory or refused), 64, 68.
   void ChangeDirectory(std::string_view path);

@@ -91,6 +91,8 @@ class PosixHostFile : public HostFile {
     changedUpTo_ = system_.FineNow();
   }
 
+  void Sync() override { Check("sync", system_.Sync(Descriptor())); }
+
   void Close() override {
     const int descriptor = descriptor_;
     descriptor_ = -1;

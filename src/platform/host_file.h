@@ -32,6 +32,9 @@ class HostFile {
   // it was. Raises 57, 75, ..., with the detail "cannot truncate <name>
   // (<host path>): <reason>".
   virtual void Truncate(std::uint64_t length) = 0;
+  // Puts what was written on the disk. Raises 57, 61, with the detail
+  // "cannot sync <name> (<host path>): <reason>".
+  virtual void Sync() = 0;
   // Closes; raises what a failed final write raises.
   virtual void Close() = 0;
   // True when this is the file an entry's status describes, changed by

@@ -121,7 +121,8 @@ std::string MoveCopyName(const std::string& target) {
 
 void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
                       const std::string& from, HeldDirectory& toDirectory,
-                      const std::string& to, const std::string& what) {
+                      const std::string& to, const std::string& what,
+                      MoveOnto onto) {
   const MoveChecker check(what);
   Descriptor source(system, check);
   check(system.OpenAt(fromDirectory.descriptor(), from, OpenMode::kRead,
@@ -139,8 +140,12 @@ void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
   check(system.CopyModeAndTimes(copy.descriptor(), status));
   check(system.Sync(copy.descriptor()));
   copy.CloseWritten();
-  const int error = system.RenameAt(toDirectory.descriptor(), copy.name(),
-                                    toDirectory.descriptor(), to);
+  const int error =
+      onto == MoveOnto::kReplacing
+          ? system.ReplaceAt(toDirectory.descriptor(), copy.name(),
+                             toDirectory.descriptor(), to)
+          : system.RenameAt(toDirectory.descriptor(), copy.name(),
+                            toDirectory.descriptor(), to);
   if (error == EEXIST) check.Refuse(kFileAlreadyExists, EEXIST);
   if (error != 0) check.RaiseRename(error);
   copy.Keep();

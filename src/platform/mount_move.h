@@ -13,15 +13,20 @@ namespace ferrow {
 // ".ferrow-move-" and the target's name.
 std::string MoveCopyName(const std::string& target);
 
+// Whether the move may put the file in the place of one under its new name.
+enum class MoveOnto { kFreeName, kReplacing };
+
 // The copy is written under MoveCopyName(to), replacing whatever a killed
 // run left there, and is complete, on the disk and renamed to its new name
 // before the source goes, so an interruption never loses the file. Raises 58
-// when the target name is taken, 5 when the source is no plain file, and the
+// when the target name is taken (unless replacing, when the copy takes the
+// old file's place in one step), 5 when the source is no plain file, and the
 // host errors of the copy; every failure before the copy has its new name
 // removes it. Each error has the detail "cannot move <what>: <reason>", what
 // naming both files.
 void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
                       const std::string& from, HeldDirectory& toDirectory,
-                      const std::string& to, const std::string& what);
+                      const std::string& to, const std::string& what,
+                      MoveOnto onto = MoveOnto::kFreeName);
 
 }  // namespace ferrow

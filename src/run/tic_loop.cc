@@ -58,9 +58,10 @@ std::string EntryKind(const FileStatus& entry) {
   return "neither a file nor a directory";
 }
 
-// Why a ticket is set aside, for the sysop who has to mend it.
+// Why a ticket is set aside, for the sysop who has to mend it; old is the
+// file of its name in the area.
 std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
-                           const ArrivedFile* arrived) {
+                           const ArrivedFile* arrived, const DosPath* old) {
   const ReceivedFileCheck check =
       arrived ? arrived->check : ReceivedFileCheck{};
   switch (problem) {
@@ -90,6 +91,10 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
     case TicketProblem::kBadCrc:
       return "bad CRC (ticket " + Hex8(tic.crcClaim.value_or(0)) + ", file " +
              Hex8(check.crc.value_or(0)) + ")";
+    case TicketProblem::kDuplicate:
+      return "duplicate of " + old->name + " (the same size and CRC)";
+    case TicketProblem::kExistsInArea:
+      return old->name + " exists already";
     case TicketProblem::kNone:
       break;
   }
@@ -101,7 +106,8 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
 // (.bad, or .b01 to .b99); its received file stays where it is. The
 // activity log and the standard error say why.
 void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
-                       const ArrivedFile* arrived = nullptr) {
+                       const ArrivedFile* arrived = nullptr,
+                       const DosPath* old = nullptr) {
   const std::string badName = SetAsideTicket(run.files, ticket);
   ++run.state.setAsideCount;
   TextChannel& log = run.channels.At(kActivityLogChannel);
@@ -121,11 +127,18 @@ void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
     case TicketProblem::kBadCrc:
       WriteBadCrcLine(log, run.tic);
       break;
+    case TicketProblem::kDuplicate:
+      WriteDuplicateLine(log, run.tic);
+      break;
+    case TicketProblem::kExistsInArea:
+      WriteExistsInAreaLine(log, run.tic);
+      break;
     case TicketProblem::kNone:
       break;
   }
   Notify(run, "set aside " + TicketPath(run.files, ticket.finalPart) + " as " +
-                  badName + ": " + SetAsideReason(run.tic, problem, arrived));
+                  badName + ": " +
+                  SetAsideReason(run.tic, problem, arrived, old));
 }
 
 // Checks the received file against the ticket's claims: when it is not
@@ -200,6 +213,54 @@ bool PlaceReceivedFile(Run& run, const DosPath& received,
   return true;
 }
 
+// True when the old file of the name has the received file's size and
+// CRC-32.
+bool SameBytes(Files& files, const ArrivedFile& arrived, const DosPath& old) {
+  if (!old.entry.isRegular || old.entry.size != arrived.check.size) {
+    return false;
+  }
+  const std::uint32_t crc =
+      arrived.check.crc ? *arrived.check.crc : FileCrc(files, arrived.path);
+  return FileCrc(files, old) == crc;
+}
+
+// The received file takes the old file's place: first the listing loses its
+// lines of the name and gains the ticket's line (rewritten beside it and
+// renamed over it, or appended when no line names the file), then the file
+// is renamed over the old one. A failing step puts the listing back, so the
+// old file and the old listing stay as they were and the ticket waits.
+// Returns whether the file was placed.
+bool ReplaceOldFile(Run& run, const DosPath& received, const DosPath& old) {
+  std::optional<ListingRewrite> rewrite;
+  ListingEntry appended;
+  try {
+    rewrite = RewriteListing(run.files, run.target, run.tic);
+    if (rewrite) {
+      PublishListing(run.files, *rewrite);
+    } else {
+      appended = AppendListingLine(run.listings, run.target, run.tic);
+    }
+    try {
+      run.files.ReplaceFile(received, old, run.tic.fileName.Trimmed());
+    } catch (const RunError&) {
+      if (rewrite) {
+        RestoreListing(run.files, *rewrite);
+      } else {
+        TakeBackListingLine(run.channels, appended);
+      }
+      throw;
+    }
+  } catch (const RunError& error) {
+    if (rewrite) DiscardListingFiles(run.files, *rewrite);
+    run.listings.Close();
+    ResumeOrStop(run, error);
+    return false;
+  }
+  if (rewrite) DiscardListingFiles(run.files, *rewrite);
+  run.listings.Close();
+  return true;
+}
+
 // The placed file's commands in the batch, its bulletin line, message entry
 // and scan line, and then, last of all, the ticket deleted.
 void AnnounceAndDelete(Run& run, const DosPath& ticket, int slot,
@@ -212,6 +273,28 @@ void AnnounceAndDelete(Run& run, const DosPath& ticket, int slot,
   WriteScanLine(run.channels.At(kScanListChannel), run.target, run.tic);
   run.files.DeleteFile(ticket);
   ++run.state.placedCount;
+}
+
+// A received file whose name its area holds already replaces the old file
+// when the ticket or the slot says so; otherwise the ticket is set aside, as
+// a duplicate when the bytes are the same.
+void ActOnTakenName(Run& run, const DosPath& ticket, int slot,
+                    const ArrivedFile& arrived, const DosPath& old,
+                    QueuedCommands& queued) {
+  if (!old.entry.isRegular ||
+      !ReplacesOldFile(run.tic, run.areas.slots[slot - 1])) {
+    const TicketProblem problem = SameBytes(run.files, arrived, old)
+                                      ? TicketProblem::kDuplicate
+                                      : TicketProblem::kExistsInArea;
+    SetAsideTicketFor(run, ticket, problem, &arrived, &old);
+    return;
+  }
+  run.files.CheckDeletable(ticket);
+  RouteTicket(run, slot);
+  if (!ReplaceOldFile(run, arrived.path, old)) return;
+  WriteReplacedLine(run.channels.At(kActivityLogChannel), run.tic);
+  Notify(run, "replaced " + old.name);
+  AnnounceAndDelete(run, ticket, slot, queued);
 }
 
 // A ticket whose file a stopped run placed and listed before the ticket
@@ -263,11 +346,8 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   const DosPath target =
       FindTarget(run.files, run.areas.slots[slot - 1], run.tic.fileName);
   if (target.exists) {
-    const std::string badName = SetAsideTicket(run.files, ticket);
-    ++run.state.setAsideCount;
-    Notify(run, "set aside " + TicketPath(run.files, ticket.finalPart) +
-                    " as " + badName + ": " + target.name + " exists already");
-    throw RunError(kFileAlreadyExists);
+    ActOnTakenName(run, ticket, slot, *arrived, target, queued);
+    return;
   }
   // The ticket is deleted last; one that cannot be stops the run before
   // anything of it is placed.

@@ -169,6 +169,12 @@ int FaultyFileSystem::RenameAt(int fromDirectory, const std::string& from,
   return base_.RenameAt(fromDirectory, from, toDirectory, to);
 }
 
+int FaultyFileSystem::ReplaceAt(int fromDirectory, const std::string& from,
+                                int toDirectory, const std::string& to) {
+  if (int error = Enter(Call::kReplaceAt, from, to)) return error;
+  return base_.ReplaceAt(fromDirectory, from, toDirectory, to);
+}
+
 int FaultyFileSystem::List(int directory,
                            std::vector<DirectoryEntry>& entries) {
   if (int error = Enter(Call::kList, NameOf(directory))) return error;

@@ -31,6 +31,7 @@ class FaultyFileSystem : public FileSystem {
     kCopyModeAndTimes,
     kUnlinkAt,
     kRenameAt,
+    kReplaceAt,
     kList,
     kChangeWorkingDirectory,
     kCanEnter,
@@ -83,6 +84,8 @@ class FaultyFileSystem : public FileSystem {
   int UnlinkAt(int directory, const std::string& name) override;
   int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
                const std::string& to) override;
+  int ReplaceAt(int fromDirectory, const std::string& from, int toDirectory,
+                const std::string& to) override;
   int List(int directory, std::vector<DirectoryEntry>& entries) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_file.h"
 #include "channels/channels.h"
+#include "platform/host_file.h"
 
 namespace ferrow {
 
@@ -36,6 +36,7 @@ class MemoryFile : public HostFile {
   void Truncate(std::uint64_t length) override {
     bytes_.resize(static_cast<std::size_t>(length));
   }
+  void Sync() override {}
   void Close() override {}
   bool Is(const FileStatus&) const override { return false; }
 

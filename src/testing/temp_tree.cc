@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
 
 namespace ferrow {
 
@@ -68,6 +68,15 @@ std::string TempTree::Read(std::string_view relative) const {
 
 bool TempTree::Exists(std::string_view relative) const {
   return fs::exists(Path(relative));
+}
+
+std::vector<std::string> TempTree::Entries(std::string_view relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path(relative))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void TempTree::Enter(std::string_view relative) const {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/files.h"
@@ -30,6 +31,8 @@ class TempTree {
   // The bytes of a file below the root; fails the test when it is missing.
   std::string Read(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
+  // The names in a directory below the root, hidden ones included, sorted.
+  std::vector<std::string> Entries(std::string_view relative) const;
   // Enters a directory below the root (host chdir) and maps the drives of
   // files() anew.
   void Enter(std::string_view relative) const;

@@ -1,6 +1,7 @@
 #include "tic/area_router.h"
 
 #include "platform/names.h"
+#include "platform/pattern_match.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 
@@ -70,6 +71,13 @@ RouteTarget RouteTo(const AreaSlot& slot) {
   target.path.Store(slot.path.Padded());
   target.listingName = slot.path.Trimmed() + slot.tag.Trimmed() + ".bbs";
   return target;
+}
+
+bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot) {
+  const std::string replace = slot.replace.Trimmed();
+  if (replace == "Y" || replace == "y") return true;
+  return !tic.replaces.empty() &&
+         MatchesPattern(tic.fileName.Trimmed(), tic.replaces);
 }
 
 DosPath FindReceivedFile(Files& files, const FixedField& fileName) {

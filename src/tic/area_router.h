@@ -22,7 +22,10 @@ enum class TicketProblem {
   kBadFileName,
   kNotRegularFile,
   kBadSize,
-  kBadCrc
+  kBadCrc,
+  // The area holds the name already: the same bytes, or others.
+  kDuplicate,
+  kExistsInArea,
 };
 
 // The first slot (1 to 5) without an Echo whose tag equals the area tag,
@@ -48,6 +51,11 @@ std::string TargetName(const AreaSlot& slot, const FixedField& fileName);
 // The slot's values for the outputs, with its listing name: the path
 // trimmed, the tag trimmed and ".bbs".
 RouteTarget RouteTo(const AreaSlot& slot);
+
+// True when a file sent again under a name the slot's directory holds takes
+// the old file's place: the ticket's Replaces pattern (DOS wildcards, any
+// case) matches the ticket's file name, or the slot's Replace is Y or y.
+bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot);
 
 // The received file's name in the current directory, resolved: its exists
 // tells whether any entry holds the name, in any case, whatever kind of

@@ -3,6 +3,7 @@
 // placed.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "channels/kept_listings.h"
@@ -37,6 +38,35 @@ bool ListingEndsWithLine(KeptListings& listings, const RouteTarget& target,
 // the listing at the length it had before. Raises the errors of
 // TextChannel::GoBackTo.
 void TakeBackListingLine(Channels& channels, const ListingEntry& entry);
+// A listing rewritten for a file that replaces an older one of its name: the
+// listing, and beside it under hidden names the listing as it is to become
+// and a copy of it as it was.
+struct ListingRewrite {
+  DosPath listing;
+  DosPath rewritten;
+  DosPath copy;
+};
+
+// Reads the target's listing and writes beside it ".ferrow-list-" and its
+// name, holding its bytes up to its end of text (the first Ctrl-Z among its
+// last 128 bytes, or its end) without the lines whose name (columns 1 to 12,
+// trailing blanks dropped, any case) is the ticket's file name, and the
+// ticket's line with CR LF after them; and ".ferrow-keep-" and its name, a
+// copy of all its bytes. Both are on the disk when it returns. Gives nothing,
+// and leaves neither, when the listing is missing or no line names the file.
+// Raises the errors of opening, reading, writing and syncing; the hidden
+// files are removed then.
+std::optional<ListingRewrite> RewriteListing(Files& files,
+                                             const RouteTarget& target,
+                                             const TicRecord& tic);
+// Puts the rewritten listing in the listing's place in one step.
+void PublishListing(Files& files, const ListingRewrite& rewrite);
+// Puts the copy back in the listing's place, after a failure once the
+// rewritten listing was published.
+void RestoreListing(Files& files, const ListingRewrite& rewrite);
+// Removes the hidden files that are still there; failures are passed over,
+// since a later rewrite writes them anew.
+void DiscardListingFiles(Files& files, const ListingRewrite& rewrite);
 // Moves the received file into the target's directory under the ticket's
 // spelling of its name. Raises 53 when it has gone, 58 when the target
 // exists, 74, 76.
