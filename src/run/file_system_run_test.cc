@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "run/run_sequence.h"
 #include "testing/expected_lines.h"
@@ -375,6 +377,60 @@ TEST(TicketCalls, OneMoreTicketCostsElevenHostCalls) {
   const long calls = FewestCallsForTickets(4) - FewestCallsForTickets(3);
   EXPECT_LE(calls, 11);
   EXPECT_GE(calls, 8);
+}
+
+// A file that replaces an older one of its name: whichever step of the
+// replacement fails, the old file, the old listing and the ticket stay as
+// they were, and no hidden file is left beside them.
+TEST(FaultyReplacement, AFailedStepLeavesTheOldFileTheListingAndTheTicket) {
+  const std::string oldLine = ListingLine("FOO.ZIP", "the old one");
+  const std::string otherLine = ListingLine("OTHER.ZIP", "another file");
+  struct Case {
+    const char* name;
+    std::string listing;
+    std::function<void(FaultyFileSystem&)> fail;
+  };
+  const Case cases[] = {
+      {"the rewritten listing cannot be written", oldLine + otherLine,
+       [](FaultyFileSystem& f) {
+         f.FailOn(Call::kWrite, ".ferrow-list-UTILS.bbs", ENOSPC);
+       }},
+      {"its copy cannot be synced", oldLine + otherLine,
+       [](FaultyFileSystem& f) { f.FailNth(Call::kSync, 2, EIO); }},
+      {"the rewritten listing cannot be renamed over it", oldLine + otherLine,
+       [](FaultyFileSystem& f) {
+         f.FailOn(Call::kReplaceAt, ".ferrow-list-UTILS.bbs", EIO);
+       }},
+      {"the file cannot be renamed over the old one", oldLine + otherLine,
+       [](FaultyFileSystem& f) {
+         f.FailOn(Call::kReplaceAt, "FOO.ZIP", EACCES);
+       }},
+      {"the appended line's file cannot be renamed over the old one", otherLine,
+       [](FaultyFileSystem& f) {
+         f.FailOn(Call::kReplaceAt, "FOO.ZIP", EACCES);
+       }},
+      {"the copy across mounts fails", oldLine + otherLine,
+       [](FaultyFileSystem& f) {
+         f.FailNth(Call::kReplaceAt, 2, EXDEV);
+         f.FailOn(Call::kWrite, ".ferrow-move-FOO.ZIP", ENOSPC);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoTicketRun t;
+    t.tree.Write("FERROW/ferrow.bbs",
+                 t.tree.Read("FERROW/ferrow.bbs") + "Replace 1=Y\r\n");
+    t.tree.Write("FILES/UTIL/FOO.ZIP", "old bytes");
+    t.tree.Write("FILES/UTIL/UTILS.bbs", c.listing);
+    c.fail(t.faulty);
+    EXPECT_EQ(t.RunIt(), kExitFatal);
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/FOO.ZIP"), "old bytes");
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"), c.listing);
+    EXPECT_EQ(t.tree.Entries("FILES/UTIL"),
+              (std::vector<std::string>{"FOO.ZIP", "UTILS.bbs"}));
+    EXPECT_EQ(t.tree.Read("IN/A.TIC"), t.ticketA);
+    EXPECT_EQ(t.tree.Read("IN/FOO.ZIP"), "foo bytes");
+  }
 }
 
 }  // namespace
