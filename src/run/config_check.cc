@@ -334,6 +334,42 @@ bool PathCut(const AreaSlot& area) {
   return area.path.given() > KeyFor(AreaKeys(), &AreaSlot::path).Taken(area);
 }
 
+// A slot's Echo is no other slot's, and its Replace is Y or N.
+void CheckEchoAndReplace(const AreaTable& areas, const AreaLines& lines,
+                         int slot, Findings& findings) {
+  const AreaSlot& area = areas.slots[slot - 1];
+  const std::string echo = area.echo.Trimmed();
+  if (!echo.empty()) {
+    for (int earlier = 1; earlier < slot; ++earlier) {
+      const AreaSlot& other = areas.slots[earlier - 1];
+      if (BlankThroughout(other.tag) ||
+          UpperCase(other.echo.Trimmed()) != UpperCase(echo)) {
+        continue;
+      }
+      Add(findings, kAreaFileName, LineOf(lines, slot, &AreaSlot::echo).number,
+          NameOf(slot, &AreaSlot::echo) + " \"" + echo + "\" is the echo of " +
+              NameOf(earlier, &AreaSlot::echo) +
+              " when case is ignored, so slot " + std::to_string(slot) +
+              " takes no ticket. Give each area its own echo.");
+      break;
+    }
+  }
+  const std::string replace = area.replace.Trimmed();
+  const KeyLine& replaceLine = LineOf(lines, slot, &AreaSlot::replace);
+  // A value that is cut or begins with a blank has its own finding already.
+  const bool flagged =
+      area.replace.given() > static_cast<long>(area.replace.width()) ||
+      area.replace.StartsBlank();
+  if (replaceLine.number != 0 && !replace.empty() && !flagged &&
+      UpperCase(replace) != "Y" && UpperCase(replace) != "N") {
+    const std::string key = NameOf(slot, &AreaSlot::replace);
+    Add(findings, kAreaFileName, replaceLine.number,
+        key + " is \"" + replace +
+            "\", which a run takes as N: only Y or y replaces. Write " + key +
+            "=Y or " + key + "=N.");
+  }
+}
+
 // Values too long, and the slots: at least one set, no two tags alike, and
 // each set slot's Path a directory prefix.
 void CheckAreaValues(const AreaTable& areas, const AreaLines& lines,
@@ -352,17 +388,22 @@ void CheckAreaValues(const AreaTable& areas, const AreaLines& lines,
     const std::string tagKey = NameOf(slot, &AreaSlot::tag);
     const std::string pathKey = NameOf(slot, &AreaSlot::path);
     const long tagLine = LineOf(lines, slot, &AreaSlot::tag).number;
+    const bool hasEcho = !area.echo.Trimmed().empty();
     for (int earlier = 1; earlier < slot; ++earlier) {
       const FixedField& tag = areas.slots[earlier - 1].tag;
       if (UpperCase(tag.Padded()) == UpperCase(area.tag.Padded())) {
         Add(findings, kAreaFileName, tagLine,
             tagKey + " \"" + area.tag.Trimmed() + "\" is the tag of " +
                 NameOf(earlier, &AreaSlot::tag) + " (\"" + tag.Trimmed() +
-                "\") when case is ignored, so slot " + std::to_string(slot) +
-                " takes no ticket. Give one of them another tag.");
+                "\") when case is ignored, so " +
+                (hasEcho
+                     ? "both write one listing name"
+                     : "slot " + std::to_string(slot) + " takes no ticket") +
+                ". Give one of them another tag.");
         break;
       }
     }
+    CheckEchoAndReplace(areas, lines, slot, findings);
     const std::string path = area.path.Trimmed();
     if (path.empty()) {
       Add(findings, kAreaFileName, tagLine,
