@@ -1,5 +1,6 @@
 // The ticket tree the benchmarks run ferrow over: a start directory, an
-// inbound directory with n tickets and their files, and two areas.
+// inbound directory with n tickets and their files, and two areas; the run
+// packs its message itself.
 #pragma once
 
 #include <cstdio>
@@ -28,7 +29,7 @@ inline void BuildTree(const fs::path& root, long n) {
   fs::create_directories(root / "FILES/GAMES");
   WriteFile(root / "FERROW/ferrow.cfg",
             "BBSID=BENCH\r\nINBOUND=C:\\IN\r\nQWKDIR=C:\\QWK\\\r\n"
-            "REPORT=TICKS.LOG\r\nBULL=NEWFILES.BBS\r\nPACKER=touch\r\n");
+            "REPORT=TICKS.LOG\r\nBULL=NEWFILES.BBS\r\n");
   WriteFile(
       root / "FERROW/ferrow.bbs",
       "Area 1=UTILS\r\nComment 1=Utilities\r\nPath 1=C:\\FILES\\UTIL\\\r\n"

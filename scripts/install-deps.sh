@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs when any is missing:
-#   build    the build tools
+#   build    the build tools and the libraries the program links
 #   demo     the build tools and zip/unzip (the sample's packer, the listing)
 #   test     demo's, plus GoogleTest, tmux, faketime, groff, mandoc and man
 #            for the manual page's test, and package's for the package's test
@@ -10,7 +10,7 @@
 # done it stops at once and prints the apt-get line to run.
 set -euo pipefail
 
-build=(cmake g++ make)
+build=(cmake g++ make libarchive-dev)
 package=(dpkg-dev file lintian)
 case "${1:-}" in
   build) packages=("${build[@]}") ;;

@@ -329,8 +329,8 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
        {},
        "",
        {{"ferrow.cfg line 8",
-         "PACKER begins with a blank, so a run takes it as not given and uses "
-         "the default \"PKZIP\". Remove the blank."},
+         "PACKER begins with a blank, so a run takes it as not given and packs "
+         "the message itself. Remove the blank."},
         {"ferrow.cfg line 9",
          "BULL begins with a blank, so a run takes it as "
          "not given and makes no bulletin."},
@@ -417,6 +417,8 @@ std::string LeadingBlankWords(BlankStart blankStart,
              std::string(defaultText) + "\"";
     case BlankStart::kNoBulletin:
       return "takes it as not given and makes no bulletin";
+    case BlankStart::kBuiltIn:
+      return "takes it as not given and packs the message itself";
   }
   return "?";
 }

@@ -96,6 +96,21 @@ TEST(MessageRun, ThreeTicketsArePackedIntoTheReplyPacket) {
   EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos);
 }
 
+// Without a packer the run makes the packet itself, a ZIP archive that zip's
+// own reader opens, its one member the message under the BBS's id.
+TEST(MessageRun, WithoutAPackerTheRunPacksTheMessageItself) {
+  TempTree tree;
+  WriteStandardSetup(tree, "PACKER=\r\n");
+  WriteThreeTickets(tree);
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "deleted once packed";
+  EXPECT_EQ(Unzip(tree, "QWK/MYBBS.rep", "MYBBS.MSG"),
+            ExpectedMessage({}, kThree));
+  EXPECT_EQ(tree.Entries("QWK"), std::vector<std::string>{"MYBBS.rep"});
+}
+
 // The exit status tells whether the reply packet was made: 3 when the
 // packer failed or left no packet, and the message then stays.
 TEST(MessageRun, ExitStatusTellsWhetherTheReplyPacketWasMade) {

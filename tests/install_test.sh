@@ -127,8 +127,8 @@ check_placed() {
     cmp "$source/sample/FIDO/INBOUND/${f##*/}" "$tree/$f" || fail "$tree: $f not placed"
   done
   [ ! -e "$tree/QWK/MYBBS.msg" ] || fail "$tree: the message was not packed"
-  unzip -p "$tree/QWK/MYBBS.rep" MYBBS.msg >"$tree.msg" ||
-    fail "$tree: QWK/MYBBS.rep does not hold MYBBS.msg"
+  unzip -p "$tree/QWK/MYBBS.rep" MYBBS.MSG >"$tree.msg" ||
+    fail "$tree: QWK/MYBBS.rep does not hold MYBBS.MSG"
 }
 
 installed=$scratch/installed

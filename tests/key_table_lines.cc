@@ -28,6 +28,8 @@ std::string_view BlankStartWord(BlankStart blankStart) {
       return "default-on-open";
     case BlankStart::kNoBulletin:
       return "no-bulletin";
+    case BlankStart::kBuiltIn:
+      return "built-in";
   }
   return "?";
 }

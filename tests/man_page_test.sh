@@ -112,6 +112,10 @@ while IFS=$'\t' read -r file key taken refused required blank default meaning; d
     expect "the manual's $key" "$entry" "Default: empty, no bulletin."
     expect "${example##*/}'s $key" "$block" "default empty (no bulletin)"
     ;;
+  built-in)
+    expect "the manual's $key" "$entry" "Default: empty, packed by ferrow itself."
+    expect "${example##*/}'s $key" "$block" "default empty (packed by ferrow itself)"
+    ;;
   *)
     if [ "$file" = ferrow.cfg ] && [ "$required" = optional ]; then
       expect "the manual's $key" "$entry" "Default: empty"

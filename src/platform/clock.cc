@@ -17,6 +17,18 @@ std::string Format(const char* format, int a, int b, int c) {
 
 }  // namespace
 
+long long EpochSeconds(const ClockReading& reading) {
+  std::tm local{};
+  local.tm_year = reading.year - 1900;
+  local.tm_mon = reading.month - 1;
+  local.tm_mday = reading.day;
+  local.tm_hour = reading.hour;
+  local.tm_min = reading.minute;
+  local.tm_sec = reading.second;
+  local.tm_isdst = -1;
+  return static_cast<long long>(mktime(&local));
+}
+
 ClockReading RealClock::Now() const {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

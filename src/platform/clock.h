@@ -22,6 +22,10 @@ class RealClock : public Clock {
   ClockReading Now() const override;
 };
 
+// The seconds since the epoch of a local time reading, as the host's time
+// zone counts them.
+long long EpochSeconds(const ClockReading& reading);
+
 // MM-DD-YYYY.
 std::string DateText(const Clock& clock);
 // HH:MM:SS rounded to the nearest second; never 24:00:00 (held at 23:59:59).

@@ -145,6 +145,8 @@ std::string LeadingBlank(const std::string& key, BlankStart blankStart,
              "\". Remove the blank.";
     case BlankStart::kNoBulletin:
       return notGiven + "makes no bulletin. Remove the blank.";
+    case BlankStart::kBuiltIn:
+      return notGiven + "packs the message itself. Remove the blank.";
   }
   return "";
 }

@@ -3,18 +3,48 @@
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
+#include "outputs/reply_packet.h"
 #include "outputs/upload_message.h"
 #include "platform/terminal.h"
+#include "text/run_error.h"
 
 namespace ferrow {
 
 namespace {
 
-// Runs the packer on the message; deletes the message only when the packer
-// exited 0 and the reply packet is there, so the message is never lost.
-// Gives true when it was packed.
+// Says that no reply packet was made and why; the message stays for the
+// sysop.
+bool MessageKept(Files& files, const Settings& settings,
+                 const std::string& why) {
+  WriteStandardError("ferrow: " + why + "; the message " +
+                     files.HostPathOf(MessageFileName(settings)) +
+                     " is kept.\n");
+  return false;
+}
+
+// Makes the reply packet without an outside packer. A packet that cannot be
+// made is what a failing packer is: the message stays, and the run ends
+// with 3.
+bool PackBuiltIn(Files& files, const Settings& settings, const Clock& clock) {
+  try {
+    WriteReplyPacket(files, settings, clock);
+  } catch (const RunError& error) {
+    return MessageKept(files, settings,
+                       "the reply packet was not made (" +
+                           (error.detail().empty() ? std::string(error.what())
+                                                   : error.detail()) +
+                           ")");
+  }
+  files.DeleteFile(MessageFileName(settings));
+  return true;
+}
+
+// Packs the message, with the configured packer or without one; deletes the
+// message only when the packer exited 0 and the reply packet is there, so
+// the message is never lost. Gives true when it was packed.
 bool PackUploadMessage(Files& files, const Settings& settings,
-                       CommandRunner& commands) {
+                       CommandRunner& commands, const Clock& clock) {
+  if (settings.PACKER.StartsBlank()) return PackBuiltIn(files, settings, clock);
   const std::string packet = ReplyPacketName(settings);
   const std::string message = MessageFileName(settings);
   const std::string command = settings.PACKER.Trimmed() + " " +
@@ -25,12 +55,10 @@ bool PackUploadMessage(Files& files, const Settings& settings,
     files.DeleteFile(message);
     return true;
   }
-  const std::string why =
+  return MessageKept(
+      files, settings,
       status != 0 ? "the packer exited with status " + std::to_string(status)
-                  : "the packer made no reply packet";
-  WriteStandardError("ferrow: " + why + "; the message " +
-                     files.HostPathOf(message) + " is kept.\n");
-  return false;
+                  : "the packer made no reply packet");
 }
 
 }  // namespace
@@ -62,8 +90,8 @@ bool FinishRun(Run& run) {
   console.SetColour(7);
   // From here on outside programs write to the terminal; what they show stays.
   DetachTerminal();
-  const bool packed =
-      !announce || PackUploadMessage(run.files, run.settings, run.commands);
+  const bool packed = !announce || PackUploadMessage(run.files, run.settings,
+                                                     run.commands, run.clock);
   console.ClearScreen();
   console.ClearScreen();
   console.SetColour(7);

@@ -35,7 +35,8 @@ constexpr AreaKey kAreaKeys[] = {
 constexpr bool SlotKeysPlain() {
   for (const AreaKey& key : kAreaKeys) {
     if (key.Required() || key.HasDefault() || key.taken != 0 ||
-        key.blankStart == BlankStart::kNoBulletin) {
+        key.blankStart == BlankStart::kNoBulletin ||
+        key.blankStart == BlankStart::kBuiltIn) {
       return false;
     }
   }

@@ -21,6 +21,7 @@ enum class BlankStart : unsigned char {
   kDefaultOnOpen,  // taken as not given: defaultText is stored when the file
                    // the value names is opened
   kNoBulletin,     // taken as not given: no bulletin is made
+  kBuiltIn,        // taken as not given: the program does the job itself
 };
 
 template <typename Record>

@@ -18,7 +18,8 @@ TEST(ReadSettings, EmptyFileGivesEveryDefault) {
   TempTree tree;
   const Settings s = ReadSettingsFile(tree, "");
   EXPECT_EQ(s.SUBJECT.Trimmed(), "New Files Recieved");
-  EXPECT_EQ(s.PACKER.Trimmed(), "PKZIP");
+  // No packer given: the run packs the message itself.
+  EXPECT_EQ(s.PACKER.Trimmed(), "");
   EXPECT_EQ(s.REPLY.Trimmed(), "ALL");
   EXPECT_EQ(s.UPLOADER.Trimmed(), "SYSOP");
   EXPECT_EQ(s.CONF.Trimmed(), "1");
