@@ -273,11 +273,19 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
        {},
        "",
        {{"ferrow.cfg line 8",
-         "QWKDIR does not end in \\, so a run joins the message's name to its "
-         "last part (C:\\QWKMYBBS.msg). End it with \\."},
+         "QWKDIR does not end in \\, and a run stops on it: the file names "
+         "are joined to it. End it with \\."},
         {"ferrow.bbs line 9",
-         "Path 1 does not end in \\, so a run joins the file names to its "
-         "last part (C:\\FILES\\UTILFILE.ZIP)."}}},
+         "Path 1 does not end in \\, and a run stops on it"}}},
+      {"numbers that are none",
+       "CONF=FID\r\n",
+       "File Area 1=abc\r\n",
+       {},
+       "",
+       {{"ferrow.cfg line 8",
+         "CONF is not a number, and a run stops on it. Give it 1 to 3 "
+         "digits."},
+        {"ferrow.bbs line 9", "File Area 1 is not a number"}}},
       {"an area without a path",
        "",
        "Area 3=NEWS\r\n",

@@ -176,9 +176,10 @@ TEST(KilledRun, KillsAtRandomMomentsLoseNothing) {
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // A whole run takes some hundreds of milliseconds; most kills land in the
-  // middle of one, a few early ones during its start.
-  std::uniform_int_distribution<int> delayMicroseconds(0, 60000);
+  // A whole run takes a hundred milliseconds or more; most kills land in the
+  // middle of one, a few early ones during its start, and all of them
+  // together come before the last ticket on a fast machine too.
+  std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
   int landed = 0;
   int before = 0;
   for (int kill = 0; kill < kKills; ++kill) {

@@ -73,6 +73,36 @@ const std::string kPacker = "PACKER=touch\r\n";
 // A packer of 60 characters: the assignment before the command is harmless.
 const std::string kPacker60 = Fill("X=", 54) + " touch";
 
+// Runs the case's set-up with one ticket: either the run files it, or it is
+// refused with the case's message and leaves the tree as it was.
+void ExpectOutcome(const Case& c) {
+  SCOPED_TRACE(c.name);
+  TempTree tree;
+  WriteStandardSetup(tree, kPacker + c.settings, c.areas);
+  tree.MakeDirectory(c.inbound);
+  tree.MakeDirectory(c.filedIn);
+  if (!c.directory.empty()) tree.MakeDirectory(c.directory);
+  tree.Write(c.inbound + "/A.TIC",
+             "Area UTILS\r\nFile FOO.ZIP\r\nDesc A file\r\n");
+  tree.Write(c.inbound + "/FOO.ZIP", "foo");
+  const std::map<std::string, std::string> before = Snapshot(tree);
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.out, "");
+  if (c.refusal.empty()) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(tree.Read(c.filedIn + "/FOO.ZIP"), "foo");
+    EXPECT_FALSE(tree.Exists(c.inbound + "/FOO.ZIP"));
+    EXPECT_TRUE(tree.Exists("FERROW/fermsg.bat"));
+  } else {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.refusal + "\nCannot continue.\n");
+    // Nothing written, nothing moved: no error log, no activity log, no
+    // batch, the ticket and its file where they were.
+    EXPECT_EQ(Snapshot(tree), before);
+  }
+}
+
 TEST(SettingLimitsRun, ValuesAtTheirLimitPassAndOnePastAreRefused) {
   const std::string inbound30 = Fill("C:\\IN", 30);
   const std::string qwk30 = Fill("C:\\QWK", 29) + "\\";
@@ -168,33 +198,54 @@ TEST(SettingLimitsRun, ValuesAtTheirLimitPassAndOnePastAreRefused) {
        .areas = "Area 2=HAMRADIO_HW\r\nFile Area 1=1234\r\n",
        .refusal = Refusal("File Area 1", bbs, 3)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempTree tree;
-    WriteStandardSetup(tree, kPacker + c.settings, c.areas);
-    tree.MakeDirectory(c.inbound);
-    tree.MakeDirectory(c.filedIn);
-    if (!c.directory.empty()) tree.MakeDirectory(c.directory);
-    tree.Write(c.inbound + "/A.TIC",
-               "Area UTILS\r\nFile FOO.ZIP\r\nDesc A file\r\n");
-    tree.Write(c.inbound + "/FOO.ZIP", "foo");
-    const std::map<std::string, std::string> before = Snapshot(tree);
-    const FerrowResult r = RunFerrow(tree);
-    EXPECT_EQ(r.out, "");
-    if (c.refusal.empty()) {
-      EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.err, "");
-      EXPECT_EQ(tree.Read(c.filedIn + "/FOO.ZIP"), "foo");
-      EXPECT_FALSE(tree.Exists(c.inbound + "/FOO.ZIP"));
-      EXPECT_TRUE(tree.Exists("FERROW/fermsg.bat"));
-    } else {
-      EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, c.refusal + "\nCannot continue.\n");
-      // Nothing written, nothing moved: no error log, no activity log, no
-      // batch, the ticket and its file where they were.
-      EXPECT_EQ(Snapshot(tree), before);
-    }
-  }
+  for (const Case& c : cases) ExpectOutcome(c);
+}
+
+// A directory prefix joined to file names without its final separator, and
+// a number that is none, would put files beside their directory or write
+// garbage into the QWK header and the batch: the run refuses them, after the
+// values that are too long, first offence only.
+TEST(SettingLimitsRun, ValuesOfAFormTheRunCannotUseAreRefused) {
+  const std::string cfg = "ferrow.cfg";
+  const std::string bbs = "ferrow.bbs";
+  auto refused = [](const std::string& key, const std::string& file,
+                    const std::string& what) {
+    return key + " in " + file + " " + what + ".";
+  };
+  const Case cases[] = {
+      {.name = "QWKDIR without its backslash",
+       .settings = "QWKDIR=C:\\QWK\r\n",
+       .refusal = refused("QWKDIR", cfg, "does not end in \\")},
+      {.name = "QWKDIR ending in a slash", .settings = "QWKDIR=C:/QWK/\r\n"},
+      {.name = "Path without its backslash",
+       .areas = "Path 1=C:\\FILES\\UTIL\r\n",
+       .refusal = refused("Path 1", bbs, "does not end in \\")},
+      {.name = "a Path of a slot without a tag",
+       .areas = "Path 4=C:\\FILES\r\n",
+       .refusal = refused("Path 4", bbs, "does not end in \\")},
+      {.name = "CONF not a number",
+       .settings = "CONF=FID\r\n",
+       .refusal = refused("CONF", cfg, "is not a number")},
+      {.name = "CONF taken as not given", .settings = "CONF= x\r\n"},
+      {.name = "File Area not a number",
+       .areas = "File Area 1=abc\r\n",
+       .refusal = refused("File Area 1", bbs, "is not a number")},
+      {.name = "File Area with a leading blank",
+       .areas = "File Area 1= 12\r\n",
+       .refusal = refused("File Area 1", bbs, "is not a number")},
+      {.name = "numbers and prefixes of every good form",
+       .settings = "CONF=007\r\n",
+       .areas = "File Area 1=9\r\nPath 1=C:\\FILES\\UTIL\\\r\n"},
+      {.name = "a value too long comes first",
+       .settings = "QWKDIR=C:\\QWK\r\n",
+       .areas = "File Area 1=1234\r\n",
+       .refusal = Refusal("File Area 1", bbs, 3)},
+      {.name = "ferrow.cfg before ferrow.bbs",
+       .settings = "CONF=one\r\n",
+       .areas = "Path 1=C:\\FILES\\UTIL\r\n",
+       .refusal = refused("CONF", cfg, "is not a number")},
+  };
+  for (const Case& c : cases) ExpectOutcome(c);
 }
 
 }  // namespace

@@ -114,14 +114,20 @@ TEST(TicketRun, TagsMatchTheFirstSlotWithoutRegardToCase) {
                 LogLine("Utils", "BAR.ZIP", "mixed-case tag") + kLogRule);
 }
 
-TEST(TicketRun, PathWithoutFinalBackslashPutsFilesBesideTheDirectory) {
+// A Path without its final backslash would put the files beside the
+// directory, under names that begin with its own: the run refuses it.
+TEST(TicketRun, PathWithoutFinalBackslashIsRefused) {
   TempTree tree;
   WriteStandardSetup(tree, "", "Area 3=NEW\r\nPath 3=C:\\FILES\\UTIL\r\n");
   WriteTicket(tree, "A.TIC", "NEW", "FOO.ZIP", "beside");
   tree.Write("IN/FOO.ZIP", "f");
-  EXPECT_EQ(RunFerrow(tree).status, 0);
-  EXPECT_TRUE(tree.Exists("FILES/UTILFOO.ZIP"));
-  EXPECT_EQ(tree.Read("FILES/UTILNEW.bbs"), ListingLine("FOO.ZIP", "beside"));
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Path 3 in ferrow.bbs does not end in \\.\nCannot continue.\n");
+  EXPECT_FALSE(tree.Exists("FILES/UTILFOO.ZIP"));
+  EXPECT_FALSE(tree.Exists("FILES/UTILNEW.bbs"));
+  EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");
 }
 
 TEST(TicketRun, ReceivedFileFoundInAnyCaseAndMovedUnderTheTicketsSpelling) {

@@ -151,6 +151,21 @@ std::string LeadingBlank(const std::string& key, BlankStart blankStart,
   return "";
 }
 
+// What a run makes of a value that lacks its form, and the mend.
+std::string FormFinding(const std::string& key, ValueForm form) {
+  switch (form) {
+    case ValueForm::kAny:
+      break;
+    case ValueForm::kDirectoryPrefix:
+      return key + " does not end in \\, and a run stops on it: the file " +
+             "names are joined to it. End it with \\.";
+    case ValueForm::kNumber:
+      return key + " is not a number, and a run stops on it. Give it 1 to " +
+             "3 digits.";
+  }
+  return "";
+}
+
 // A value too long, a required value not set, and a value whose leading
 // blank a run takes otherwise than meant; key is the name the sysop reads.
 template <typename Record>
@@ -170,9 +185,18 @@ void CheckKeyValue(std::string_view file, const std::string& key,
             "to " + Characters(taken) + ".");
   }
   // The value starts after the key and its "=".
+  bool blankFound = false;
   if (given > 0 && at.text[key.size() + 1] == ' ') {
     std::string text = LeadingBlank(key, row.blankStart, row.defaultText);
-    if (!text.empty()) Add(findings, file, at.number, std::move(text));
+    blankFound = !text.empty();
+    if (blankFound) Add(findings, file, at.number, std::move(text));
+  }
+  // As a run: a value it takes as not given has no form to keep; a blank
+  // that spoils the form is told as the blank, with its mend.
+  const bool notGiven = row.HasDefault() && field.StartsBlank();
+  if (given <= taken && !notGiven && !blankFound &&
+      !HasForm(field.Padded(), row.form)) {
+    Add(findings, file, at.number, FormFinding(key, row.form));
   }
 }
 
@@ -310,12 +334,6 @@ bool CheckSettingDirectories(Files& files, const Settings& settings,
     const std::string key = NameOf(&Settings::QWKDIR);
     const std::string qwkdir = settings.QWKDIR.Trimmed();
     const long line = LineOf(lines, &Settings::QWKDIR).number;
-    if (!IsSeparator(qwkdir.back())) {
-      Add(findings, kSettingsFileName, line,
-          key + " does not end in \\, so a run joins the message's name to " +
-              "its last part (" + qwkdir + settings.BBSID.Trimmed() +
-              ".msg). End it with \\.");
-    }
     CheckDirectory(files, findings, kSettingsFileName, line, key,
                    DirectoryNamed(qwkdir));
   }
@@ -412,10 +430,6 @@ void CheckAreaValues(const AreaTable& areas, const AreaLines& lines,
           tagKey + " has no " + pathKey + ", so its files have no " +
               "directory to go to. Set " + pathKey + "= to the area's " +
               "directory, ending in \\.");
-    } else if (!PathCut(area) && !IsSeparator(path.back())) {
-      Add(findings, kAreaFileName, LineOf(lines, slot, &AreaSlot::path).number,
-          pathKey + " does not end in \\, so a run joins the file names " +
-              "to its last part (" + path + "FILE.ZIP). End it with \\.");
     }
   }
   if (!anySet) {

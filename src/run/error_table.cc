@@ -42,6 +42,7 @@ constexpr ErrorEntry kErrors[] = {
     {kReportNotSet, "REPORT is not set in ferrow.cfg.", nullptr,
      Reaction::kFatalStop, false},
     {kValueTooLong, nullptr, nullptr, Reaction::kFatalStop, false},
+    {kValueRefused, nullptr, nullptr, Reaction::kFatalStop, false},
     {kNoAreaSet, "No area is set in ferrow.bbs.", nullptr, Reaction::kFatalStop,
      false},
     {kRunInterrupted, "The run was interrupted.", nullptr,

@@ -96,6 +96,9 @@ int RunSteps(Run& run) {
   ReadAreas(run.files, channels, run.areas);
   CheckSettings(settings);
   CheckAreas(run.areas);
+  // Values of a form the run cannot use come after those too long.
+  CheckSettingForms(settings);
+  CheckAreaForms(run.areas);
   CheckInterrupt();
   DrawStartScreen(run.console, state.ticCount);
   WriteLogStart(channels, settings.REPORT, run.clock);

@@ -24,6 +24,18 @@ void ReadAreas(Files& files, Channels& channels, AreaTable& table) {
                   });
 }
 
+void CheckAreaForms(const AreaTable& table) {
+  for (int slot = 1; slot <= kAreaSlots; ++slot) {
+    const AreaSlot& areaSlot = table.slots[slot - 1];
+    for (const AreaKey& key : AreaKeys()) {
+      if (!HasForm((areaSlot.*key.field).Padded(), key.form)) {
+        throw RunError(kValueRefused)
+            .With(FormRefusal(AreaKeyName(key, slot), kAreaFileName, key.form));
+      }
+    }
+  }
+}
+
 void CheckAreas(const AreaTable& table) {
   // Without a tag every ticket would be set aside as of an unknown area.
   const bool anyTagSet = std::any_of(

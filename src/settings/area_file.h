@@ -2,9 +2,9 @@
 // check of what was read.
 #pragma once
 
+#include "channels/channels.h"
 #include "platform/files.h"
 #include "settings/area_table.h"
-#include "channels/channels.h"
 
 namespace ferrow {
 
@@ -22,5 +22,10 @@ void ReadAreas(Files& files, Channels& channels, AreaTable& table);
 // when longer that was given longer than its field raises kValueTooLong,
 // its detail such as "Path 1 in ferrow.bbs is longer than 25 characters.".
 void CheckAreas(const AreaTable& table);
+// Refuses, for slots 1 to 5 and within a slot in the order of the keys, the
+// first value given in a form the run cannot use: kValueRefused, its detail
+// such as "Path 1 in ferrow.bbs does not end in \." or "File Area 1 in
+// ferrow.bbs is not a number.".
+void CheckAreaForms(const AreaTable& table);
 
 }  // namespace ferrow

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "settings/key_field.h"
@@ -24,6 +25,21 @@ enum class BlankStart : unsigned char {
   kBuiltIn,        // taken as not given: the program does the job itself
 };
 
+// What a value that is given must look like; a run refuses any other.
+enum class ValueForm : unsigned char {
+  kAny,
+  kDirectoryPrefix,  // ends in \ or /: file names are joined to it directly
+  kNumber,           // 1 to 3 decimal digits
+};
+
+// True when a value (trailing blanks dropped) has the form; a blank value
+// has every form.
+bool HasForm(std::string_view value, ValueForm form);
+// The words a run stops with when a value lacks its form, such as "Path 1
+// in ferrow.bbs does not end in \."; empty for kAny.
+std::string FormRefusal(std::string_view key, std::string_view fileName,
+                        ValueForm form);
+
 template <typename Record>
 struct ConfigKey {
   // The key as written before its "=", such as "BBSID"; for a key of an
@@ -42,6 +58,7 @@ struct ConfigKey {
   // the key may be left out.
   std::optional<ErrorNumber> requiredBy = std::nullopt;
   BlankStart blankStart = BlankStart::kMistake;
+  ValueForm form = ValueForm::kAny;
   // The default for kDefault and kDefaultOnOpen; empty otherwise.
   std::string_view defaultText = {};
   // What the value is for, as the manual page and the example file say it.

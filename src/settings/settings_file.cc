@@ -35,6 +35,18 @@ void ReadSettings(Files& files, Channels& channels, Settings& settings) {
   }
 }
 
+void CheckSettingForms(const Settings& settings) {
+  for (const SettingKey& key : SettingKeys()) {
+    const KeyField& value = settings.*key.field;
+    // A value a run takes as not given has no form to keep.
+    if (key.HasDefault() && value.StartsBlank()) continue;
+    if (!HasForm(value.Padded(), key.form)) {
+      throw RunError(kValueRefused)
+          .With(FormRefusal(key.name, kSettingsFileName, key.form));
+    }
+  }
+}
+
 void CheckSettings(const Settings& settings) {
   for (const SettingKey& key : SettingKeys()) {
     if (key.Required() && BlankThroughout(settings.*key.field)) {

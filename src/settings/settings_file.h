@@ -2,9 +2,9 @@
 // run's check of what was read.
 #pragma once
 
+#include "channels/channels.h"
 #include "platform/files.h"
 #include "settings/settings.h"
-#include "channels/channels.h"
 
 namespace ferrow {
 
@@ -24,5 +24,10 @@ void ReadSettings(Files& files, Channels& channels, Settings& settings);
 // when longer that was given longer than it takes raises kValueTooLong, its
 // detail such as "INBOUND in ferrow.cfg is longer than 30 characters.".
 void CheckSettings(const Settings& settings);
+// Refuses, in the order of the keys, the first value given in a form the
+// run cannot use (see ValueForm): kValueRefused, its detail such as "QWKDIR
+// in ferrow.cfg does not end in \." or "CONF in ferrow.cfg is not a
+// number.". A value a run takes as not given is passed over.
+void CheckSettingForms(const Settings& settings);
 
 }  // namespace ferrow

@@ -41,6 +41,9 @@ enum ErrorNumber : int {
   kValueTooLong = 245,
   // An area table whose five slots all have a blank tag.
   kNoAreaSet = 246,
+  // A value given in a form the run cannot use (a directory prefix without
+  // its final separator, a number that is none); the detail says which.
+  kValueRefused = 247,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };
