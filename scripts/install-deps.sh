@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs when any is missing:
-#   build    the build tools
+#   build    the build tools and zlib
 #   demo     the build tools and zip/unzip (the sample's packer, the listing)
 #   test     demo's, plus GoogleTest, tmux, faketime, and groff, mandoc and
 #            man for the manual page's test
@@ -9,7 +9,7 @@
 # done it stops at once and prints the apt-get line to run.
 set -euo pipefail
 
-build=(cmake g++ make)
+build=(cmake g++ make zlib1g-dev)
 case "${1:-}" in
   build) packages=("${build[@]}") ;;
   demo) packages=("${build[@]}" zip unzip) ;;
