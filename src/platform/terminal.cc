@@ -89,6 +89,12 @@ void RestoreScreen() {
   renderer->MarkStale();
 }
 
+// Writes what the console has drawn that the terminal does not show yet, so
+// that the screen is complete before anyone looks at it for long.
+void ShowDrawing() {
+  if (attached) renderer->Flush();
+}
+
 // Puts the keyboard into non-canonical mode without echo, so that a key is
 // readable at once and not shown; RestoreTerminal undoes it.
 void EnterKeyMode() {
@@ -158,7 +164,7 @@ void AttachTerminal(Console& console) {
 
 void DetachTerminal() {
   if (!attached) return;
-  renderer->Flush();
+  ShowDrawing();
   attachedConsole->SetListener(nullptr);
   attached = false;
   // Outside programs get the terminal as the user had it.
@@ -167,6 +173,7 @@ void DetachTerminal() {
 }
 
 void RestoreTerminal() {
+  ShowDrawing();
   LeaveKeyMode();
   RestoreScreen();
 }
@@ -186,6 +193,7 @@ std::string PollKey() {
 }
 
 void WaitForKey() {
+  ShowDrawing();
   if (!KeyWaitPossible()) return;
   EnterKeyMode();
   for (;;) {
