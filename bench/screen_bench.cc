@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   const double nullMedian = Median(redirected);
   std::printf(
       "median: screen %.3f s, /dev/null %.3f s, ratio %.2f (goal: "
-      "at most 2)\n",
+      "at most 1.2)\n",
       screenMedian, nullMedian, screenMedian / nullMedian);
   fs::remove_all(root);
   return ok ? 0 : 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs when any is missing:
-#   build    the build tools and the libraries the program links
-#   demo     the build tools and zip/unzip (the sample's packer, the listing)
+#   build    the build tools and the libraries the program links (libarchive,
+#            zlib)
+#   demo     the build tools and unzip, which lists the reply packet
 #   test     demo's, plus GoogleTest, tmux, faketime, groff, mandoc and man
 #            for the manual page's test, and package's for the package's test
 #   package  the build tools, plus dpkg-dev and file to make the .deb and
@@ -10,11 +11,11 @@
 # done it stops at once and prints the apt-get line to run.
 set -euo pipefail
 
-build=(cmake g++ make libarchive-dev)
+build=(cmake g++ make libarchive-dev zlib1g-dev)
 package=(dpkg-dev file lintian)
 case "${1:-}" in
   build) packages=("${build[@]}") ;;
-  demo) packages=("${build[@]}" zip unzip) ;;
+  demo) packages=("${build[@]}" unzip) ;;
   test)
     packages=("${build[@]}" zip unzip libgtest-dev libgmock-dev tmux faketime
       groff-base mandoc man-db "${package[@]}")

@@ -1,6 +1,7 @@
 #include "channels/line_reader.h"
 
 #include <algorithm>
+#include <span>
 
 #include "text/run_error.h"
 
@@ -25,16 +26,20 @@ bool LineReader::Fill(HostFile& file) {
       readOffset_ == 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
                              file.Size() + 1, kReadChunk))
                        : kReadChunk;
-  std::string chunk = file.ReadAt(readOffset_, want);
-  readOffset_ += chunk.size();
-  if (chunk.size() < want) inputEnded_ = true;
-  const std::size_t mark = chunk.find(kEndOfText);
+  // Read straight in behind what is kept.
+  const std::size_t kept = bytes_.size();
+  bytes_.resize(kept + want);
+  const std::size_t got =
+      file.ReadAt(readOffset_, std::span<char>(bytes_).subspan(kept));
+  bytes_.resize(kept + got);
+  readOffset_ += got;
+  if (got < want) inputEnded_ = true;
+  const std::size_t mark = bytes_.find(kEndOfText, kept);
   if (mark != std::string::npos) {
-    chunk.resize(mark);
+    bytes_.resize(mark);
     inputEnded_ = true;
   }
-  bytes_ += chunk;
-  return !chunk.empty();
+  return bytes_.size() > kept;
 }
 
 bool LineReader::Available(HostFile& file) {

@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kTabWidth = 8;
 
-// Tells the listener that a batch of changes is complete.
-void FlushListener(ConsoleListener* listener) {
-  if (listener != nullptr) listener->Flush();
-}
-
 }  // namespace
 
 Console::Console() = default;
@@ -84,14 +79,14 @@ void Console::Write(std::string_view text) {
         break;
     }
   }
-  FlushListener(listener_);
 }
 
 void Console::WriteNumber(long long n) { Write(NumberText(n)); }
 
-void Console::EndLine() {
-  NextRow();
-  FlushListener(listener_);
+void Console::EndLine() { NextRow(); }
+
+void Console::EndFrame() {
+  if (listener_ != nullptr) listener_->FrameEnded();
 }
 
 const Cell& Console::At(int row, int column) const {
@@ -128,7 +123,6 @@ void Console::Fill(const Cell& blank, int rows) {
   }
   row_ = 1;
   column_ = 1;
-  FlushListener(listener_);
 }
 
 void Console::Put(unsigned char byte) {

@@ -29,8 +29,9 @@ class ConsoleListener {
   // Rows 1 to 24 moved up by one; the new row 24 is blank.
   virtual void Scrolled() = 0;
   virtual void Beep() = 0;
-  // A batch of changes is complete; a renderer flushes here.
-  virtual void Flush() = 0;
+  // What is drawn so far is one complete picture (a ticket's drawing has
+  // ended): a renderer may show it now, or together with later ones.
+  virtual void FrameEnded() = 0;
 };
 
 class Console {
@@ -48,6 +49,9 @@ class Console {
   void WriteNumber(long long n);
   // Cursor to column 1 of the next row; on row 24 the text rows scroll.
   void EndLine();
+  // Tells the listener that what is drawn so far is one complete picture.
+  // No other operation asks for anything to be shown.
+  void EndFrame();
 
   const Cell& At(int row, int column) const;
   // The bytes of one row, columns 1 to 80.

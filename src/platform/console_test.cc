@@ -28,14 +28,14 @@ class ShadowListener : public ConsoleListener {
     ++scrolls;
   }
   void Beep() override { ++beeps; }
-  void Flush() override { ++flushes; }
+  void FrameEnded() override { ++frames; }
 
   const Console& console_;
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells{};
   int changes = 0;
   int scrolls = 0;
   int beeps = 0;
-  int flushes = 0;
+  int frames = 0;
 };
 
 void ExpectCursor(const Console& console, int row, int column) {
@@ -361,18 +361,21 @@ TEST(ConsoleListener, RewritingTheSameCellReportsNothing) {
   EXPECT_EQ(listener.changes, changes + 4);
 }
 
-TEST(ConsoleListener, FlushesAfterEachOperationThatDraws) {
+// Drawing alone asks for nothing to be shown, so that a renderer can gather a
+// whole frame into one write.
+TEST(ConsoleListener, IsToldOfAFrameOnlyAtItsEnd) {
   Console console;
   ShadowListener listener(console);
   console.SetListener(&listener);
   console.Write("a");
-  EXPECT_EQ(listener.flushes, 1);
   console.EndLine();
-  EXPECT_EQ(listener.flushes, 2);
   console.WriteNumber(3);
-  EXPECT_EQ(listener.flushes, 3);
   console.ClearScreen();
-  EXPECT_EQ(listener.flushes, 4);
+  console.MoveCursor(24, 1);
+  console.EndLine();
+  EXPECT_EQ(listener.frames, 0);
+  console.EndFrame();
+  EXPECT_EQ(listener.frames, 1);
 }
 
 TEST(ConsoleReset, ReturnsToTheStart) {

@@ -41,13 +41,12 @@ class PosixHostFile : public HostFile {
            !(changedUpTo_ < status.modified);
   }
 
-  std::string ReadAt(std::uint64_t offset, std::size_t n) override {
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> into) override {
     // One read: a file gives fewer bytes than asked only at its end.
-    std::string bytes(n, '\0');
     std::size_t got = 0;
-    Check("read", system_.ReadAt(Descriptor(), offset, bytes.data(), n, got));
-    bytes.resize(got);
-    return bytes;
+    Check("read",
+          system_.ReadAt(Descriptor(), offset, into.data(), into.size(), got));
+    return got;
   }
 
   void Write(std::string_view bytes) override {
@@ -136,6 +135,12 @@ std::unique_ptr<HostFile> MakeHostFile(FileSystem& system, int descriptor,
                                        const FileStatus& status) {
   return std::make_unique<PosixHostFile>(
       system, descriptor, std::move(hostPath), std::move(named), status);
+}
+
+std::string HostFile::ReadAt(std::uint64_t offset, std::size_t n) {
+  std::string bytes(n, '\0');
+  bytes.resize(ReadAt(offset, std::span<char>(bytes)));
+  return bytes;
 }
 
 }  // namespace ferrow

@@ -1,8 +1,10 @@
 // An open host file under a text channel: raw bytes, no conversion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,12 @@ class HostFile {
   virtual const std::string& hostPath() const = 0;
   // The file's size when it was opened.
   virtual std::uint64_t Size() = 0;
-  // Reads up to n bytes from offset; fewer only at the end of the file.
-  virtual std::string ReadAt(std::uint64_t offset, std::size_t n) = 0;
+  // Reads up to into.size() bytes from offset into the caller's buffer and
+  // gives how many it read; fewer only at the end of the file. Nothing is
+  // allocated or cleared, so that one buffer serves every read of a file.
+  virtual std::size_t ReadAt(std::uint64_t offset, std::span<char> into) = 0;
+  // Reads up to n bytes from offset into a new text; fewer only at the end.
+  std::string ReadAt(std::uint64_t offset, std::size_t n);
   // Writes at the write position and moves it on. Raises 61, 57, with the
   // detail "cannot write <name> (<host path>): <reason>".
   virtual void Write(std::string_view bytes) = 0;

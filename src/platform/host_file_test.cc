@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,12 @@ TEST(HostFile, InputReadsAtOffsets) {
   EXPECT_EQ(file->ReadAt(3, 4), "3456");
   EXPECT_EQ(file->ReadAt(8, 10), "89");
   EXPECT_EQ(file->ReadAt(12, 4), "");
+  // Into the caller's buffer: only the bytes read are written over.
+  std::string buffer = "######";
+  EXPECT_EQ(file->ReadAt(8, std::span<char>(buffer)), 2u);
+  EXPECT_EQ(buffer, "89####");
+  EXPECT_EQ(file->ReadAt(1, std::span<char>(buffer)), 6u);
+  EXPECT_EQ(buffer, "123456");
   EXPECT_EQ(RaisedNumber([&] { file->Write("x"); }), 57);
   file->Close();
   EXPECT_EQ(tree.Read("In/Data.Bin"), "0123456789");

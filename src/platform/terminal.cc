@@ -90,6 +90,12 @@ void RestoreScreen() {
   renderer->MarkStale();
 }
 
+// Writes what the console has drawn that the terminal does not show yet, so
+// that the screen is complete before anyone looks at it for long.
+void ShowDrawing() {
+  if (attached) renderer->Flush();
+}
+
 // Puts the keyboard into non-canonical mode without echo, so that a key is
 // readable at once and not shown; RestoreTerminal undoes it.
 void EnterKeyMode() {
@@ -159,7 +165,7 @@ void AttachTerminal(Console& console) {
 
 void DetachTerminal() {
   if (!attached) return;
-  renderer->Flush();
+  ShowDrawing();
   attachedConsole->SetListener(nullptr);
   attached = false;
   // Outside programs get the terminal as the user had it.
@@ -168,6 +174,7 @@ void DetachTerminal() {
 }
 
 void RestoreTerminal() {
+  ShowDrawing();
   LeaveKeyMode();
   RestoreScreen();
 }
@@ -187,6 +194,7 @@ std::string PollKey() {
 }
 
 void WaitForKey() {
+  ShowDrawing();
   if (!KeyWaitPossible()) return;
   EnterKeyMode();
   for (;;) {

@@ -30,8 +30,10 @@ bool KeyWaitPossible();
 
 // When the standard output is a terminal the screen fits (see
 // StandardOutputIsTerminal), draws the console on it from now on,
-// incrementally, on the normal screen; otherwise nothing of the screen is
-// ever written. When the standard input is a terminal too, keys typed from now
+// incrementally, on the normal screen, at the end of a frame (at most one
+// write in TerminalRenderer::kFrameInterval) and before a key is waited for
+// or the terminal is given back; otherwise nothing of the screen is ever
+// written. When the standard input is a terminal too, keys typed from now
 // on are not echoed (they would land on the screen) but wait for PollKey.
 // Safe to call once at start.
 void AttachTerminal(Console& console);
@@ -40,14 +42,16 @@ void AttachTerminal(Console& console);
 // programs get the terminal as the user had it and what they write stays
 // visible. The console model goes on; nothing more of it is drawn.
 void DetachTerminal();
-// Leaves the terminal sane: colours reset, cursor shown, input mode restored.
-// Safe to call more than once and from any way out.
+// Shows what is drawn and not shown yet, then leaves the terminal sane:
+// colours reset, cursor shown, input mode restored. Safe to call more than
+// once and from any way out.
 void RestoreTerminal();
 
 // When a keystroke is waiting, takes it and gives its bytes; otherwise the
 // empty text at once. Always empty when no key wait is possible.
 std::string PollKey();
-// Waits for one key when a key wait is possible; returns at once otherwise.
+// Shows what is drawn and not shown yet, then waits for one key when a key
+// wait is possible; returns at once otherwise.
 void WaitForKey();
 // Empties the keyboard buffer.
 void DrainKeys();

@@ -49,9 +49,6 @@ constexpr std::array<char16_t, 129> kHighGlyphs = {
 // red in its bits, ANSI red, green, blue.
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Beyond this many buffered bytes the renderer flushes on its own.
-constexpr std::size_t kFlushThreshold = 8192;
-
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 
 void AppendUtf8(std::string& out, char16_t code) {
@@ -96,8 +93,8 @@ std::string ColourSequence(int foreground, int background) {
   return text;
 }
 
-TerminalRenderer::TerminalRenderer(const Console& console, Sink sink)
-    : console_(console), sink_(std::move(sink)) {}
+TerminalRenderer::TerminalRenderer(const Console& console, Sink sink, Clock now)
+    : console_(console), sink_(std::move(sink)), now_(std::move(now)) {}
 
 void TerminalRenderer::Start() {
   stale_.store(false);
@@ -109,40 +106,63 @@ void TerminalRenderer::Start() {
   cursorColumn_ = 1;
   foreground_ = blank.foreground;
   background_ = blank.background;
+  for (auto& row : shown_) row.fill(blank);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = console_.At(row, column);
-      if (!(cell == blank)) Draw(row, column, cell);
+      Note(row, column, console_.At(row, column));
     }
   }
   Flush();
 }
 
 void TerminalRenderer::CellChanged(int row, int column, const Cell& cell) {
-  Resync();
-  Draw(row, column, cell);
-  if (buffer_.size() >= kFlushThreshold) Flush();
+  Note(row, column, cell);
 }
 
 void TerminalRenderer::Scrolled() {
-  Resync();
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      Draw(row, column, console_.At(row, column));
+      Note(row, column, console_.At(row, column));
     }
-    if (buffer_.size() >= kFlushThreshold) Flush();
   }
 }
 
-void TerminalRenderer::Beep() {
-  Resync();
-  buffer_ += '\a';
+void TerminalRenderer::Beep() { ++beeps_; }
+
+void TerminalRenderer::FrameEnded() {
+  const std::chrono::steady_clock::time_point now = now_();
+  if (lastFrame_ && now - *lastFrame_ < kFrameInterval) return;
+  if (Flush()) lastFrame_ = now;
 }
 
-void TerminalRenderer::Flush() {
-  if (buffer_.empty()) return;
+bool TerminalRenderer::Flush() {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (!rowNoted_[row - 1]) continue;
+    rowNoted_[row - 1] = false;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = wanted_[row - 1][column - 1];
+      Cell& shown = shown_[row - 1][column - 1];
+      // A cell changed and changed back since the last write costs nothing.
+      if (cell == shown) continue;
+      Resync();
+      Draw(row, column, cell);
+      shown = cell;
+    }
+  }
+  if (beeps_ > 0) {
+    Resync();
+    buffer_.append(static_cast<std::size_t>(beeps_), '\a');
+    beeps_ = 0;
+  }
+  if (buffer_.empty()) return false;
   sink_(buffer_);
   buffer_.clear();
+  return true;
+}
+
+void TerminalRenderer::Note(int row, int column, const Cell& cell) {
+  wanted_[row - 1][column - 1] = cell;
+  rowNoted_[row - 1] = true;
 }
 
 void TerminalRenderer::Resync() {

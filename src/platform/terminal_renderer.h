@@ -1,9 +1,13 @@
-// TerminalRenderer: draws the console model on an ANSI/VT terminal as it
-// changes, cell by cell; the only code that writes escape codes.
+// TerminalRenderer: draws the console model on an ANSI/VT terminal; the only
+// code that writes escape codes. It notes the changes as they come and sends,
+// in one write, only the cells that the terminal shows otherwise.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,25 +25,37 @@ std::string ColourSequence(int foreground, int background);
 
 class TerminalRenderer : public ConsoleListener {
  public:
-  // Receives the terminal's bytes at each flush.
+  // Receives the terminal's bytes, once per write.
   using Sink = std::function<void(std::string_view)>;
+  // The time that spaces the frames.
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // Frames are written at most this often; a frame that ends sooner waits to
+  // be written with a later one.
+  static constexpr std::chrono::milliseconds kFrameInterval{50};
 
   // Draws console through sink; console is read for the full redraws.
-  TerminalRenderer(const Console& console, Sink sink);
+  TerminalRenderer(const Console& console, Sink sink,
+                   Clock now = std::chrono::steady_clock::now);
 
   // Hides the cursor, clears the terminal in the blank colours and draws every
-  // cell of the model that is not blank, then flushes.
+  // cell of the model that is not blank, in one write.
   void Start();
 
-  // Moves the terminal cursor only when it is not already there, sets the
-  // colours only when they differ from the last ones sent, then the glyph.
+  // Notes the cell as the terminal is to show it; nothing is sent yet.
   void CellChanged(int row, int column, const Cell& cell) override;
-  // Repaints rows 1 to 24 from the model.
+  // Notes rows 1 to 24 as the model has them now.
   void Scrolled() override;
-  // Sends BEL.
+  // Notes a BEL for the next write.
   void Beep() override;
-  // Hands what is buffered to the sink.
-  void Flush() override;
+  // Writes as Flush does, unless a frame was written less than
+  // kFrameInterval ago.
+  void FrameEnded() override;
+  // Writes at once what the terminal lacks: each cell noted otherwise than
+  // the terminal shows it (moving the cursor only when it is not already
+  // there, setting the colours only when they differ from the last ones
+  // sent, then the glyph), then the BELs. Sends nothing when nothing differs.
+  // Returns whether it wrote.
+  bool Flush();
 
   // Another writer has touched the terminal: the next output hides the cursor
   // again and sends cursor place and colours afresh. Only stores a flag, so
@@ -48,11 +64,23 @@ class TerminalRenderer : public ConsoleListener {
   const Console& console() const { return console_; }
 
  private:
+  using Cells = std::array<std::array<Cell, kScreenColumns>, kScreenRows>;
+
+  void Note(int row, int column, const Cell& cell);
   void Resync();
   void Draw(int row, int column, const Cell& cell);
 
   const Console& console_;
   Sink sink_;
+  Clock now_;
+  // The cells as the terminal is to show them, and as it shows them.
+  Cells wanted_;
+  Cells shown_;
+  // The rows where wanted_ may differ from shown_.
+  std::array<bool, kScreenRows> rowNoted_{};
+  int beeps_ = 0;
+  // When FrameEnded last wrote; nothing before the first frame.
+  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
   std::string buffer_;
   // Where the terminal cursor stands; 0 when unknown.
   int cursorRow_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
@@ -136,18 +137,24 @@ void ExpectTerminalShowsModel(const FakeTerminal& terminal,
   }
 }
 
-// A console drawn through a renderer into a string.
+// A console drawn through a renderer into a string, on a clock the test
+// moves.
 struct Rendered {
   Rendered()
-      : renderer(console, [this](std::string_view bytes) {
-          out.append(bytes);
-          ++flushes;
-        }) {}
+      : renderer(
+            console,
+            [this](std::string_view bytes) {
+              out.append(bytes);
+              ++flushes;
+            },
+            [this] { return now; }) {}
   void Attach() {
     renderer.Start();
     console.SetListener(&renderer);
   }
+  // What the terminal got, with what the renderer holds back written first.
   std::string Take() {
+    renderer.Flush();
     std::string taken;
     taken.swap(out);
     return taken;
@@ -156,6 +163,7 @@ struct Rendered {
   Console console;
   std::string out;
   int flushes = 0;
+  std::chrono::steady_clock::time_point now;
   TerminalRenderer renderer;
 };
 
@@ -411,7 +419,9 @@ TEST(TerminalRenderer, BuffersUntilFlush) {
   EXPECT_EQ(r.flushes, flushes + 1);
 }
 
-TEST(TerminalRenderer, FlushesOnItsOwnWhenMuchIsBuffered) {
+// However much changes, nothing is written before it is asked for, and then
+// only the cells as they ended up, in one write.
+TEST(TerminalRenderer, HoldsEverythingBackUntilFlushAndSendsOnlyTheLast) {
   Rendered r;
   r.Attach();
   r.Take();
@@ -423,8 +433,65 @@ TEST(TerminalRenderer, FlushesOnItsOwnWhenMuchIsBuffered) {
       }
     }
   }
-  EXPECT_GT(r.flushes, flushes);
-  EXPECT_FALSE(r.out.empty());
+  EXPECT_EQ(r.flushes, flushes);
+  EXPECT_EQ(r.out, "");
+  r.renderer.Flush();
+  EXPECT_EQ(r.flushes, flushes + 1);
+  FakeTerminal terminal;
+  terminal.Feed(r.out);
+  for (int row = 1; row <= 24; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(terminal.At(row, column).glyph, "█");
+      ASSERT_EQ(terminal.At(row, column).foreground, kExpectedForeground[9]);
+    }
+  }
+  // One colour and one cursor place per row, a glyph per cell.
+  EXPECT_LT(r.out.size(), 24u * (80u * 3u + 20u));
+}
+
+TEST(TerminalRenderer, ACellChangedAndChangedBackSendsNothing) {
+  Rendered r;
+  r.Attach();
+  r.console.Write("keep");
+  r.Take();
+  r.console.MoveCursor(1, 1);
+  r.console.Write("lose");
+  r.console.MoveCursor(1, 1);
+  r.console.Write("keep");
+  EXPECT_EQ(r.Take(), "");
+}
+
+// A frame is written when it ends, unless one was written less than the
+// frame interval before: then it waits and goes with a later frame.
+TEST(TerminalRenderer, FramesAreWrittenAtMostOncePerInterval) {
+  using std::chrono::milliseconds;
+  Rendered r;
+  r.Attach();
+  r.Take();
+  const int flushes = r.flushes;
+  Console& c = r.console;
+  c.Write("1");
+  c.EndFrame();
+  EXPECT_EQ(r.out, "1");
+  c.Write("2");
+  r.now += TerminalRenderer::kFrameInterval - milliseconds(1);
+  c.EndFrame();
+  c.Write("3");
+  EXPECT_EQ(r.flushes, flushes + 1);
+  r.now += milliseconds(1);
+  c.EndFrame();
+  EXPECT_EQ(r.out, "123");
+  EXPECT_EQ(r.flushes, flushes + 2);
+  // A frame with nothing new writes nothing and keeps the interval open for
+  // the next change.
+  r.now += TerminalRenderer::kFrameInterval;
+  c.EndFrame();
+  EXPECT_EQ(r.flushes, flushes + 2);
+  c.Write("4");
+  r.now += milliseconds(1);
+  c.EndFrame();
+  EXPECT_EQ(r.flushes, flushes + 3);
+  EXPECT_EQ(r.out, "1234");
 }
 
 TEST(TerminalRenderer, BeepIsBel) {

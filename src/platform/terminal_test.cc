@@ -233,6 +233,7 @@ TEST(Terminal, KeysTypedWhileDrawingAreNotEchoedAndWaitForPollKey) {
     AttachTerminal(console);
     tcgetattr(slave, &attached);
     console.Write("drawn");
+    console.EndFrame();
     const bool typed = write(master, "typed", 5) == 5;
     shown = Drain(master);
     if (typed) key = PollKey();

@@ -27,7 +27,7 @@ class InkListener : public ConsoleListener {
   }
   void Scrolled() override {}
   void Beep() override {}
-  void Flush() override {}
+  void FrameEnded() override {}
 
   const Cell& At(int row, int column) const {
     return ink_[row - 1][column - 1];

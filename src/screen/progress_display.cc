@@ -86,6 +86,8 @@ void ProgressDisplay::ShowReportHint(const FixedField& report) {
 }
 
 void ProgressDisplay::AdvanceRow() {
+  // The ticket's drawing is complete: a picture the terminal may show.
+  console_.EndFrame();
   if (++progressRow_ == kProgressRows) {
     progressRow_ = 0;
     rowColour_ -= 2;

@@ -33,8 +33,8 @@ class ProgressDisplay {
   void ShowMissingFile();
   // Writes "Please Check " and report trimmed on row 22 from column 2.
   void ShowReportHint(const FixedField& report);
-  // The next ticket uses the next row; ten tickets per colour: 14, 12, 10, 8,
-  // 6, 4, 2, then 14 again.
+  // Ends the ticket's frame on the console; the next ticket uses the next
+  // row; ten tickets per colour: 14, 12, 10, 8, 6, 4, 2, then 14 again.
   void AdvanceRow();
 
   // The screen row of the current progress row, and the row's colour.

@@ -246,5 +246,35 @@ TEST_F(ProgressDisplayTest, ATabInTheDescriptionMovesOnToTheNextTabColumn) {
   EXPECT_EQ(console.At(7, 16).byte, 186);
 }
 
+// Counts the frames and the cell changes since the last one.
+class FrameCounter : public ConsoleListener {
+ public:
+  void CellChanged(int, int, const Cell&) override { ++changesSinceFrame; }
+  void Scrolled() override { ++changesSinceFrame; }
+  void Beep() override {}
+  void FrameEnded() override {
+    ++frames;
+    changesSinceFrame = 0;
+  }
+  int frames = 0;
+  int changesSinceFrame = 0;
+};
+
+// A ticket's drawing is one frame, ended once all of it is drawn, so that a
+// terminal shows each ticket whole; the start screen is a frame of its own.
+TEST_F(ProgressDisplayTest, EachTicketEndsOneFrameAfterAllItsDrawing) {
+  FrameCounter counter;
+  console_.SetListener(&counter);
+  console_.Reset();
+  DrawStartScreen(console_, 0);
+  EXPECT_EQ(counter.frames, 1);
+  EXPECT_EQ(counter.changesSinceFrame, 0);
+  ShowTicket("ONE.TIC", "ONE.ZIP", "first", "C:\\FILES\\");
+  ShowTicket("TWO.TIC", "TWO.ZIP", "second", nullptr);
+  EXPECT_EQ(counter.frames, 3);
+  EXPECT_EQ(counter.changesSinceFrame, 0);
+  console_.SetListener(nullptr);
+}
+
 }  // namespace
 }  // namespace ferrow

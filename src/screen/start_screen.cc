@@ -116,6 +116,7 @@ void DrawStartScreen(Console& console, long long ticCount) {
   console.EndLine();
 
   console.SetColour(7);
+  console.EndFrame();
 }
 
 }  // namespace ferrow

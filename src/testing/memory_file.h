@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,10 @@ class MemoryFile : public HostFile {
 
   const std::string& hostPath() const override { return path_; }
   std::uint64_t Size() override { return bytes_.size(); }
-  std::string ReadAt(std::uint64_t offset, std::size_t n) override {
-    if (offset >= bytes_.size()) return "";
-    return bytes_.substr(static_cast<std::size_t>(offset), n);
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> into) override {
+    if (offset >= bytes_.size()) return 0;
+    return bytes_.copy(into.data(), into.size(),
+                       static_cast<std::size_t>(offset));
   }
   void Write(std::string_view bytes) override {
     WriteAt(position_, bytes);

@@ -14,10 +14,10 @@ class Crc32 {
   // Takes the next bytes in.
   void Add(std::string_view bytes);
   // The CRC-32 of every byte taken in so far; 0 for none.
-  std::uint32_t Value() const { return state_ ^ 0xFFFFFFFFu; }
+  std::uint32_t Value() const { return value_; }
 
  private:
-  std::uint32_t state_ = 0xFFFFFFFFu;
+  std::uint32_t value_ = 0;
 };
 
 // The CRC-32 of bytes taken in one piece.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ferrow {
 namespace {
@@ -51,6 +52,15 @@ TEST(Crc32, PiecesGiveTheValueOfTheWhole) {
   Crc32 nothing;
   nothing.Add("");
   EXPECT_EQ(nothing.Value(), 0u);
+}
+
+// An empty view may have no address at all; it must leave the CRC as it was,
+// not start it over.
+TEST(Crc32, EmptyPieceWithoutAddressChangesNothing) {
+  Crc32 crc;
+  crc.Add("123456789");
+  crc.Add(std::string_view());
+  EXPECT_EQ(crc.Value(), 0xCBF43926u);
 }
 
 }  // namespace

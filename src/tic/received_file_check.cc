@@ -1,7 +1,10 @@
 #include "tic/received_file_check.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <span>
+#include <string_view>
 
 #include "text/crc32.h"
 #include "text/run_error.h"
@@ -10,14 +13,21 @@ namespace ferrow {
 
 std::uint32_t FileCrc(Files& files, const DosPath& file) {
   std::unique_ptr<HostFile> host = files.Open(file, HostFileMode::kInput);
+  // One buffer for every read, left uncleared: a file smaller than a chunk
+  // gets one byte more than its size, so that one read finds its end.
+  const std::size_t size = static_cast<std::size_t>(
+      std::min<std::uint64_t>(host->Size() + 1, kCrcChunk));
+  const std::unique_ptr<char[]> buffer =
+      std::make_unique_for_overwrite<char[]>(size);
+  const std::span<char> into(buffer.get(), size);
   Crc32 crc;
   std::uint64_t offset = 0;
   for (;;) {
-    const std::string chunk = host->ReadAt(offset, kCrcChunk);
-    crc.Add(chunk);
-    offset += chunk.size();
+    const std::size_t got = host->ReadAt(offset, into);
+    crc.Add(std::string_view(buffer.get(), got));
+    offset += got;
     // A read gives fewer bytes than asked only at the end of the file.
-    if (chunk.size() < kCrcChunk) break;
+    if (got < size) break;
   }
   host->Close();
   return crc.Value();
