@@ -92,6 +92,60 @@ TEST(ConfigurationCheckRun, AGoodConfigurationPassesAndNothingChanges) {
   }
 }
 
+// The packer a run would start: a program the shell finds, and zip with
+// -j; a packer left empty needs nothing.
+TEST(ConfigurationCheckRun, ThePackerIsOneTheRunCanStart) {
+  struct Case {
+    const char* name;
+    std::string packer;
+    std::string finding;  // part of the one finding; empty: none
+  };
+  const Case cases[] = {
+      {"no such program", "PACKER=nosuchpacker -x\r\n",
+       "ferrow.cfg line 8: PACKER runs nosuchpacker, which is no program on "
+       "the PATH"},
+      {"a path to nothing", "PACKER=/nowhere/zip -j\r\n",
+       "PACKER runs /nowhere/zip, which is no program on the PATH"},
+      {"zip without -j", "PACKER=zip -q\r\n",
+       "ferrow.cfg line 8: PACKER runs zip without -j, so the packet's member "
+       "carries the message's host path. Add -j."},
+      {"zip with -j among other options", "PACKER=zip -qj\r\n", ""},
+      {"zip with --junk-paths", "PACKER=zip --junk-paths -q\r\n", ""},
+      {"another program", "PACKER=touch\r\n", ""},
+      {"none: packed by the run", "PACKER=\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.packer);
+    const FerrowResult r = RunFerrowWith(tree, {"--check"}, {});
+    if (c.finding.empty()) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, kClean);
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.out.find(c.finding), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("1 problem found"), std::string::npos) << r.out;
+    }
+  }
+}
+
+// Without FERROW_DRIVE_C the check says where C: is, as a note that fails
+// nothing by itself.
+TEST(ConfigurationCheckRun, NotesThatCIsTheRootWhenNothingMapsIt) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  FerrowOptions options;
+  options.environment = "FERROW_DRIVE_C=";
+  const FerrowResult r = RunFerrowWith(tree, {"--check"}, options);
+  EXPECT_TRUE(
+      r.out.starts_with("note: FERROW_DRIVE_C is not set, so C: is "
+                        "the host's root directory /.\n"))
+      << r.out;
+  const FerrowResult mapped = RunFerrowWith(tree, {"--check"}, {});
+  EXPECT_EQ(mapped.out.find("note:"), std::string::npos) << mapped.out;
+}
+
 // One finding expected: where it stands ("ferrow.cfg line 8", "ferrow.bbs",
 // or "" for no file) and a part of its text (ROOT stands for the tree's
 // root).

@@ -1,16 +1,44 @@
 #include "platform/command_runner.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {
+
+bool CommandOnPath(const std::string& name) {
+  if (name.empty()) return false;
+  const auto runnable = [](const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+  };
+  if (name.find('/') != std::string::npos) return runnable(name);
+  const char* path = getenv("PATH");
+  // The shell's own search path when none is set.
+  const std::string directories =
+      path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (std::size_t start = 0;;) {
+    const std::size_t end = directories.find(':', start);
+    const std::string_view part =
+        std::string_view(directories).substr(start, end - start);
+    // An empty part of PATH is the working directory.
+    std::string candidate(part.empty() ? std::string_view(".") : part);
+    candidate.append(1, '/').append(name);
+    if (runnable(candidate)) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
 
 namespace {
 

@@ -28,6 +28,12 @@ class ShellCommandRunner : public CommandRunner {
   std::string shell_;
 };
 
+// True when the shell would find a program of that name: a name with a
+// slash names an executable file itself; any other is looked for in the
+// directories of PATH, as the shell looks for it. Shell built-ins and
+// functions are not known here.
+bool CommandOnPath(const std::string& name);
+
 // Quotes a text for the shell so that it stays one word.
 std::string ShellQuote(const std::string& text);
 

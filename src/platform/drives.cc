@@ -45,15 +45,25 @@ std::optional<std::string> Below(const std::string& path,
   return std::nullopt;
 }
 
+// The value of the drive's FERROW_DRIVE_ variable; null when it is not set
+// or empty.
+const char* DriveVariable(char letter) {
+  const std::string variable = std::string("FERROW_DRIVE_") + letter;
+  const char* value = getenv(variable.c_str());
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
 }  // namespace
+
+bool DriveTable::VariableSet(char letter) {
+  return DriveVariable(letter) != nullptr;
+}
 
 bool DriveTable::Map() {
   drives_ = {};
   current_ = 'C';
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    std::string variable = std::string("FERROW_DRIVE_") + letter;
-    const char* value = getenv(variable.c_str());
-    if (value != nullptr && *value != '\0') {
+    if (const char* value = DriveVariable(letter)) {
       drives_[letter - 'A'].root = CanonicalRoot(value);
     } else if (letter == 'C') {
       drives_[letter - 'A'].root = "/";

@@ -17,6 +17,9 @@ class DriveTable {
   // its root. Returns false when the working directory lies under no mapped
   // root.
   bool Map();
+  // True when the drive's letter has its own FERROW_DRIVE_ variable; C: is
+  // mapped without one, to the host's root.
+  static bool VariableSet(char letter);
   // The current drive's letter, upper case.
   char current() const { return current_; }
   // The host root of a drive, or nothing when the letter is not mapped.

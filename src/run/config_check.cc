@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "channels/channels.h"
+#include "platform/command_runner.h"
+#include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/host_error.h"
 #include "platform/terminal.h"
@@ -266,6 +268,15 @@ void CheckSettingValues(const Settings& settings, const SettingLines& lines,
   }
 }
 
+// How a run reads drive C: when nothing maps it.
+void NoteDriveC(Findings& findings) {
+  if (DriveTable::VariableSet('C')) return;
+  findings.push_back({"", 0,
+                      "FERROW_DRIVE_C is not set, so C: is the host's root "
+                      "directory /.",
+                      true});
+}
+
 // True when a setting names something to look for on the disk: it is set,
 // not cut, and a run does not take it as not given.
 bool Usable(const Settings& settings, KeyField Settings::*field) {
@@ -273,6 +284,45 @@ bool Usable(const Settings& settings, KeyField Settings::*field) {
   return !BlankThroughout(value) &&
          value.given() <= KeyFor(SettingKeys(), field).Taken(settings) &&
          !value.StartsBlank();
+}
+
+// The packer a run starts: its first word must be a program the shell finds,
+// and zip must be told -j, or the packet's member carries the message's
+// host path, which QWK readers do not take.
+void CheckPacker(const Settings& settings, const SettingLines& lines,
+                 Findings& findings) {
+  if (!Usable(settings, &Settings::PACKER)) return;
+  const KeyField& packer = settings.PACKER;
+  const long line = LineOf(lines, &Settings::PACKER).number;
+  const std::string key = NameOf(&Settings::PACKER);
+  const std::string command = packer.Trimmed();
+  std::vector<std::string> words;
+  for (std::string_view rest = command; !rest.empty();) {
+    const std::size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    const std::size_t end = rest.find_first_of(" \t");
+    words.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+  }
+  if (!CommandOnPath(words[0])) {
+    Add(findings, kSettingsFileName, line,
+        key + " runs " + words[0] + ", which is no program on the PATH, so " +
+            "a run makes no reply packet. Install it, name it with its " +
+            "directory, or leave " + key + " empty to pack without one.");
+    return;
+  }
+  const bool junksPaths =
+      std::any_of(words.begin() + 1, words.end(), [](const std::string& word) {
+        return word == "--junk-paths" ||
+               (word.size() > 1 && word[0] == '-' && word[1] != '-' &&
+                word.find('j') != std::string::npos);
+      });
+  if (words[0].ends_with("zip") && words[0] != "gzip" && !junksPaths) {
+    Add(findings, kSettingsFileName, line,
+        key + " runs zip without -j, so the packet's member carries the " +
+            "message's host path. Add -j.");
+  }
 }
 
 // Looks for a directory that the run enters or writes into.
@@ -488,6 +538,7 @@ std::vector<Finding> CheckConfiguration(Files& files) {
         "directory that holds it.");
     return findings;
   }
+  NoteDriveC(findings);
   Settings settings;
   SettingLines settingLines = NoSettingLines();
   bool settingsRead = false;
@@ -500,7 +551,10 @@ std::vector<Finding> CheckConfiguration(Files& files) {
           Channels channels(files);
           ReadSettings(files, channels, settings);
         });
-    if (settingsRead) CheckSettingValues(settings, settingLines, findings);
+    if (settingsRead) {
+      CheckSettingValues(settings, settingLines, findings);
+      CheckPacker(settings, settingLines, findings);
+    }
   }
   AreaTable areas;
   AreaLines areaLines = NoAreaLines();
@@ -531,6 +585,7 @@ std::vector<Finding> CheckConfiguration(Files& files) {
 }
 
 std::string FindingLine(const Finding& finding) {
+  if (finding.note) return "note: " + finding.text;
   if (finding.file.empty()) return finding.text;
   std::string place = finding.file;
   if (finding.line > 0) place += " line " + std::to_string(finding.line);
@@ -548,14 +603,16 @@ int RunConfigurationCheck() {
   Files files(system);
   const std::vector<Finding> findings = CheckConfiguration(files);
   std::string report;
+  std::size_t problems = 0;
   for (const Finding& finding : findings) {
     report += FindingLine(finding) + "\n";
+    if (!finding.note) ++problems;
   }
-  report += CheckSummaryLine(findings.size()) + "\n";
+  report += CheckSummaryLine(problems) + "\n";
   // A report that cannot be written leaves the sysop nothing to go by: it
   // counts as a failed check.
   if (!WriteStandardOutput(report)) return kExitFatal;
-  return findings.empty() ? kExitDone : kExitFatal;
+  return problems == 0 ? kExitDone : kExitFatal;
 }
 
 }  // namespace ferrow

@@ -17,6 +17,9 @@ struct Finding {
   std::string file;  // "ferrow.cfg", "ferrow.bbs", or empty for the drives
   long line = 0;
   std::string text;
+  // A note tells how a run reads the set-up without anything being wrong;
+  // it is no problem and does not fail the check.
+  bool note = false;
 };
 
 // Maps the drives on files and reads ferrow.cfg and ferrow.bbs of the
