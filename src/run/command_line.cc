@@ -21,7 +21,7 @@ int RunCommandLine(int argc, char* argv[]) {
     case ProgramAction::kVersion:
       return WriteStandardOutput(VersionText()) ? kExitDone : kExitFatal;
     case ProgramAction::kUsageError:
-      WriteStandardError("ferrow: " + options.error + "\n" + UsageText());
+      WriteStandardError(RefusalText(options.error));
       return kExitUsage;
     case ProgramAction::kRun:
     case ProgramAction::kCheck:

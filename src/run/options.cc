@@ -82,8 +82,19 @@ ProgramOptions ParseOptions(int argc, char* argv[]) {
   return options;
 }
 
+namespace {
+
+constexpr char kUsageLine[] = "ferrow [-C DIR] [--check]";
+
+}  // namespace
+
+std::string RefusalText(const std::string& error) {
+  return "ferrow: " + error + "\nferrow: usage: " + kUsageLine +
+         "\nferrow: Try 'ferrow --help'.\n";
+}
+
 std::string UsageText() {
-  return "Usage: ferrow [-C DIR] [--check]\n"
+  return std::string("Usage: ") + kUsageLine + "\n"
          "       ferrow -h | --help\n"
          "       ferrow -V | --version\n"
          "\n"

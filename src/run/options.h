@@ -32,8 +32,11 @@ struct ProgramOptions {
 // reordered.
 ProgramOptions ParseOptions(int argc, char* argv[]);
 
-// The usage text for --help and for a refused command line.
+// The usage text for --help.
 std::string UsageText();
+// What a refused command line writes on the standard error: the reason,
+// one usage line and where to read more, each line after "ferrow: ".
+std::string RefusalText(const std::string& error);
 // The text for --version: "ferrow", the version and the copyright line.
 std::string VersionText();
 
