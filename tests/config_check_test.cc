@@ -327,19 +327,27 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
        {},
        "",
        {{"ferrow.cfg line 8",
-         "QWKDIR does not end in \\, and a run stops on it: the file names "
-         "are joined to it. End it with \\."},
+         "QWKDIR \"C:\\QWK\" does not end in \\, and a run stops on it: the "
+         "file names are joined to it. End it with \\."},
         {"ferrow.bbs line 9",
-         "Path 1 does not end in \\, and a run stops on it"}}},
+         "Path 1 \"C:\\FILES\\UTIL\" does not end in \\, and a run stops "
+         "on it"}}},
+      {"a tab after the backslash, shown",
+       "",
+       "Path 1=C:\\FILES\\UTIL\\\t\r\n",
+       {},
+       "",
+       {{"ferrow.bbs line 9",
+         "Path 1 \"C:\\FILES\\UTIL\\\\t\" does not end in \\"}}},
       {"numbers that are none",
        "CONF=FID\r\n",
        "File Area 1=abc\r\n",
        {},
        "",
        {{"ferrow.cfg line 8",
-         "CONF is not a number, and a run stops on it. Give it 1 to 3 "
+         "CONF \"FID\" is not a number, and a run stops on it. Give it 1 to 3 "
          "digits."},
-        {"ferrow.bbs line 9", "File Area 1 is not a number"}}},
+        {"ferrow.bbs line 9", "File Area 1 \"abc\" is not a number"}}},
       {"an area without a path",
        "",
        "Area 3=NEWS\r\n",

@@ -154,16 +154,18 @@ std::string LeadingBlank(const std::string& key, BlankStart blankStart,
 }
 
 // What a run makes of a value that lacks its form, and the mend.
-std::string FormFinding(const std::string& key, ValueForm form) {
+std::string FormFinding(const std::string& key, ValueForm form,
+                        const KeyField& value) {
+  const std::string shown = key + " " + QuotedText(value.Trimmed());
   switch (form) {
     case ValueForm::kAny:
       break;
     case ValueForm::kDirectoryPrefix:
-      return key + " does not end in \\, and a run stops on it: the file " +
-             "names are joined to it. End it with \\.";
+      return shown + " does not end in \\, and a run stops on it: the " +
+             "file names are joined to it. End it with \\.";
     case ValueForm::kNumber:
-      return key + " is not a number, and a run stops on it. Give it 1 to " +
-             "3 digits.";
+      return shown + " is not a number, and a run stops on it. Give it 1 " +
+             "to 3 digits.";
   }
   return "";
 }
@@ -198,7 +200,7 @@ void CheckKeyValue(std::string_view file, const std::string& key,
   const bool notGiven = row.HasDefault() && field.StartsBlank();
   if (given <= taken && !notGiven && !blankFound &&
       !HasForm(field.Padded(), row.form)) {
-    Add(findings, file, at.number, FormFinding(key, row.form));
+    Add(findings, file, at.number, FormFinding(key, row.form, field));
   }
 }
 
@@ -417,8 +419,8 @@ void CheckEchoAndReplace(const AreaTable& areas, const AreaLines& lines,
         continue;
       }
       Add(findings, kAreaFileName, LineOf(lines, slot, &AreaSlot::echo).number,
-          NameOf(slot, &AreaSlot::echo) + " \"" + echo + "\" is the echo of " +
-              NameOf(earlier, &AreaSlot::echo) +
+          NameOf(slot, &AreaSlot::echo) + " " + QuotedText(echo) +
+              " is the echo of " + NameOf(earlier, &AreaSlot::echo) +
               " when case is ignored, so slot " + std::to_string(slot) +
               " takes no ticket. Give each area its own echo.");
       break;
@@ -434,8 +436,8 @@ void CheckEchoAndReplace(const AreaTable& areas, const AreaLines& lines,
       UpperCase(replace) != "Y" && UpperCase(replace) != "N") {
     const std::string key = NameOf(slot, &AreaSlot::replace);
     Add(findings, kAreaFileName, replaceLine.number,
-        key + " is \"" + replace +
-            "\", which a run takes as N: only Y or y replaces. Write " + key +
+        key + " is " + QuotedText(replace) +
+            ", which a run takes as N: only Y or y replaces. Write " + key +
             "=Y or " + key + "=N.");
   }
 }
@@ -463,9 +465,9 @@ void CheckAreaValues(const AreaTable& areas, const AreaLines& lines,
       const FixedField& tag = areas.slots[earlier - 1].tag;
       if (UpperCase(tag.Padded()) == UpperCase(area.tag.Padded())) {
         Add(findings, kAreaFileName, tagLine,
-            tagKey + " \"" + area.tag.Trimmed() + "\" is the tag of " +
-                NameOf(earlier, &AreaSlot::tag) + " (\"" + tag.Trimmed() +
-                "\") when case is ignored, so " +
+            tagKey + " " + QuotedText(area.tag.Trimmed()) + " is the tag of " +
+                NameOf(earlier, &AreaSlot::tag) + " (" +
+                QuotedText(tag.Trimmed()) + ") when case is ignored, so " +
                 (hasEcho
                      ? "both write one listing name"
                      : "slot " + std::to_string(slot) + " takes no ticket") +
@@ -509,8 +511,10 @@ void CheckInboundDirectories(Files& files, const Settings* settings,
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& area = areas->slots[slot - 1];
     const std::string path = area.path.Trimmed();
+    // A path a run refuses has its finding already.
     if (BlankThroughout(area.tag) || path.empty() || area.path.StartsBlank() ||
-        PathCut(area)) {
+        PathCut(area) ||
+        !HasForm(area.path.Padded(), ValueForm::kDirectoryPrefix)) {
       continue;
     }
     if (inboundEntered || StandsAlone(path)) {

@@ -45,7 +45,7 @@ std::string Quoted(const KeyPart& part) {
   constexpr std::size_t kShown = 40;
   std::string shown(part.written.substr(0, kShown));
   if (part.written.size() > kShown) shown += "...";
-  return "\"" + shown + "=\"";
+  return QuotedText(shown + "=");
 }
 
 // The reasons a key line was not taken, joined for the sysop.
@@ -164,7 +164,7 @@ std::string SkippedAreaLine(std::string_view line) {
     }
     const std::string intended = AreaKeyName(*loose.key, number);
     return SkippedLine(part, part.name != intended,
-                       "the key is not written as \"" + intended + "\"",
+                       "the key is not written as " + QuotedText(intended),
                        intended + "=", kAreaFileName);
   }
   if (SettingKeyNamed(UpperCase(part.name)) != nullptr) {

@@ -26,8 +26,8 @@ TEST(SkippedSettingLine, NamesWhatKeepsALineFromBeingAKey) {
       {"blanks around the equals sign", "INBOUND = C:\\IN",
        "\"INBOUND =\" is not a key, so a run skips this line (blanks stand "
        "before \"=\"). Write it as INBOUND=, at the start of the line."},
-      {"a tab before the key", "\tBBSID=X",
-       "\"\tBBSID=\" is not a key, so a run skips this line (blanks stand "
+      {"a tab before the key, shown escaped", "\tBBSID=X",
+       "\"\\tBBSID=\" is not a key, so a run skips this line (blanks stand "
        "before the key). Write it as BBSID=, at the start of the line."},
       {"a byte-order mark",
        "\xEF\xBB\xBF"

@@ -21,5 +21,9 @@ std::string MidPart(std::string_view text, long start, long n);
 std::string RepeatByte(long n, unsigned char b);
 // The number form: sign position (blank or "-"), the digits, one blank.
 std::string NumberText(long long n);
+// The text between double quotes, as a message shows a value: a control
+// byte that would not show is written escaped, a tab as \t, a carriage
+// return as \r, a line feed as \n, any other as \xHH.
+std::string QuotedText(std::string_view text);
 
 }  // namespace ferrow

@@ -12,6 +12,29 @@
 namespace ferrow {
 namespace {
 
+// A value's control bytes show in a message, so that a tab that spoils a
+// value is seen; bytes of the PC character set and backslashes stand as
+// they are.
+TEST(QuotedText, ShowsControlBytesEscaped) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain", "C:\\FILES\\", "\"C:\\FILES\\\""},
+      {"tab, CR and LF", "A\tB\rC\n", "\"A\\tB\\rC\\n\""},
+      {"other control bytes", std::string("\0\x1A\x7F", 3),
+       "\"\\x00\\x1A\\x7F\""},
+      {"high bytes kept", "\xC4\xFE", "\"\xC4\xFE\""},
+      {"empty", "", "\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QuotedText(c.text), c.expected);
+  }
+}
+
 TEST(TrimRight, RemovesTrailingBlanksOnly) {
   struct Case {
     const char* name;
