@@ -437,9 +437,13 @@ TEST_F(TerminalScreenRun, ASmallTerminalGetsNoScreen) {
     std::string shown;
   };
   const Case cases[] = {
-      {"a run to its finish stage", "PACKER=sh pack.sh\r\n", "ppx", "exit=0",
+      {"a run to its finish stage, its summary on the standard error",
+       "PACKER=sh pack.sh\r\n", "ppx", "exit=0",
        smallLine +
-           "ferrow: set aside C:\\IN\\T3.TIC as T3.bad: unknown area NOSUCH\n",
+           "ferrow: set aside C:\\IN\\T3.TIC as T3.bad: unknown area "
+           "NOSUCH\n"
+           "ferrow: 3 tickets found, 2 files placed, 0 waiting for their "
+           "files, 1 set aside.\n",
        "packed by the test packer"},
       {"a fatal stop, which waits for no key", "INBOUND=C:\\NOWHERE\r\n", "",
        "exit=1",
@@ -485,6 +489,29 @@ TEST_F(TerminalScreenRun, ASmallTerminalGetsNoScreen) {
     if (!c.shown.empty()) expected.push_back(c.shown);
     expected.push_back(c.status);
     EXPECT_EQ(shown, expected);
+  }
+}
+
+// A terminal whose type draws nothing, or that names no type, counts as
+// none: no escape codes, no frame, and a run that goes well says nothing.
+TEST_F(TerminalScreenRun, ADumbTerminalCountsAsNone) {
+  for (const char* term : {"TERM=dumb", "TERM="}) {
+    SCOPED_TRACE(term);
+    TempTree tree;
+    WriteStandardSetup(tree);
+    WriteTickets(tree, "pp");
+    const std::string errFile = tree.Path("FERROW/stderr.txt");
+    TmuxSession tmux(tree.Path("FERROW"),
+                     std::string(term) + " " + FerrowCommand(tree) + " 2>" +
+                         ShellQuote(errFile) + "; echo \"exit=$?\"");
+    ASSERT_TRUE(tmux.WaitForText("exit=0"))
+        << testing::PrintToString(tmux.CaptureRows());
+    EXPECT_EQ(tree.Read("FERROW/stderr.txt"), "");
+    std::vector<std::string> shown;
+    for (const std::string& row : tmux.CaptureRows()) {
+      if (!row.empty()) shown.push_back(row);
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"exit=0"});
   }
 }
 

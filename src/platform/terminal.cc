@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/terminal_renderer.h"
@@ -119,8 +120,15 @@ void LeaveKeyMode() {
 
 }  // namespace
 
+// A terminal whose type draws nothing (dumb) or that names no type counts as
+// none: it gets no escape codes and no box characters.
+bool TerminalTypeDraws() {
+  const char* type = getenv("TERM");
+  return type != nullptr && *type != '\0' && std::string_view(type) != "dumb";
+}
+
 std::optional<WindowSize> SmallTerminal() {
-  if (isatty(STDOUT_FILENO) != 1) return std::nullopt;
+  if (isatty(STDOUT_FILENO) != 1 || !TerminalTypeDraws()) return std::nullopt;
   winsize window{};
   // A terminal that tells no size (a serial line, a bare pseudo-terminal)
   // is drawn on as before.
@@ -135,7 +143,7 @@ std::optional<WindowSize> SmallTerminal() {
 }
 
 bool StandardOutputIsTerminal() {
-  return isatty(STDOUT_FILENO) == 1 && !SmallTerminal();
+  return isatty(STDOUT_FILENO) == 1 && TerminalTypeDraws() && !SmallTerminal();
 }
 
 bool KeyWaitPossible() {

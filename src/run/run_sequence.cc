@@ -49,7 +49,8 @@ int RunProgram() {
     return kExitFatal;
   }
   InstallStopSignals();
-  if (const std::optional<WindowSize> window = SmallTerminal()) {
+  const std::optional<WindowSize> window = SmallTerminal();
+  if (window) {
     WriteStandardError("ferrow: the terminal is " +
                        std::to_string(window->columns) + " x " +
                        std::to_string(window->rows) +
@@ -65,8 +66,12 @@ int RunProgram() {
   // tickets. Only a run that handled tickets gets there and ends with 0 or 3.
   const bool finished = run.state.ticCount > 0 &&
                         (status == kExitDone || status == kExitNoPacket);
+  // A terminal too small for the screen still gets the summary, on the
+  // standard error with the run's other lines.
   if (onScreen && finished) {
     WriteStandardOutput(RunSummaryLine(run.state) + "\n");
+  } else if (window && finished) {
+    WriteStandardError(RunSummaryLine(run.state) + "\n");
   }
   return status;
 }
