@@ -26,14 +26,18 @@ struct PacketSink {
   std::optional<RunError> failure;
 };
 
+// Once the file has failed, the rest of the archive is passed over and the
+// failure raised when the archive is closed: the library is left to end its
+// work as usual, since it does not let go of all it holds after a write
+// that fails.
 la_ssize_t WriteToPacket(struct archive*, void* data, const void* bytes,
                          size_t length) {
   PacketSink& sink = *static_cast<PacketSink*>(data);
+  if (sink.failure) return static_cast<la_ssize_t>(length);
   try {
     sink.file.Write(std::string_view(static_cast<const char*>(bytes), length));
   } catch (const RunError& error) {
     sink.failure = error;
-    return -1;
   }
   return static_cast<la_ssize_t>(length);
 }
@@ -95,6 +99,7 @@ void WriteArchive(HostFile& message, HostFile& packetFile,
     if (chunk.size() < kPackChunk) break;
   }
   Check(archive_write_close(a), a, sink, packet);
+  if (sink.failure) throw *sink.failure;
 }
 
 }  // namespace
