@@ -1,6 +1,5 @@
 #include "platform/directory_search.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/files.h"
@@ -49,34 +48,34 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
          MatchesPart(extension, patternExtension);
 }
 
-std::vector<std::string> Files::MatchingFiles(HeldDirectory& directory,
-                                              std::string_view pattern) {
-  std::vector<std::string> names;
-  std::vector<DirectoryEntry> entries;
-  if (system_.List(directory.descriptor(), entries) != 0) return names;
-  for (DirectoryEntry& entry : entries) {
-    // Names that begin with a dot are hidden, like "." and "..".
-    if (entry.name[0] == '.') continue;
-    if (!MatchesPattern(entry.name, pattern)) continue;
-    if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
-      FileStatus target;
-      if (system_.StatAt(directory.descriptor(), entry.name, true, target) !=
-              0 ||
-          !target.isRegular) {
-        continue;
-      }
-    } else if (entry.kind != DirectoryEntry::Kind::kRegular) {
-      continue;
-    }
-    names.push_back(std::move(entry.name));
-  }
-  std::sort(names.begin(), names.end());
+PackedNames Files::MatchingFiles(HeldDirectory& directory,
+                                 std::string_view pattern) {
+  PackedNames names;
+  const int error =
+      system_.List(directory.descriptor(), [&](const DirectoryEntry& entry) {
+        // Names that begin with a dot are hidden, like "." and "..".
+        if (entry.name[0] == '.') return;
+        if (!MatchesPattern(entry.name, pattern)) return;
+        if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
+          FileStatus target;
+          if (system_.StatAt(directory.descriptor(), std::string(entry.name),
+                             true, target) != 0 ||
+              !target.isRegular) {
+            return;
+          }
+        } else if (entry.kind != DirectoryEntry::Kind::kRegular) {
+          return;
+        }
+        names.Add(entry.name);
+      });
+  if (error != 0) return PackedNames();
+  names.Sort();
   return names;
 }
 
 std::string Files::FirstMatch(std::string_view pattern) {
   const DosPath resolved = Resolve(pattern, NameUse::kPattern);
-  found_.clear();
+  found_.Clear();
   nextFound_ = 0;
   searching_ = true;
   if (resolved.directoryExists) {
@@ -91,9 +90,9 @@ std::string Files::FirstMatch(std::string_view pattern) {
 
 std::string Files::NextMatch() {
   if (!searching_) throw RunError(kIllegalFunctionCall);
-  if (nextFound_ < found_.size()) return found_[nextFound_++];
+  if (nextFound_ < found_.size()) return std::string(found_[nextFound_++]);
   searching_ = false;
-  found_.clear();
+  found_.Clear();
   nextFound_ = 0;
   return std::string();
 }

@@ -84,17 +84,17 @@ void Files::DeleteFile(std::string_view name) {
     return;
   }
   HeldDirectory& directory = *resolved.directory;
-  const std::vector<std::string> victims =
-      MatchingFiles(directory, resolved.finalPart);
+  const PackedNames victims = MatchingFiles(directory, resolved.finalPart);
   if (victims.empty()) {
     Refuse(kFileNotFound, "delete", Named(resolved), ENOENT);
   }
   // Each victim is named by the pattern and its own host path.
-  auto victimName = [&](const std::string& victim) {
+  auto victimName = [&](std::string_view victim) {
     return NamedPath(resolved.name, directory.PathOf(victim));
   };
   // Every file is checked before the first goes, so a refusal deletes none.
-  for (const std::string& victim : victims) {
+  for (std::size_t at = 0; at < victims.size(); ++at) {
+    const std::string victim(victims[at]);
     FileStatus entry;
     if (int error =
             system_.StatAt(directory.descriptor(), victim, false, entry);
@@ -104,7 +104,8 @@ void Files::DeleteFile(std::string_view name) {
     }
     RequireDeletable(entry, victimName(victim));
   }
-  for (const std::string& victim : victims) {
+  for (std::size_t at = 0; at < victims.size(); ++at) {
+    const std::string victim(victims[at]);
     if (int error = system_.UnlinkAt(directory.descriptor(), victim);
         error != 0) {
       RaiseHostFailure(error,
@@ -239,24 +240,23 @@ long long Files::CountPlainFiles(std::string_view pattern) {
   const std::string part =
       resolved.finalPart.empty() ? "*.*" : resolved.finalPart;
   const int directory = resolved.directory->descriptor();
-  std::vector<DirectoryEntry> entries;
-  if (system_.List(directory, entries) != 0) return 0;
   long long count = 0;
-  for (const DirectoryEntry& entry : entries) {
+  const int error = system_.List(directory, [&](const DirectoryEntry& entry) {
     // Names that begin with a dot are hidden, as in a search.
-    if (entry.name[0] == '.' || !MatchesPattern(entry.name, part)) continue;
+    if (entry.name[0] == '.' || !MatchesPattern(entry.name, part)) return;
     if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
       // The entry itself, not what a link leads to.
       FileStatus status;
-      if (system_.StatAt(directory, entry.name, false, status) == 0 &&
+      if (system_.StatAt(directory, std::string(entry.name), false, status) ==
+              0 &&
           status.isRegular) {
         ++count;
       }
     } else if (entry.kind == DirectoryEntry::Kind::kRegular) {
       ++count;
     }
-  }
-  return count;
+  });
+  return error == 0 ? count : 0;
 }
 
 }  // namespace ferrow

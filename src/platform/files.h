@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/host_file.h"
 #include "platform/names.h"
+#include "platform/packed_names.h"
 
 namespace ferrow {
 
@@ -98,15 +99,16 @@ class Files {
   long Listings() const { return names_.Listings(); }
 
  private:
-  std::vector<std::string> MatchingFiles(HeldDirectory& directory,
-                                         std::string_view pattern);
+  // The names of the plain files that match the pattern, in ascending byte
+  // order.
+  PackedNames MatchingFiles(HeldDirectory& directory, std::string_view pattern);
 
   FileSystem& system_;
   DriveTable drives_;
   Names names_;
   // The running directory search.
   bool searching_ = false;
-  std::vector<std::string> found_;
+  PackedNames found_;
   std::size_t nextFound_ = 0;
 };
 
