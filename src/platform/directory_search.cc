@@ -73,18 +73,18 @@ PackedNames Files::MatchingFiles(HeldDirectory& directory,
   return names;
 }
 
-std::string Files::FirstMatch(std::string_view pattern) {
+PackedNames Files::Matches(std::string_view pattern) {
   const DosPath resolved = Resolve(pattern, NameUse::kPattern);
-  found_.Clear();
+  if (!resolved.directoryExists) return PackedNames();
+  // A pattern that ends in a separator searches every file of the directory.
+  return MatchingFiles(*resolved.directory,
+                       resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
+}
+
+std::string Files::FirstMatch(std::string_view pattern) {
+  found_ = Matches(pattern);
   nextFound_ = 0;
   searching_ = true;
-  if (resolved.directoryExists) {
-    // A pattern that ends in a separator searches every file of the
-    // directory.
-    found_ =
-        MatchingFiles(*resolved.directory,
-                      resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
-  }
   return NextMatch();
 }
 

@@ -90,6 +90,9 @@ class Files {
   // The next name of the search, or the empty text. Raises 5 when no search
   // is running or the last one has already given the empty text.
   std::string NextMatch();
+  // Every name that FirstMatch and NextMatch give for the pattern, in their
+  // order, at once. Raises 64, 68.
+  PackedNames Matches(std::string_view pattern);
   // How many of the names a search for the pattern gives are plain files
   // themselves, not symbolic links to one; 0 for a missing directory. The
   // running search is left as it is. Raises 64, 68.

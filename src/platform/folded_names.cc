@@ -41,8 +41,9 @@ std::string FoldName(std::string_view name) {
 
 void FoldedNames::Add(std::string_view spelling) {
   // Four slots in three at most are used, so that a probe soon meets an
-  // empty one.
-  if ((used_ + 1) * 4 > tags_.size() * 3) MakeRoom();
+  // empty one; and removed spellings take at most half the arena, so that
+  // names added and removed over and over cost no more than once.
+  if ((used_ + 1) * 4 > tags_.size() * 3 || TooMuchDead()) MakeRoom();
   const std::uint64_t hash = FoldedHash(spelling);
   const std::uint8_t tag = TagOf(hash);
   const std::size_t mask = tags_.size() - 1;
@@ -105,6 +106,12 @@ void FoldedNames::Clear() {
   live_ = used_ = deadBytes_ = 0;
 }
 
+bool FoldedNames::TooMuchDead() const {
+  // A small arena is not worth rewriting.
+  constexpr std::size_t kSmallArena = 4096;
+  return deadBytes_ * 2 > arena_.size() && arena_.size() > kSmallArena;
+}
+
 void FoldedNames::MakeRoom() {
   std::size_t capacity = 16;
   while (capacity < (live_ + 1) * 2) capacity *= 2;
@@ -113,7 +120,7 @@ void FoldedNames::MakeRoom() {
   tags.swap(tags_);
   offsets.swap(offsets_);
   used_ = 0;
-  const bool rewrite = deadBytes_ * 2 > arena_.size();
+  const bool rewrite = TooMuchDead();
   NameArena arena;
   if (rewrite) {
     arena.swap(arena_);

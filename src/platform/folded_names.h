@@ -34,6 +34,10 @@ class FoldedNames {
   std::optional<std::string_view> Find(std::string_view name) const;
   // How many spellings there are.
   std::size_t size() const { return live_; }
+  // The bytes the spellings and their index take.
+  std::size_t bytes() const {
+    return arena_.size() + tags_.size() * (1 + sizeof(NameArena::Offset));
+  }
   // Forgets every spelling and gives the memory back.
   void Clear();
 
@@ -45,9 +49,10 @@ class FoldedNames {
   static constexpr std::uint8_t kRemoved = 1;
   static constexpr std::uint8_t kUsed = 0x80;
 
-  // Makes room for one more slot: a table of twice the live spellings, and
-  // the arena rewritten when removed spellings take most of it.
+  // Makes room for one more spelling: a table of twice the live spellings,
+  // and the arena rewritten when removed spellings take most of it.
   void MakeRoom();
+  bool TooMuchDead() const;
   void Place(std::uint64_t hash, NameArena::Offset offset);
 
   std::vector<std::uint8_t> tags_;

@@ -41,6 +41,14 @@ void PackedNames::Merge(PackedNames&& other) {
   *this = std::move(merged);
 }
 
+void PackedNames::Subtract(const PackedNames& other) {
+  if (other.empty()) return;
+  // The bytes of the names removed stay in the arena until it is cleared.
+  std::erase_if(order_, [this, &other](NameArena::Offset offset) {
+    return other.Contains(arena_.At(offset));
+  });
+}
+
 void PackedNames::Clear() {
   arena_.Clear();
   std::vector<NameArena::Offset>().swap(order_);

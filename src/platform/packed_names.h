@@ -27,6 +27,9 @@ class PackedNames {
   // Adds every name of another sorted list that this sorted one lacks; the
   // result is sorted too.
   void Merge(PackedNames&& other);
+  // Removes every name that the sorted list other holds; the rest keep
+  // their order.
+  void Subtract(const PackedNames& other);
   // Forgets every name and gives the memory back.
   void Clear();
 

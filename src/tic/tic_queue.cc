@@ -45,13 +45,10 @@ std::optional<DosPath> TicQueue::Next() {
 
 bool TicQueue::Refill() {
   taken_.Merge(std::move(listed_));
-  listed_.Clear();
+  // In ascending order, as a search gives them.
+  listed_ = files_.Matches(pattern_);
+  listed_.Subtract(taken_);
   position_ = 0;
-  // The search gives the names in ascending order, so the listing keeps it.
-  for (std::string name = files_.FirstMatch(pattern_); !name.empty();
-       name = files_.NextMatch()) {
-    if (!taken_.Contains(name)) listed_.Add(name);
-  }
   return !listed_.empty();
 }
 
