@@ -12,10 +12,18 @@ HeldDirectory::HeldDirectory(FileSystem& system, std::string hostPath,
 
 HeldDirectory::~HeldDirectory() { system_.Close(descriptor_); }
 
+std::string JoinHostPath(std::string_view directory, std::string_view name) {
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  if (directory != "/") path += directory;
+  path += '/';
+  path += name;
+  return path;
+}
+
 std::string HeldDirectory::PathOf(std::string_view name) const {
   if (name.empty()) return hostPath_;
-  if (hostPath_ == "/") return "/" + std::string(name);
-  return hostPath_ + "/" + std::string(name);
+  return JoinHostPath(hostPath_, name);
 }
 
 bool HeldDirectory::Fresh(const FileStatus& now) {

@@ -12,6 +12,9 @@
 
 namespace ferrow {
 
+// The host path of an entry of a host directory.
+std::string JoinHostPath(std::string_view directory, std::string_view name);
+
 class HeldDirectory {
  public:
   // Takes over an open directory descriptor; closes it when destroyed.
