@@ -33,13 +33,14 @@ std::string BelowRoot(const std::string& hostPath, const std::string& root) {
 }
 
 // Raises 75 for what may not be deleted: a directory, or a file without any
-// write permission, which is read-only.
-void RequireDeletable(const FileStatus& entry, const std::string& what) {
+// write permission, which is read-only. what() names the entry.
+template <typename What>
+void RequireDeletable(const FileStatus& entry, const What& what) {
   if (entry.isDirectory) {
-    Refuse(kPathFileAccessError, "delete", what, EISDIR);
+    Refuse(kPathFileAccessError, "delete", what(), EISDIR);
   }
   if (entry.isRegular && (entry.mode & 0222) == 0) {
-    Refuse(kPathFileAccessError, "delete", what, EACCES);
+    Refuse(kPathFileAccessError, "delete", what(), EACCES);
   }
 }
 
@@ -102,7 +103,7 @@ void Files::DeleteFile(std::string_view name) {
       RaiseHostFailure(error,
                        FailureDetail("delete", victimName(victim), error));
     }
-    RequireDeletable(entry, victimName(victim));
+    RequireDeletable(entry, [&] { return victimName(victim); });
   }
   for (std::size_t at = 0; at < victims.size(); ++at) {
     const std::string victim(victims[at]);
@@ -123,7 +124,7 @@ void Files::CheckDeletable(const DosPath& file) {
     Refuse(kPathFileAccessError, "delete", Named(file), EISDIR);
   }
   if (!file.exists) Refuse(kFileNotFound, "delete", Named(file), ENOENT);
-  RequireDeletable(file.entry, Named(file));
+  RequireDeletable(file.entry, [&file] { return Named(file); });
 }
 
 void Files::DeleteFile(const DosPath& file) {
@@ -147,38 +148,39 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
   // moved.
   const std::string_view operation =
       from.hostDirectory == to.hostDirectory ? "rename" : "move";
-  const std::string what = Named(from) + " to " + Named(to);
+  // Built only for a failure: a move that succeeds costs no text.
+  auto what = [&from, &to] { return Named(from) + " to " + Named(to); };
   if (from.drive != to.drive) {
-    Refuse(kRenameAcrossDisks, operation, what, EXDEV);
+    Refuse(kRenameAcrossDisks, operation, what(), EXDEV);
   }
-  if (!from.directoryExists) Refuse(kPathNotFound, operation, what, ENOENT);
+  if (!from.directoryExists) Refuse(kPathNotFound, operation, what(), ENOENT);
   if (!from.exists || from.finalPart.empty()) {
-    Refuse(kFileNotFound, operation, what, ENOENT);
+    Refuse(kFileNotFound, operation, what(), ENOENT);
   }
-  if (!to.directoryExists) Refuse(kPathNotFound, operation, what, ENOENT);
+  if (!to.directoryExists) Refuse(kPathNotFound, operation, what(), ENOENT);
   // The host's rename would replace the target: a name taken in any case is
   // refused first.
-  if (to.exists) Refuse(kFileAlreadyExists, operation, what, EEXIST);
+  if (to.exists) Refuse(kFileAlreadyExists, operation, what(), EEXIST);
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
   const int error = system_.RenameAt(fromDirectory.descriptor(), from.finalPart,
                                      toDirectory.descriptor(), to.finalPart);
-  if (error == EEXIST) Refuse(kFileAlreadyExists, operation, what, EEXIST);
+  if (error == EEXIST) Refuse(kFileAlreadyExists, operation, what(), EEXIST);
   if (error == ENOENT) {
     // The file went since it was found, or the target's directory did.
     FileStatus entry;
     if (system_.StatAt(fromDirectory.descriptor(), from.finalPart, false,
                        entry) != 0) {
-      Refuse(kFileNotFound, operation, what, ENOENT);
+      Refuse(kFileNotFound, operation, what(), ENOENT);
     }
-    Refuse(kPathNotFound, operation, what, ENOENT);
+    Refuse(kPathNotFound, operation, what(), ENOENT);
   }
   if (error == EXDEV) {
     MoveAcrossMounts(system_, fromDirectory, from.finalPart, toDirectory,
-                     to.finalPart, what);
+                     to.finalPart, what());
   } else if (error != 0) {
-    RaiseRenameFailure(error, FailureDetail(operation, what, error));
+    RaiseRenameFailure(error, FailureDetail(operation, what(), error));
   }
   fromDirectory.NoteRemoved(from.finalPart);
   toDirectory.NoteAdded(to.finalPart);
