@@ -20,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SHARED = os.environ.get("FERROW_SHARED",
                         os.path.join(HERE, "..", "..", "shared"))
 sys.path.insert(0, os.path.join(SHARED, "bench"))
+sys.dont_write_bytecode = True  # the stick's directory is not ours to write
 import ratio  # noqa: E402  the shared measuring stick
 
 
