@@ -8,7 +8,8 @@
 #   bench/least_work_ratio.sh [BINARY] [COUNT ...]
 #
 # FERROW_BENCH_DIRS names the directories to measure in instead (a tmpfs of
-# its own for a million tickets: a tree of them takes two million inodes).
+# its own for a million tickets: a tree of them takes two million inodes);
+# FERROW_BENCH_PARTS picks among plain, crc and memory (all three).
 # Needs python3, strace, a C compiler and zlib1g-dev; the measuring stick
 # lives in ../shared/bench beside the repository (FERROW_SHARED overrides
 # that).
@@ -23,14 +24,20 @@ for n in $counts; do
   for base in ${FERROW_BENCH_DIRS:-/tmp /dev/shm}; do
     work=$(mktemp -d "$base/ferrow-ratio.XXXXXX")
     echo "== $n tickets in $base"
-    python3 "$shared/bench/ratio.py" --bin "$binary" --n "$n" --reps 3 \
-      --work "$work" --syscalls
-    echo "-- with Size and Crc lines"
-    python3 "$shared/bench/ratio.py" --bin "$binary" --n "$n" --reps 3 \
-      --work "$work" --crc
-    echo "-- peak memory"
-    FERROW_SHARED=$shared python3 "$here/least_work_memory.py" \
-      --bin "$binary" --n "$n" --reps 3 --work "$work"
+    for part in ${FERROW_BENCH_PARTS:-plain crc memory}; do
+      echo "-- $part"
+      case $part in
+        plain)
+          python3 "$shared/bench/ratio.py" --bin "$binary" --n "$n" \
+            --reps 3 --work "$work" --syscalls ;;
+        crc)
+          python3 "$shared/bench/ratio.py" --bin "$binary" --n "$n" \
+            --reps 3 --work "$work" --crc ;;
+        memory)
+          FERROW_SHARED=$shared python3 "$here/least_work_memory.py" \
+            --bin "$binary" --n "$n" --reps 3 --work "$work" ;;
+      esac
+    done
     rm -rf "$work"
   done
 done
