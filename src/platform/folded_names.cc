@@ -56,12 +56,14 @@ void FoldedNames::Add(std::string_view spelling) {
       return;
     }
   }
+  // Stored first: a name the arena refuses leaves the table as it was.
+  const NameArena::Offset offset = arena_.Add(spelling);
   if (free == tags_.size()) {
     free = at;
     ++used_;
   }
   tags_[free] = tag;
-  offsets_[free] = arena_.Add(spelling);
+  offsets_[free] = offset;
   ++live_;
 }
 
