@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -137,6 +138,78 @@ TEST(BoundedMemoryRun, InputsOfHundredsOfMiBRunNormallyInUnder64MiB) {
     EXPECT_GT(run.peakKilobytes, 0);
     EXPECT_LT(run.peakKilobytes, kPeakLimitKilobytes);
     c.check(tree);
+  }
+}
+
+// A tree of the standard set-up with tickets T0000000.TIC ... and their
+// files F0000000.ZIP ..., and other entries X0000000.DAT ... that no ticket
+// names, all in the inbound directory.
+void WriteInbound(const TempTree& tree, int tickets, int others) {
+  WriteStandardSetup(tree);
+  char name[16];
+  for (int n = 0; n < tickets; ++n) {
+    std::snprintf(name, sizeof name, "F%07d.ZIP", n);
+    const std::string file = name;
+    tree.Write("IN/" + file, "x");
+    std::snprintf(name, sizeof name, "T%07d.TIC", n);
+    WriteTicket(tree, name, n % 2 ? "GAMES" : "UTILS", file, "A file");
+  }
+  // Links to a few files outside, which costs less than as many files; no
+  // file system takes 65,000 links to one file.
+  constexpr int kLinksPerFile = 50000;
+  for (int n = 0; n < others; ++n) {
+    const std::string file = "OTHER/" + std::to_string(n / kLinksPerFile);
+    if (n % kLinksPerFile == 0) tree.Write(file, "");
+    std::snprintf(name, sizeof name, "X%07d.DAT", n);
+    std::filesystem::create_hard_link(tree.Path(file),
+                                      tree.Path(std::string("IN/") + name));
+  }
+}
+
+// The peak of a whole run over such an inbound directory, in KiB, after
+// checking that every ticket was placed.
+long PeakOfRun(int tickets, int others) {
+  TempTree tree;
+  WriteInbound(tree, tickets, others);
+  const ChildRun run = RunFerrowInChild(tree);
+  EXPECT_EQ(run.result.status, 0) << run.result.err;
+  char name[32];
+  for (int n : {0, tickets - 1}) {
+    std::snprintf(name, sizeof name, "FILES/%s/F%07d.ZIP",
+                  n % 2 ? "GAMES" : "UTIL", n);
+    EXPECT_TRUE(tree.Exists(name)) << name;
+  }
+  return run.peakKilobytes;
+}
+
+// What a run keeps of its inbound directory is the tickets' names and, of
+// each directory it holds, what finding a name in any case needs, packed in
+// arenas of bytes. An inbound entry (a ticket and its file are two) may cost
+// 36 bytes: 1.5 times what the least work takes for a million tickets, 48 MB
+// for a heap string and a pointer each. An entry that is no ticket is only
+// listed, and may cost 12 bytes: 12 MB for a million.
+TEST(BoundedMemoryRun, InboundEntriesCostNoMoreThanTheirPackedNames) {
+  if (kUnderAddressSanitizer) {
+    GTEST_SKIP() << "resident memory under AddressSanitizer is not the run's";
+  }
+  struct Case {
+    const char* name;
+    int tickets;
+    int others;
+    int bytesPerEntry;
+  };
+  const Case cases[] = {
+      {"10 tickets among 50,000 other entries", 10, 50000, 12},
+      {"20,000 tickets", 20000, 0, 36},
+  };
+  const long reference = PeakOfRun(10, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long entries = 2L * c.tickets + c.others;
+    const long peak = PeakOfRun(c.tickets, c.others);
+    EXPECT_LE(peak - reference, entries * c.bytesPerEntry / 1024)
+        << "peak " << peak << " KiB, " << reference
+        << " KiB with 10 tickets alone";
   }
 }
 

@@ -95,15 +95,17 @@ bool DriveTable::Map() {
   return true;
 }
 
-std::optional<std::string> DriveTable::Root(char letter) const {
+const std::optional<std::string>& DriveTable::Root(char letter) const {
+  static const std::optional<std::string> kUnmapped;
   int index = IndexOf(letter);
-  if (index < 0) return std::nullopt;
+  if (index < 0) return kUnmapped;
   return drives_[index].root;
 }
 
-std::string DriveTable::Directory(char letter) const {
+const std::string& DriveTable::Directory(char letter) const {
+  static const std::string kNone;
   int index = IndexOf(letter);
-  if (index < 0) return std::string();
+  if (index < 0) return kNone;
   return drives_[index].directory;
 }
 

@@ -23,10 +23,10 @@ class DriveTable {
   // The current drive's letter, upper case.
   char current() const { return current_; }
   // The host root of a drive, or nothing when the letter is not mapped.
-  std::optional<std::string> Root(char letter) const;
+  const std::optional<std::string>& Root(char letter) const;
   // The current directory of a drive as a host path below its root, such as
   // "" for the root or "FIDO/INBOUND" (the spelling the file system holds).
-  std::string Directory(char letter) const;
+  const std::string& Directory(char letter) const;
   // Sets a drive's current directory (host path below its root, no leading or
   // trailing slash).
   void SetDirectory(char letter, const std::string& below);

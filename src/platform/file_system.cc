@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace ferrow {
 
@@ -210,19 +211,19 @@ int PosixFileSystem::ReplaceAt(int fromDirectory, const std::string& from,
       renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()));
 }
 
-int PosixFileSystem::List(int directory, std::vector<DirectoryEntry>& entries) {
+int PosixFileSystem::List(int directory, const EntryVisitor& each) {
   // The listing reads through a descriptor of its own, so the held one keeps
   // its position and stays open.
   const int own = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (own < 0) return errno;
-  DIR* listing = fdopendir(own);
+  // Closed also when an entry's visitor throws.
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(own), closedir);
   if (listing == nullptr) {
     const int error = errno;
     close(own);
     return error;
   }
-  entries.clear();
-  while (const dirent* entry = readdir(listing)) {
+  while (const dirent* entry = readdir(listing.get())) {
     if (std::strcmp(entry->d_name, ".") == 0 ||
         std::strcmp(entry->d_name, "..") == 0) {
       continue;
@@ -233,9 +234,8 @@ int PosixFileSystem::List(int directory, std::vector<DirectoryEntry>& entries) {
     if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
       kind = DirectoryEntry::Kind::kLinkOrUnknown;
     }
-    entries.push_back(DirectoryEntry{entry->d_name, kind});
+    each(DirectoryEntry{entry->d_name, kind});
   }
-  closedir(listing);
   return 0;
 }
 

@@ -6,8 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace ferrow {
 
@@ -43,7 +44,8 @@ struct FileStatus {
 };
 
 struct DirectoryEntry {
-  std::string name;
+  // Valid only while the listing hands the entry over.
+  std::string_view name;
   // What the listing says the entry is; a link or an unknown kind needs a
   // look of its own.
   enum class Kind { kRegular, kDirectory, kOther, kLinkOrUnknown };
@@ -95,8 +97,12 @@ class FileSystem {
   // step.
   virtual int ReplaceAt(int fromDirectory, const std::string& from,
                         int toDirectory, const std::string& to) = 0;
-  // The entries of an open directory, "." and ".." left out.
-  virtual int List(int directory, std::vector<DirectoryEntry>& entries) = 0;
+  // Hands each entry of an open directory to each, one at a time in the
+  // order the directory lists them, "." and ".." left out; nothing of the
+  // listing is kept, so that a directory of any size costs the same memory.
+  // A failure may come after some entries have been handed over.
+  using EntryVisitor = std::function<void(const DirectoryEntry&)>;
+  virtual int List(int directory, const EntryVisitor& each) = 0;
   // Makes an open directory the host's working directory.
   virtual int ChangeWorkingDirectory(int directory) = 0;
   // Whether the directory may be entered (search permission).
@@ -132,7 +138,7 @@ class PosixFileSystem : public FileSystem {
                const std::string& to) override;
   int ReplaceAt(int fromDirectory, const std::string& from, int toDirectory,
                 const std::string& to) override;
-  int List(int directory, std::vector<DirectoryEntry>& entries) override;
+  int List(int directory, const EntryVisitor& each) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;
 };

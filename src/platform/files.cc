@@ -36,13 +36,14 @@ std::string BelowRoot(const std::string& hostPath, const std::string& root) {
 }
 
 // Raises 75 for what may not be deleted: a directory, or a file without any
-// write permission, which is read-only.
-void RequireDeletable(const FileStatus& entry, const std::string& what) {
+// write permission, which is read-only. what() names the entry.
+template <typename What>
+void RequireDeletable(const FileStatus& entry, const What& what) {
   if (entry.isDirectory) {
-    Refuse(kPathFileAccessError, "delete", what, EISDIR);
+    Refuse(kPathFileAccessError, "delete", what(), EISDIR);
   }
   if (entry.isRegular && (entry.mode & 0222) == 0) {
-    Refuse(kPathFileAccessError, "delete", what, EACCES);
+    Refuse(kPathFileAccessError, "delete", what(), EACCES);
   }
 }
 
@@ -119,17 +120,17 @@ void Files::DeleteFile(std::string_view name) {
     return;
   }
   HeldDirectory& directory = *resolved.directory;
-  const std::vector<std::string> victims =
-      MatchingFiles(directory, resolved.finalPart);
+  const PackedNames victims = MatchingFiles(directory, resolved.finalPart);
   if (victims.empty()) {
     Refuse(kFileNotFound, "delete", Named(resolved), ENOENT);
   }
   // Each victim is named by the pattern and its own host path.
-  auto victimName = [&](const std::string& victim) {
+  auto victimName = [&](std::string_view victim) {
     return NamedPath(resolved.name, directory.PathOf(victim));
   };
   // Every file is checked before the first goes, so a refusal deletes none.
-  for (const std::string& victim : victims) {
+  for (std::size_t at = 0; at < victims.size(); ++at) {
+    const std::string victim(victims[at]);
     FileStatus entry;
     if (int error =
             system_.StatAt(directory.descriptor(), victim, false, entry);
@@ -137,9 +138,10 @@ void Files::DeleteFile(std::string_view name) {
       RaiseHostFailure(error,
                        FailureDetail("delete", victimName(victim), error));
     }
-    RequireDeletable(entry, victimName(victim));
+    RequireDeletable(entry, [&] { return victimName(victim); });
   }
-  for (const std::string& victim : victims) {
+  for (std::size_t at = 0; at < victims.size(); ++at) {
+    const std::string victim(victims[at]);
     if (int error = system_.UnlinkAt(directory.descriptor(), victim);
         error != 0) {
       RaiseHostFailure(error,
@@ -157,7 +159,7 @@ void Files::CheckDeletable(const DosPath& file) {
     Refuse(kPathFileAccessError, "delete", Named(file), EISDIR);
   }
   if (!file.exists) Refuse(kFileNotFound, "delete", Named(file), ENOENT);
-  RequireDeletable(file.entry, Named(file));
+  RequireDeletable(file.entry, [&file] { return Named(file); });
 }
 
 void Files::DeleteFile(const DosPath& file) {
@@ -181,15 +183,16 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
   // moved.
   const std::string_view operation =
       from.hostDirectory == to.hostDirectory ? "rename" : "move";
-  const std::string what = Named(from) + " to " + Named(to);
-  if (!from.directoryExists) Refuse(kPathNotFound, operation, what, ENOENT);
+  // Built only for a failure: a move that succeeds costs no text.
+  auto what = [&from, &to] { return Named(from) + " to " + Named(to); };
+  if (!from.directoryExists) Refuse(kPathNotFound, operation, what(), ENOENT);
   if (!from.exists || from.finalPart.empty()) {
-    Refuse(kFileNotFound, operation, what, ENOENT);
+    Refuse(kFileNotFound, operation, what(), ENOENT);
   }
-  if (!to.directoryExists) Refuse(kPathNotFound, operation, what, ENOENT);
+  if (!to.directoryExists) Refuse(kPathNotFound, operation, what(), ENOENT);
   // The host's rename would replace the target: a name taken in any case is
   // refused first.
-  if (to.exists) Refuse(kFileAlreadyExists, operation, what, EEXIST);
+  if (to.exists) Refuse(kFileAlreadyExists, operation, what(), EEXIST);
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
@@ -200,21 +203,21 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
           ? EXDEV
           : system_.RenameAt(fromDirectory.descriptor(), from.finalPart,
                              toDirectory.descriptor(), to.finalPart);
-  if (error == EEXIST) Refuse(kFileAlreadyExists, operation, what, EEXIST);
+  if (error == EEXIST) Refuse(kFileAlreadyExists, operation, what(), EEXIST);
   if (error == ENOENT) {
     // The file went since it was found, or the target's directory did.
     FileStatus entry;
     if (system_.StatAt(fromDirectory.descriptor(), from.finalPart, false,
                        entry) != 0) {
-      Refuse(kFileNotFound, operation, what, ENOENT);
+      Refuse(kFileNotFound, operation, what(), ENOENT);
     }
-    Refuse(kPathNotFound, operation, what, ENOENT);
+    Refuse(kPathNotFound, operation, what(), ENOENT);
   }
   if (error == EXDEV) {
     MoveAcrossMounts(system_, fromDirectory, from.finalPart, toDirectory,
-                     to.finalPart, what);
+                     to.finalPart, what());
   } else if (error != 0) {
-    RaiseRenameFailure(error, FailureDetail(operation, what, error));
+    RaiseRenameFailure(error, FailureDetail(operation, what(), error));
   }
   fromDirectory.NoteRemoved(from.finalPart);
   toDirectory.NoteAdded(to.finalPart);
@@ -324,24 +327,23 @@ long long Files::CountPlainFiles(std::string_view pattern) {
   const std::string part =
       resolved.finalPart.empty() ? "*.*" : resolved.finalPart;
   const int directory = resolved.directory->descriptor();
-  std::vector<DirectoryEntry> entries;
-  if (system_.List(directory, entries) != 0) return 0;
   long long count = 0;
-  for (const DirectoryEntry& entry : entries) {
+  const int error = system_.List(directory, [&](const DirectoryEntry& entry) {
     // Names that begin with a dot are hidden, as in a search.
-    if (entry.name[0] == '.' || !MatchesPattern(entry.name, part)) continue;
+    if (entry.name[0] == '.' || !MatchesPattern(entry.name, part)) return;
     if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
       // The entry itself, not what a link leads to.
       FileStatus status;
-      if (system_.StatAt(directory, entry.name, false, status) == 0 &&
+      if (system_.StatAt(directory, std::string(entry.name), false, status) ==
+              0 &&
           status.isRegular) {
         ++count;
       }
     } else if (entry.kind == DirectoryEntry::Kind::kRegular) {
       ++count;
     }
-  }
-  return count;
+  });
+  return error == 0 ? count : 0;
 }
 
 std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
@@ -387,53 +389,54 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   return opened;
 }
 
-std::vector<std::string> Files::MatchingFiles(HeldDirectory& directory,
-                                              std::string_view pattern) {
-  std::vector<std::string> names;
-  std::vector<DirectoryEntry> entries;
-  if (system_.List(directory.descriptor(), entries) != 0) return names;
-  for (DirectoryEntry& entry : entries) {
-    // Names that begin with a dot are hidden, like "." and "..".
-    if (entry.name[0] == '.') continue;
-    if (!MatchesPattern(entry.name, pattern)) continue;
-    if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
-      FileStatus target;
-      if (system_.StatAt(directory.descriptor(), entry.name, true, target) !=
-              0 ||
-          !target.isRegular) {
-        continue;
-      }
-    } else if (entry.kind != DirectoryEntry::Kind::kRegular) {
-      continue;
-    }
-    names.push_back(std::move(entry.name));
-  }
-  std::sort(names.begin(), names.end());
+PackedNames Files::MatchingFiles(HeldDirectory& directory,
+                                 std::string_view pattern) {
+  PackedNames names;
+  const int error =
+      system_.List(directory.descriptor(), [&](const DirectoryEntry& entry) {
+        // Names that begin with a dot are hidden, like "." and "..".
+        if (entry.name[0] == '.') return;
+        if (!MatchesPattern(entry.name, pattern)) return;
+        if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
+          FileStatus target;
+          if (system_.StatAt(directory.descriptor(), std::string(entry.name),
+                             true, target) != 0 ||
+              !target.isRegular) {
+            return;
+          }
+        } else if (entry.kind != DirectoryEntry::Kind::kRegular) {
+          return;
+        }
+        names.Add(entry.name);
+      });
+  if (error != 0) return PackedNames();
+  names.Sort();
   return names;
 }
 
-std::string Files::FirstMatch(std::string_view pattern) {
+PackedNames Files::Matches(std::string_view pattern) {
   const DosPath resolved = Resolve(pattern, NameUse::kPattern);
-  found_.clear();
+  if (!resolved.directoryExists) return PackedNames();
+  // A pattern that ends in a separator searches every file of the directory.
+  return MatchingFiles(*resolved.directory,
+                       resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
+}
+
+std::string Files::FirstMatch(std::string_view pattern) {
+  found_ = Matches(pattern);
   nextFound_ = 0;
   searching_ = true;
-  if (resolved.directoryExists) {
-    // A pattern that ends in a separator searches every file of the
-    // directory.
-    found_ =
-        MatchingFiles(*resolved.directory,
-                      resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
-  }
   return NextMatch();
 }
 
 std::string Files::NextMatch() {
   if (!searching_) throw RunError(kIllegalFunctionCall);
-  if (nextFound_ < found_.size()) return found_[nextFound_++];
+  if (nextFound_ < found_.size()) return std::string(found_[nextFound_++]);
   searching_ = false;
-  found_.clear();
+  found_.Clear();
   nextFound_ = 0;
   return std::string();
 }
+
 
 }  // namespace ferrow

@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/host_file.h"
 #include "platform/names.h"
+#include "platform/packed_names.h"
 
 namespace ferrow {
 
@@ -98,6 +99,9 @@ class Files {
   // The next name of the search, or the empty text. Raises 5 when no search
   // is running or the last one has already given the empty text.
   std::string NextMatch();
+  // Every name that FirstMatch and NextMatch give for the pattern, in their
+  // order, at once. Raises 64, 68.
+  PackedNames Matches(std::string_view pattern);
   // How many of the names a search for the pattern gives are plain files
   // themselves, not symbolic links to one; 0 for a missing directory. The
   // running search is left as it is. Raises 64, 68.
@@ -107,15 +111,16 @@ class Files {
   long Listings() const { return names_.Listings(); }
 
  private:
-  std::vector<std::string> MatchingFiles(HeldDirectory& directory,
-                                         std::string_view pattern);
+  // The names of the plain files that match the pattern, in ascending byte
+  // order.
+  PackedNames MatchingFiles(HeldDirectory& directory, std::string_view pattern);
 
   FileSystem& system_;
   DriveTable drives_;
   Names names_;
   // The running directory search.
   bool searching_ = false;
-  std::vector<std::string> found_;
+  PackedNames found_;
   std::size_t nextFound_ = 0;
 };
 

@@ -1,16 +1,6 @@
 #include "platform/held_directory.h"
 
-#include <algorithm>
-
 namespace ferrow {
-
-std::string FoldName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
 
 HeldDirectory::HeldDirectory(FileSystem& system, std::string hostPath,
                              int descriptor, const FileStatus& status)
@@ -22,10 +12,18 @@ HeldDirectory::HeldDirectory(FileSystem& system, std::string hostPath,
 
 HeldDirectory::~HeldDirectory() { system_.Close(descriptor_); }
 
+std::string JoinHostPath(std::string_view directory, std::string_view name) {
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  if (directory != "/") path += directory;
+  path += '/';
+  path += name;
+  return path;
+}
+
 std::string HeldDirectory::PathOf(std::string_view name) const {
   if (name.empty()) return hostPath_;
-  if (hostPath_ == "/") return "/" + std::string(name);
-  return hostPath_ + "/" + std::string(name);
+  return JoinHostPath(hostPath_, name);
 }
 
 bool HeldDirectory::Fresh(const FileStatus& now) {
@@ -42,20 +40,16 @@ bool HeldDirectory::Fresh(const FileStatus& now) {
 }
 
 void HeldDirectory::Relist(const FileStatus& now) {
-  entries_.clear();
+  entries_.Clear();
   listed_ = true;
   modified_ = now.modified;
   trusted_ = now.modified < system_.CoarseNow();
   ownChangePending_ = false;
   ++listings_;
-  std::vector<DirectoryEntry> listing;
-  if (system_.List(descriptor_, listing) != 0) return;
-  for (const DirectoryEntry& entry : listing) {
-    std::vector<std::string>& spellings = entries_[FoldName(entry.name)];
-    spellings.push_back(entry.name);
-  }
-  for (auto& [folded, spellings] : entries_) {
-    std::sort(spellings.begin(), spellings.end());
+  if (system_.List(descriptor_, [this](const DirectoryEntry& entry) {
+        entries_.Add(entry.name);
+      }) != 0) {
+    entries_.Clear();
   }
 }
 
@@ -66,13 +60,13 @@ std::optional<std::string> HeldDirectory::FindFolded(std::string_view name,
       system_.Stat(descriptor_, now) != 0 || !now.isDirectory || now.links == 0;
   if (directoryGone) {
     listed_ = false;
-    entries_.clear();
+    entries_.Clear();
     return std::nullopt;
   }
   if (!Fresh(now)) Relist(now);
-  auto entry = entries_.find(FoldName(name));
-  if (entry == entries_.end()) return std::nullopt;
-  return entry->second.front();
+  const std::optional<std::string_view> stored = entries_.Find(name);
+  if (!stored) return std::nullopt;
+  return std::string(*stored);
 }
 
 void HeldDirectory::NoteOwnChange() {
@@ -80,23 +74,15 @@ void HeldDirectory::NoteOwnChange() {
   ownChange_ = system_.FineNow();
 }
 
-void HeldDirectory::NoteAdded(const std::string& name) {
+void HeldDirectory::NoteAdded(std::string_view name) {
   if (!listed_) return;
-  std::vector<std::string>& spellings = entries_[FoldName(name)];
-  auto at = std::lower_bound(spellings.begin(), spellings.end(), name);
-  if (at == spellings.end() || *at != name) spellings.insert(at, name);
+  entries_.Add(name);
   NoteOwnChange();
 }
 
-void HeldDirectory::NoteRemoved(const std::string& name) {
+void HeldDirectory::NoteRemoved(std::string_view name) {
   if (!listed_) return;
-  auto found = entries_.find(FoldName(name));
-  if (found != entries_.end()) {
-    std::vector<std::string>& spellings = found->second;
-    spellings.erase(std::remove(spellings.begin(), spellings.end(), name),
-                    spellings.end());
-    if (spellings.empty()) entries_.erase(found);
-  }
+  entries_.Remove(name);
   NoteOwnChange();
 }
 

@@ -6,15 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/file_system.h"
+#include "platform/folded_names.h"
 
 namespace ferrow {
 
-// The name with A to Z made a to z; other bytes unchanged.
-std::string FoldName(std::string_view name);
+// The host path of an entry of a host directory.
+std::string JoinHostPath(std::string_view directory, std::string_view name);
 
 class HeldDirectory {
  public:
@@ -43,8 +42,8 @@ class HeldDirectory {
                                         bool& directoryGone);
   // The system's own changes to the directory: they keep the listing current,
   // so the change costs no new listing.
-  void NoteAdded(const std::string& name);
-  void NoteRemoved(const std::string& name);
+  void NoteAdded(std::string_view name);
+  void NoteRemoved(std::string_view name);
   // How many times this directory has been listed.
   long listings() const { return listings_; }
 
@@ -68,8 +67,8 @@ class HeldDirectory {
   // modification time: any time up to ownChange_ is the system's own.
   bool ownChangePending_ = false;
   FileTime ownChange_;
-  // Folded name -> the stored spellings, in byte order.
-  std::unordered_map<std::string, std::vector<std::string>> entries_;
+  // The entries' spellings at the last listing, with the own changes since.
+  FoldedNames entries_;
   long listings_ = 0;
 };
 

@@ -52,11 +52,6 @@ class HeldDirectoryTest : public testing::Test {
   PosixFileSystem system_;
 };
 
-TEST(FoldName, LowersOnlyAsciiLetters) {
-  EXPECT_EQ(FoldName("AbZ.TIC"), "abz.tic");
-  EXPECT_EQ(FoldName("\x80\xc9@[`{"), "\x80\xc9@[`{");
-}
-
 TEST_F(HeldDirectoryTest, FindsTheStoredSpelling) {
   tree_.Write("Area/File.ZIP", "1");
   tree_.Write("Area/TWIN.txt", "2");

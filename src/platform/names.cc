@@ -2,6 +2,7 @@
 
 #include <limits.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text/run_error.h"
@@ -59,22 +60,18 @@ std::string DropFillBlanks(std::string_view part) {
   return text;
 }
 
-std::vector<std::string> SplitParts(std::string_view text) {
-  std::vector<std::string> parts;
+// Hands each part of a path between its separators, its fill blanks
+// dropped, to each.
+template <typename Each>
+void ForEachPart(std::string_view text, Each each) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (IsSeparator(text[i])) {
-      parts.push_back(DropFillBlanks(text.substr(start, i - start)));
+      each(DropFillBlanks(text.substr(start, i - start)));
       start = i + 1;
     }
   }
-  parts.push_back(DropFillBlanks(text.substr(start)));
-  return parts;
-}
-
-std::string JoinPath(const std::string& directory, const std::string& part) {
-  if (directory == "/") return "/" + part;
-  return directory + "/" + part;
+  each(DropFillBlanks(text.substr(start)));
 }
 
 void CheckBytes(std::string_view name) {
@@ -223,7 +220,7 @@ long Names::Listings() const {
 
 std::shared_ptr<HeldDirectory> Names::Walk(
     char drive, const std::vector<std::string>& components,
-    std::string& hostPath) {
+    const std::string& key, std::string& hostPath) {
   // Each held directory on the way that turns out removed costs one more
   // walk.
   const int attempts = kResolveAttempts + static_cast<int>(components.size());
@@ -232,7 +229,8 @@ std::shared_ptr<HeldDirectory> Names::Walk(
     std::size_t start = components.size();
     std::shared_ptr<HeldDirectory> current;
     for (;; --start) {
-      auto held = held_.find(KeyOf(drive, components, start));
+      auto held = held_.find(
+          start == components.size() ? key : KeyOf(drive, components, start));
       if (held != held_.end()) {
         current = held->second;
         break;
@@ -274,7 +272,7 @@ std::shared_ptr<HeldDirectory> Names::Walk(
   // No directory on the way is there: the path keeps the spelling given.
   hostPath = drives_.Root(drive).value_or("/");
   for (const std::string& component : components) {
-    hostPath = JoinPath(hostPath, component);
+    hostPath = JoinHostPath(hostPath, component);
   }
   return nullptr;
 }
@@ -293,7 +291,10 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
   const bool absolute = !rest.empty() && IsSeparator(rest[0]);
   if (absolute) rest.remove_prefix(1);
 
-  const std::vector<std::string> parts = SplitParts(rest);
+  std::vector<std::string> parts;
+  parts.reserve(1 + std::count_if(rest.begin(), rest.end(), IsSeparator));
+  ForEachPart(rest,
+              [&parts](std::string part) { parts.push_back(std::move(part)); });
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].size() > NAME_MAX) throw RunError(kBadFileName);
     if (!HasWildcard(parts[i])) continue;
@@ -310,21 +311,20 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
   }
 
   // . and .. are resolved on the names alone; .. stops at the root.
+  const std::string& current = drives_.Directory(resolved.drive);
   std::vector<std::string> components;
-  auto add = [&components](const std::string& part) {
+  components.reserve(
+      parts.size() +
+      (absolute ? 0 : 1 + std::count(current.begin(), current.end(), '/')));
+  auto add = [&components](std::string part) {
     if (part.empty() || part == ".") return;
     if (part == "..") {
       if (!components.empty()) components.pop_back();
       return;
     }
-    components.push_back(part);
+    components.push_back(std::move(part));
   };
-  if (!absolute) {
-    for (const std::string& part :
-         SplitParts(drives_.Directory(resolved.drive))) {
-      add(part);
-    }
-  }
+  if (!absolute) ForEachPart(current, add);
   for (const std::string& part : parts) add(part);
 
   // A name that ends in a separator, ".", ".." or nothing names a directory:
@@ -339,8 +339,8 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
   resolved.directoryKey = KeyOf(resolved.drive, components, components.size());
 
   for (int attempt = 0; attempt < kResolveAttempts; ++attempt) {
-    resolved.directory =
-        Walk(resolved.drive, components, resolved.hostDirectory);
+    resolved.directory = Walk(resolved.drive, components, resolved.directoryKey,
+                              resolved.hostDirectory);
     resolved.directoryExists = resolved.directory != nullptr;
     if (namesDirectory) {
       resolved.hostPath = resolved.hostDirectory;
@@ -361,7 +361,7 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
       resolved.hostPath = resolved.directory->PathOf(found.spelling);
     } else {
       resolved.finalPart = finalPart;
-      resolved.hostPath = JoinPath(resolved.hostDirectory, finalPart);
+      resolved.hostPath = JoinHostPath(resolved.hostDirectory, finalPart);
     }
     break;
   }

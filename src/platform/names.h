@@ -94,9 +94,11 @@ class Names {
   Found Lookup(HeldDirectory& directory, const std::string& part,
                bool freeExpected = false);
   std::shared_ptr<HeldDirectory> Root(char drive);
-  std::shared_ptr<HeldDirectory> Walk(char drive,
-                                      const std::vector<std::string>& parts,
-                                      std::string& hostPath);
+  // The held directory that the components name, whose key is key; null
+  // when one on the way is missing. Sets hostPath to its host path.
+  std::shared_ptr<HeldDirectory> Walk(
+      char drive, const std::vector<std::string>& components,
+      const std::string& key, std::string& hostPath);
   std::shared_ptr<HeldDirectory> Hold(const std::string& key,
                                       HeldDirectory& parent,
                                       const std::string& spelling,

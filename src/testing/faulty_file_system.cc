@@ -175,10 +175,9 @@ int FaultyFileSystem::ReplaceAt(int fromDirectory, const std::string& from,
   return base_.ReplaceAt(fromDirectory, from, toDirectory, to);
 }
 
-int FaultyFileSystem::List(int directory,
-                           std::vector<DirectoryEntry>& entries) {
+int FaultyFileSystem::List(int directory, const EntryVisitor& each) {
   if (int error = Enter(Call::kList, NameOf(directory))) return error;
-  return base_.List(directory, entries);
+  return base_.List(directory, each);
 }
 
 int FaultyFileSystem::ChangeWorkingDirectory(int directory) {

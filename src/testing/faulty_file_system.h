@@ -86,7 +86,7 @@ class FaultyFileSystem : public FileSystem {
                const std::string& to) override;
   int ReplaceAt(int fromDirectory, const std::string& from, int toDirectory,
                 const std::string& to) override;
-  int List(int directory, std::vector<DirectoryEntry>& entries) override;
+  int List(int directory, const EntryVisitor& each) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;
   int Truncate(int descriptor, std::uint64_t length) override;

@@ -29,16 +29,15 @@ long long CountTics(Files& files, std::string_view pattern, Console& console,
 std::optional<DosPath> TicQueue::Next() {
   for (;;) {
     if (position_ == listed_.size() && !Refill()) return std::nullopt;
-    std::string name = std::move(listed_[position_++]);
     // Every listed name is looked at once per run, also one that is passed
     // over, so that listing again finds only tickets that are new.
-    taken_.insert(name);
+    const std::string_view name = listed_[position_++];
     // A ticket whose name the rules refuse cannot be opened or deleted by
     // that name (a wildcard would even delete others), so it stays where it
     // is; nor is a ticket taken away since the listing handled, nor a
     // symbolic link, which is no ticket and is never touched.
     if (!IsPlainFileName(name)) {
-      if (refused_) refused_(name);
+      if (refused_) refused_(std::string(name));
       continue;
     }
     DosPath ticket = files_.Resolve(name, NameUse::kFile);
@@ -48,12 +47,11 @@ std::optional<DosPath> TicQueue::Next() {
 }
 
 bool TicQueue::Refill() {
-  listed_.clear();
+  taken_.Merge(std::move(listed_));
+  // In ascending order, as a search gives them.
+  listed_ = files_.Matches(pattern_);
+  listed_.Subtract(taken_);
   position_ = 0;
-  for (std::string name = files_.FirstMatch(pattern_); !name.empty();
-       name = files_.NextMatch()) {
-    if (!taken_.contains(name)) listed_.push_back(std::move(name));
-  }
   return !listed_.empty();
 }
 

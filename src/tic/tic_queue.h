@@ -7,11 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/packed_names.h"
 
 namespace ferrow {
 
@@ -47,9 +46,11 @@ class TicQueue {
   Files& files_;
   std::string pattern_;
   RefusedName refused_;
-  std::vector<std::string> listed_;
+  // The listing being worked through, in ascending order, and how far.
+  PackedNames listed_;
   std::size_t position_ = 0;
-  std::unordered_set<std::string> taken_;
+  // Every name of the listings before it, in ascending order.
+  PackedNames taken_;
 };
 
 }  // namespace ferrow
