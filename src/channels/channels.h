@@ -23,6 +23,7 @@ enum ChannelNumber : int {
   kErrorLogChannel = 6,
   kMessageChannel = 7,
   kScanListChannel = 8,
+  kJournalChannel = 9,
 };
 
 class Channels {

@@ -63,6 +63,10 @@ void WriteBadCrcLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Bad CRC");
 }
 
+void WriteDuplicateLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Duplicate");
+}
+
 void WriteLogRule(TextChannel& log) { Line(log, RepeatByte(80, kRuleByte)); }
 
 }  // namespace ferrow

@@ -39,6 +39,9 @@ void WriteBadSizeLine(TextChannel& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12, ": Bad CRC",
 // CR LF. Raises 61, 57.
 void WriteBadCrcLine(TextChannel& log, const TicRecord& tic);
+// Writes blanks up to column 11, the file name padded to 12, ": Duplicate",
+// CR LF. Raises 61, 57.
+void WriteDuplicateLine(TextChannel& log, const TicRecord& tic);
 // Writes the closing rule: 80 bytes 196, CR LF. Raises 61, 57.
 void WriteLogRule(TextChannel& log);
 

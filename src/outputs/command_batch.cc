@@ -37,6 +37,16 @@ void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
                   " /N:" + uploader.Trimmed() + " /G /K /T /E");
 }
 
+void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
+                      const RouteTarget& target, const FixedField& uploader) {
+  const std::string listing = UpperCase(target.listingName);
+  const std::string fileArea = target.fileArea.Trimmed();
+  std::string& written = queued[static_cast<std::size_t>(slot - 1)];
+  if (written == listing + '\t' + fileArea) return;
+  WriteFileCommand(batch, listing, fileArea, uploader);
+  written = listing + '\t' + fileArea;
+}
+
 void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,
                        const std::string& startDirectory) {
   Line(batch, "CLS");

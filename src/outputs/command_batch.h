@@ -2,12 +2,15 @@
 // run to upload the message and add the received files to its file areas.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "channels/channels.h"
+#include "settings/area_table.h"
 #include "settings/settings.h"
 #include "text/fixed_field.h"
-#include "channels/channels.h"
+#include "tic/route_target.h"
 
 namespace ferrow {
 
@@ -24,6 +27,14 @@ void WriteBatchOpening(TextChannel& batch, const Settings& settings);
 void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
                       std::string_view fileAreaTrimmed,
                       const FixedField& uploader);
+// The WCFILE line a run has written for each slot, by its listing name and
+// file area; empty for a slot that has had none.
+using QueuedCommands = std::array<std::string, kAreaSlots>;
+// Writes the slot's WCFILE line for the target (WriteFileCommand with its
+// listing name and file area) unless the run has written that line for the
+// slot already, and notes it in queued. Raises 61, 57.
+void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
+                      const RouteTarget& target, const FixedField& uploader);
 // Writes "CLS", the start drive and "CD " with the start directory padded with
 // blanks to at least 24 characters, each line ended by CR LF. Raises 61, 57.
 void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,

@@ -52,6 +52,7 @@ bool FinishRun(Run& run) {
     channels.Close(channel);
   }
   run.listings.CloseAll();
+  run.journal.Close();
   run.files.ChangeDirectory(state.startDirectory);
   Console& console = run.console;
   console.SetColour(0);
@@ -60,6 +61,10 @@ bool FinishRun(Run& run) {
   // From here on outside programs write to the terminal; what they show stays.
   DetachTerminal();
   const bool packed = PackUploadMessage(run.files, run.settings, run.commands);
+  // Only now is every file of the journal announced: the batch is complete
+  // and the reply packet made. A run stopped before this point leaves the
+  // journal, and the next run announces its files.
+  if (packed) run.journal.Remove();
   console.ClearScreen();
   console.ClearScreen();
   console.SetColour(7);

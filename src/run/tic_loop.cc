@@ -1,6 +1,5 @@
 #include "run/tic_loop.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "outputs/upload_message.h"
 #include "platform/signals.h"
 #include "run/error_dispatch.h"
+#include "run/journal_replay.h"
 #include "run/notices.h"
 #include "text/text_ops.h"
 #include "tic/area_router.h"
@@ -25,13 +25,9 @@ namespace ferrow {
 
 namespace {
 
-// Which slots have had their file-database command written in this run.
-using QueuedCommands = std::array<bool, kAreaSlots>;
-
 // The ticket's name with the directory it lies in, the current one.
 std::string TicketPath(const Files& files, const std::string& name) {
-  const std::string directory = files.CurrentDirectory();
-  return directory.ends_with('\\') ? directory + name : directory + "\\" + name;
+  return files.InCurrentDirectory(name);
 }
 
 std::string Hex8(std::uint32_t value) {
@@ -86,6 +82,8 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
     case TicketProblem::kBadCrc:
       return "bad CRC (ticket " + Hex8(tic.crcClaim.value_or(0)) + ", file " +
              Hex8(check.crc.value_or(0)) + ")";
+    case TicketProblem::kDuplicate:
+      return "duplicate: " + tic.fileName.Trimmed() + " is placed already";
     case TicketProblem::kNone:
       break;
   }
@@ -117,6 +115,9 @@ void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
     case TicketProblem::kBadCrc:
       WriteBadCrcLine(log, run.tic);
       break;
+    case TicketProblem::kDuplicate:
+      WriteDuplicateLine(log, run.tic);
+      break;
     case TicketProblem::kNone:
       break;
   }
@@ -138,50 +139,36 @@ std::optional<ArrivedFile> CheckArrivedFile(Run& run, DosPath received) {
   }
 }
 
-// True when the ticket's file is in its area already and the area's
-// listing ends with the ticket's line: a run stopped after the move and
-// before the ticket's delete. Only looks, and makes nothing.
-bool PlacedByAStoppedRun(Run& run, const AreaSlot& area, DosPath& target) {
-  target =
-      run.files.Resolve(TargetName(area, run.tic.fileName), NameUse::kNewFile);
-  if (!target.exists || !target.entry.isRegular ||
-      target.drive != run.files.CurrentDrive()) {
-    return false;
-  }
-  const RouteTarget route = RouteTo(area);
-  return run.files.FileExists(route.listingName) &&
-         ListingEndsWithLine(run.listings, route, run.tic);
-}
-
 // Routes the ticket to its slot: shows the target and writes the slot's
 // file-database command the first time the slot is used in the run.
 void RouteTicket(Run& run, int slot, QueuedCommands& queued) {
   const AreaSlot& area = run.areas.slots[slot - 1];
   run.target = RouteTo(area);
   run.progress.ShowTarget(run.target, run.tic);
-  if (!queued[slot - 1]) {
-    WriteFileCommand(run.channels.At(kBatchChannel),
-                     UpperCase(run.target.listingName), area.fileArea.Trimmed(),
-                     run.settings.UPLOADER);
-    queued[slot - 1] = true;
-  }
+  QueueFileCommand(run.channels.At(kBatchChannel), queued, slot, run.target,
+                   run.settings.UPLOADER);
 }
 
-// The listing line first, on the disk, then the move: a kill between them
-// leaves the line last in the listing with its file and ticket still
-// inbound, which the next run places under that line; never a placed file
-// without its line. A failing move takes the line back out. Returns whether
-// the file was placed; a file that vanished since it was checked is
-// reported, and its ticket waits for a later run.
-bool PlaceReceivedFile(Run& run, const DosPath& received,
-                       const DosPath& target) {
-  const ListingEntry entry =
-      AppendListingLine(run.listings, run.target, run.tic);
+// The journal's record first, then the listing line, each on the disk, then
+// the move: a run stopped anywhere after the record is finished by the next
+// one from it, which finds the line where the record says or writes it, and
+// a placed file is never without its line. A failing move takes the line
+// and the record back out. Returns whether the file was placed; a file that
+// vanished since it was checked is reported, and its ticket waits for a
+// later run.
+bool PlaceReceivedFile(Run& run, const DosPath& ticket, int slot,
+                       const DosPath& received, const DosPath& target) {
+  TextChannel& listing = run.listings.Open(run.target.listingName);
+  const TextChannel::Point record = run.journal.Append(
+      {ticket.finalPart, slot, target.name, listing.position(), run.target,
+       run.tic});
+  const TextChannel::Point line = AppendListingLine(listing, run.tic);
   try {
     MoveReceivedFile(run.files, received, target);
   } catch (const RunError& error) {
-    TakeBackListingLine(run.channels, entry);
+    TakeBackListingLine(run.channels, line);
     run.listings.Close();
+    run.journal.TakeBack(record);
     ResumeOrStop(run, error);
     return false;
   }
@@ -196,35 +183,34 @@ void AnnounceAndDelete(Run& run, const DosPath& ticket) {
   WriteScanLine(run.channels.At(kScanListChannel), run.target, run.tic);
   run.files.DeleteFile(ticket);
   ++run.state.placedCount;
+  run.placed.AddFile(run.tic.fileName);
 }
 
-// A ticket whose file a stopped run placed and listed before the ticket
-// could be deleted is finished as if this run had placed the file: its
-// outputs and its delete, with a notice. Returns whether it was.
-bool FinishPlacedTicket(Run& run, const DosPath& ticket, int slot,
-                        QueuedCommands& queued) {
-  DosPath placed;
-  if (!PlacedByAStoppedRun(run, run.areas.slots[slot - 1], placed)) {
-    return false;
-  }
-  run.files.CheckDeletable(ticket);
-  RouteTicket(run, slot, queued);
+// A ticket whose file a stopped run placed, as a record of its journal
+// says, is deleted with a notice; the record has announced the file.
+// Returns whether it was.
+bool FinishFromJournal(Run& run, const DosPath& ticket) {
+  const std::string* placed =
+      run.placed.PlacedByRecord(ticket.finalPart, run.tic);
+  if (placed == nullptr) return false;
+  WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
+  run.files.DeleteFile(ticket);
   Notify(run, "finished " + TicketPath(run.files, ticket.finalPart) + ": " +
-                  placed.name +
+                  *placed +
                   " was placed by a run that stopped before deleting the "
                   "ticket");
-  AnnounceAndDelete(run, ticket);
   return true;
 }
 
-// Reads the ticket and acts on it: set aside, left waiting for its file, its
-// file placed, or finished when a stopped run placed the file. The ticket is
-// deleted only once its file is placed and every output names it.
+// Reads the ticket and acts on it: finished when a stopped run placed its
+// file, set aside, left waiting for its file, or its file placed. The ticket
+// is deleted only once its file is placed and every output names it.
 void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   Channels& channels = run.channels;
   channels.Open(ticket, kConfigChannel, ChannelKind::kInput);
   run.progress.ShowTicName(ticket.finalPart);
   ReadTicket(channels, run.tic);
+  if (FinishFromJournal(run, ticket)) return;
   if (run.state.bulletinOpen) {
     WriteBulletinLine(channels.At(kBulletinChannel), run.tic);
   }
@@ -237,7 +223,9 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
     return;
   }
   DosPath received = FindReceivedFile(run.files, run.tic.fileName);
-  if (!received.exists && FinishPlacedTicket(run, ticket, slot, queued)) {
+  // Its file was taken by an earlier ticket: it is announced once.
+  if (!received.exists && run.placed.HasFile(run.tic.fileName)) {
+    SetAsideTicketFor(run, ticket, TicketProblem::kDuplicate);
     return;
   }
   const std::optional<ArrivedFile> arrived =
@@ -260,7 +248,7 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   // anything of it is placed.
   run.files.CheckDeletable(ticket);
   RouteTicket(run, slot, queued);
-  if (!PlaceReceivedFile(run, arrived->path, target)) return;
+  if (!PlaceReceivedFile(run, ticket, slot, arrived->path, target)) return;
   AnnounceAndDelete(run, ticket);
 }
 
@@ -281,6 +269,7 @@ void ProcessTics(Run& run) {
   state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
   run.progress.Restart();
   QueuedCommands queued{};
+  TakeJournalRecords(run, queued);
   // Such a ticket cannot be opened or deleted by its name; it stays, and the
   // sysop is told.
   TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()),

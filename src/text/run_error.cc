@@ -34,6 +34,7 @@ constexpr MessageEntry kMessages[] = {
     {kPathNotFound, "Path not found"},
     {kValueTooLong, "Value too long"},
     {kNoAreaSet, "No area set"},
+    {kJournalUnusable, "Run journal unusable"},
 };
 
 // The base name of a source file, so that the place does not depend on the

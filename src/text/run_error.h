@@ -41,6 +41,8 @@ enum ErrorNumber : int {
   kValueTooLong = 245,
   // An area table whose five slots all have a blank tag.
   kNoAreaSet = 246,
+  // A run journal that cannot be used; the detail says why and what to do.
+  kJournalUnusable = 247,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };

@@ -15,14 +15,15 @@ namespace ferrow {
 
 // What keeps a ticket from being routed: its area or file name, a received
 // file that is no regular file, or one that disagrees with the ticket's
-// claims.
+// claims; or its file already placed in the run for another ticket.
 enum class TicketProblem {
   kNone,
   kUnknownArea,
   kBadFileName,
   kNotRegularFile,
   kBadSize,
-  kBadCrc
+  kBadCrc,
+  kDuplicate
 };
 
 // The first slot (1 to 5) whose tag equals the area tag, whole 8-character
@@ -52,8 +53,9 @@ RouteTarget RouteTo(const AreaSlot& slot);
 DosPath FindReceivedFile(Files& files, const FixedField& fileName);
 // The received file's name in the slot's directory, resolved; its exists
 // tells whether the name is taken already, in any case. Raises 76 when the
-// directory is missing and 74 when it lies on another drive than the current
-// directory.
+// slot has no path or its directory is missing (or is a file) and 74 when
+// it lies on another drive than the current directory, each with a detail
+// that says so.
 DosPath FindTarget(Files& files, const AreaSlot& slot,
                    const FixedField& fileName);
 

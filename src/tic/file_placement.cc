@@ -17,35 +17,28 @@ std::string ListingText(const TicRecord& tic) {
 
 }  // namespace
 
-ListingEntry AppendListingLine(KeptListings& listings,
-                               const RouteTarget& target,
-                               const TicRecord& tic) {
-  TextChannel& listing = listings.Open(target.listingName);
-  const std::string text = ListingText(tic);
-  ListingEntry entry;
-  // A run stopped between the line and the move leaves the line last; the
-  // file it names is placed now without a second line.
-  if (listing.EndsWithLine(text + "\r\n")) return entry;
-  entry.before = listing.Mark();
-  listing.Write(text);
+TextChannel::Point AppendListingLine(TextChannel& listing,
+                                     const TicRecord& tic) {
+  const TextChannel::Point before = listing.Mark();
+  listing.Write(ListingText(tic));
   listing.EndLine();
   // On the disk before the file moves, so that no placed file is without
   // its line.
-  listing.WriteThrough(entry.before);
-  entry.appended = true;
-  return entry;
+  listing.WriteThrough(before);
+  return before;
 }
 
-bool ListingEndsWithLine(KeptListings& listings, const RouteTarget& target,
-                         const TicRecord& tic) {
-  TextChannel& listing = listings.Open(target.listingName);
-  const bool ends = listing.EndsWithLine(ListingText(tic) + "\r\n");
-  listings.Close();
-  return ends;
+bool ListingHoldsLineAt(Files& files, const std::string& listingName,
+                        const TicRecord& tic, std::uint64_t offset) {
+  const DosPath listing = files.Resolve(listingName, NameUse::kFile);
+  if (!listing.exists) return false;
+  const std::string line = ListingText(tic) + "\r\n";
+  return files.Open(listing, HostFileMode::kInput)->ReadAt(offset, line.size()) ==
+         line;
 }
 
-void TakeBackListingLine(Channels& channels, const ListingEntry& entry) {
-  if (entry.appended) channels.At(kListingChannel).GoBackTo(entry.before);
+void TakeBackListingLine(Channels& channels, const TextChannel::Point& before) {
+  channels.At(kListingChannel).GoBackTo(before);
 }
 
 void MoveReceivedFile(Files& files, const DosPath& received,
