@@ -81,6 +81,12 @@ bool StoreWhole(FixedField& field, const std::string& value) {
   return true;
 }
 
+// "Ferrow run journal " and a number other than this layout's.
+bool IsOtherVersion(std::string_view line) {
+  return line.starts_with(kVersionStart) &&
+         DecimalValue(line.substr(kVersionStart.size())).has_value();
+}
+
 std::optional<JournalRecord> ParseRecord(std::string_view line) {
   std::array<std::string, kFields> fields;
   std::size_t count = 0;
@@ -151,9 +157,8 @@ JournalReading ReadJournal(std::string_view bytes) {
     start = end + kLineEnd.size();
     if (number == 1) {
       if (line != kJournalFirstLine) {
-        reading.problem = line.starts_with(kVersionStart)
-                              ? JournalProblem::kOtherVersion
-                              : JournalProblem::kNotAJournal;
+        reading.problem = IsOtherVersion(line) ? JournalProblem::kOtherVersion
+                                               : JournalProblem::kNotAJournal;
         reading.problemLine = number;
         return reading;
       }
