@@ -36,8 +36,8 @@ const std::string kBar = ListingLine("BAR.ZIP", "Second file");
 
 // A.TIC sends FOO.ZIP to UTILS, B.TIC sends BAR.ZIP to GAMES; every run
 // that gets as far as its reply packet keeps it (see WriteKeepingPacker).
-struct JournalRun {
-  JournalRun() {
+struct TwoTicketJournal {
+  TwoTicketJournal() {
     WriteStandardSetup(tree, WriteKeepingPacker(tree));
     WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "First file");
     WriteTicket(tree, "B.TIC", "GAMES", "BAR.ZIP", "Second file");
@@ -127,7 +127,7 @@ const std::string kFinishedB =
 // once and announced in its message, in the order they were placed, with
 // their areas' WCFILE lines in its batch; only a run ended after its packet
 // and before the journal's removal announces them twice.
-TEST(JournalRun, ARunEndedAtAnyStepIsFinishedByTheNext) {
+TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
   struct Case {
     const char* name;
     Call call;
@@ -153,7 +153,7 @@ TEST(JournalRun, ARunEndedAtAnyStepIsFinishedByTheNext) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JournalRun t;
+    TwoTicketJournal t;
     ASSERT_TRUE(t.RunKilledBefore(c.call, c.file)) << "the run was not ended";
     EXPECT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
     EXPECT_EQ(t.RunIt(false), kExitDone) << t.err;
@@ -168,8 +168,8 @@ TEST(JournalRun, ARunEndedAtAnyStepIsFinishedByTheNext) {
 
 // A fatal stop after a file was placed: the mended run announces it before
 // its own tickets, in every output, and counts it.
-TEST(JournalRun, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
-  JournalRun t;
+TEST(JournalReplay, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
+  TwoTicketJournal t;
   std::filesystem::remove(t.tree.Path("FILES/GAMES"));
   EXPECT_EQ(t.RunIt(), kExitFatal);
   EXPECT_EQ(t.tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
@@ -198,8 +198,8 @@ TEST(JournalRun, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
 // A record the disk does not take stops the run before anything else of
 // its file changes: the ticket waits untouched, and the files placed before
 // it are announced once, by the next run.
-TEST(JournalRun, AJournalWriteThatFailsLeavesTheTicketWaiting) {
-  JournalRun t;
+TEST(JournalReplay, AJournalWriteThatFailsLeavesTheTicketWaiting) {
+  TwoTicketJournal t;
   // Room for the first line and the first record, and a little more.
   t.faulty.LimitRoom("ferrow.jnl", 160, ENOSPC);
   EXPECT_EQ(t.RunIt(), kExitFatal);
@@ -224,8 +224,8 @@ TEST(JournalRun, AJournalWriteThatFailsLeavesTheTicketWaiting) {
 
 // A run whose packer makes no reply packet keeps its journal, so the next
 // run announces the files in a packet of its own.
-TEST(JournalRun, ARunWithoutAReplyPacketKeepsTheJournal) {
-  JournalRun t;
+TEST(JournalReplay, ARunWithoutAReplyPacketKeepsTheJournal) {
+  TwoTicketJournal t;
   t.tree.Write("pack.sh", "exit 1\n");
   EXPECT_EQ(t.RunIt(), kExitNoPacket);
   EXPECT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
@@ -238,8 +238,8 @@ TEST(JournalRun, ARunWithoutAReplyPacketKeepsTheJournal) {
 
 // A record whose file has gone from both places since is not announced: the
 // sysop is told, and its ticket waits for the file.
-TEST(JournalRun, ARecordWhoseFileHasGoneIsToldAndNotAnnounced) {
-  JournalRun t;
+TEST(JournalReplay, ARecordWhoseFileHasGoneIsToldAndNotAnnounced) {
+  TwoTicketJournal t;
   ASSERT_TRUE(t.RunKilledBefore(Call::kRenameAt, "FOO.ZIP"));
   std::filesystem::remove(t.tree.Path("IN/FOO.ZIP"));
   EXPECT_EQ(t.RunIt(), kExitDone) << t.err;
