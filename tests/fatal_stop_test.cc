@@ -21,8 +21,8 @@ const std::string kErrorLogHeader =
 std::string ErrorEntry(const std::string& message,
                        const std::string& cause = "") {
   return "\r\n03-07-26  14:05:09     " + message + "\r\n" +
-         (cause.empty() ? "" : std::string(23, ' ') + cause) + "\r\n" +
-         kStars + "\r\n";
+         (cause.empty() ? "" : std::string(23, ' ') + cause) + "\r\n" + kStars +
+         "\r\n";
 }
 const char kUnexpected[] = "An unexpected FATAL error has occurred.";
 
@@ -36,9 +36,8 @@ TEST(FatalStopRun, MissingInboundDirectoryIsRecordedAndExitsOne) {
                             "): No such file or directory";
   EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
             kErrorLogHeader + ErrorEntry(kUnexpected, cause));
-  EXPECT_EQ(r.err,
-            std::string(kUnexpected) + "\nCannot continue.\nferrow: " + cause +
-                "\n");
+  EXPECT_EQ(r.err, std::string(kUnexpected) +
+                       "\nCannot continue.\nferrow: " + cause + "\n");
   EXPECT_EQ(r.out, "") << "no screen output without a terminal";
   // The outputs opened before the stop keep what was written, no closing.
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), "03-07-26  14:05:09\r\n");
@@ -131,7 +130,8 @@ TEST(FatalStopRun, AnAreaThatCannotTakeItsFileNamesTheCause) {
       {"a missing area directory", "Area 3=LOST\r\nPath 3=C:\\NOWHERE\\\r\n",
        "cannot move into C:\\NOWHERE\\ (ROOT/NOWHERE): No such file or "
        "directory"},
-      {"a missing directory further up", "Area 3=LOST\r\nPath 3=C:\\NO\\WHERE\\\r\n",
+      {"a missing directory further up",
+       "Area 3=LOST\r\nPath 3=C:\\NO\\WHERE\\\r\n",
        "cannot move into C:\\NO\\WHERE\\ (ROOT/NO/WHERE): No such file or "
        "directory"},
       {"an area path that is a file", "Area 3=LOST\r\nPath 3=C:\\FLAT\\\r\n",
@@ -143,8 +143,8 @@ TEST(FatalStopRun, AnAreaThatCannotTakeItsFileNamesTheCause) {
        "cannot move into D:\\ (ROOT/OTHER): drive D: is not the inbound "
        "directory's drive C:"},
       {"a Path line missing", "Area 3=LOST\r\n", "area LOST" + noPath},
-      {"blanks around =",
-       "Area 3=LOST\r\nPath 3 = C:\\FILES\\UTIL\\\r\n", "area LOST" + noPath},
+      {"blanks around =", "Area 3=LOST\r\nPath 3 = C:\\FILES\\UTIL\\\r\n",
+       "area LOST" + noPath},
       {"a blank after =", "Area 3=LOST\r\nPath 3= C:\\FILES\\UTIL\\\r\n",
        "area LOST" + noPath},
   };
@@ -164,8 +164,8 @@ TEST(FatalStopRun, AnAreaThatCannotTakeItsFileNamesTheCause) {
       cause.replace(at, 4, tree.root());
     }
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(kUnexpected) + "\nCannot continue.\nferrow: " +
-                         cause + "\n");
+    EXPECT_EQ(r.err, std::string(kUnexpected) +
+                         "\nCannot continue.\nferrow: " + cause + "\n");
     EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
               kErrorLogHeader + ErrorEntry(kUnexpected, cause));
     EXPECT_EQ(tree.Read("IN/A.TIC"),

@@ -214,8 +214,8 @@ int CheckAnnouncements(const TempTree& tree, int tickets,
           << "announced again after a run that was not killed";
     }
     const Area& area = kAreas[i % 3];
-    std::string listing = std::string("C:\\") + area.directory + "\\" +
-                          area.tag + ".BBS";
+    std::string listing =
+        std::string("C:\\") + area.directory + "\\" + area.tag + ".BBS";
     std::replace(listing.begin(), listing.end(), '/', '\\');
     for (const std::size_t p : in) {
       EXPECT_NE(packets[p].batch.find("WCFILE /A:ADD /D:" + listing + " "),
@@ -302,8 +302,8 @@ TEST(KilledRun, KillsAtRandomMomentsLoseNothingAndAnnounceEachFileOnce) {
   EXPECT_FALSE(tree.Exists("FERROW/ferrow.jnl"));
   const int again = CheckAnnouncements(tree, tickets, packetOfKilledRun);
   std::cout << "kills " << landed << " (" << inFinishStage
-            << " after the packer started), announcements made again "
-            << again << "\n";
+            << " after the packer started), announcements made again " << again
+            << "\n";
 }
 
 // A file moved onto another mount is copied; a kill during the copy leaves

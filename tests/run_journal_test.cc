@@ -62,7 +62,8 @@ TEST(JournalRun, AStoppedRunsFilesAreAnnouncedWithoutTicketsOfItsOwn) {
             kBatchOpening + kUtilsCommand + kBatchClosing);
   EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
             "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
-  EXPECT_NE(tree.Read("IN/NEWFILES.BUL").find("@0B@FOO.ZIP            @0D@A file\r\n"),
+  EXPECT_NE(tree.Read("IN/NEWFILES.BUL")
+                .find("@0B@FOO.ZIP            @0D@A file\r\n"),
             std::string::npos);
   // Nothing placed again, and the journal done with.
   EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), kFooLine);
@@ -126,7 +127,8 @@ TEST(JournalRun, ACutLastRecordIsLeftOut) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Announced(tree), (std::vector<Files>{{"FOO.ZIP", "BAR.ZIP"}}));
-  EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"), ListingLine("BAR.ZIP", "B file"));
+  EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"),
+            ListingLine("BAR.ZIP", "B file"));
   EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar");
   EXPECT_FALSE(tree.Exists("FERROW/ferrow.jnl"));
 }

@@ -148,8 +148,9 @@ TEST(ErrorLogEntry, EntryLineOutsideOneToFourRaises5) {
   TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
   for (int line : {0, 5}) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(RaisedNumber(
-                  [&] { WriteErrorEntryLine(log, line, "Disk full", "", clock); }),
+    EXPECT_EQ(RaisedNumber([&] {
+                WriteErrorEntryLine(log, line, "Disk full", "", clock);
+              }),
               kIllegalFunctionCall);
   }
   log.Close();

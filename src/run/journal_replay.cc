@@ -9,8 +9,8 @@
 #include "outputs/upload_message.h"
 #include "platform/signals.h"
 #include "run/notices.h"
-#include "tic/area_router.h"
 #include "text/run_error.h"
+#include "tic/area_router.h"
 #include "tic/file_placement.h"
 
 namespace ferrow {
@@ -28,8 +28,9 @@ bool CompletePlacement(Run& run, const JournalRecord& record) {
   const DosPath received = FindReceivedFile(files, record.tic.fileName);
   if (!received.exists) {
     Notify(run, "the journal names " + record.placedName + " (ticket " +
-                    record.ticketName + "), but the file is neither there nor " +
-                    "in " + files.CurrentDirectory() + "; it is not announced");
+                    record.ticketName +
+                    "), but the file is neither there nor " + "in " +
+                    files.CurrentDirectory() + "; it is not announced");
     return false;
   }
   std::optional<TextChannel::Point> line;

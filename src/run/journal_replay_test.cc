@@ -49,8 +49,9 @@ struct TwoTicketJournal {
   // or on the real one; gives its exit status and keeps its standard error.
   int RunIt(bool faults = true) {
     tree.Enter("FERROW");
-    ferrow::Run run(clock, commands, faults ? static_cast<FileSystem&>(faulty)
-                                            : static_cast<FileSystem&>(posix));
+    ferrow::Run run(clock, commands,
+                    faults ? static_cast<FileSystem&>(faulty)
+                           : static_cast<FileSystem&>(posix));
     run.files.MapDrives();
     testing::internal::CaptureStderr();
     const int status = RunUnderDispatch(run);
@@ -91,8 +92,8 @@ struct TwoTicketJournal {
     EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
     EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), kFoo);
     EXPECT_EQ(tree.Read("FILES/GAMES/GAMES.bbs"), kBar);
-    for (const char* gone : {"IN/A.TIC", "IN/B.TIC", "IN/FOO.ZIP",
-                             "IN/BAR.ZIP", "FERROW/ferrow.jnl"}) {
+    for (const char* gone : {"IN/A.TIC", "IN/B.TIC", "IN/FOO.ZIP", "IN/BAR.ZIP",
+                             "FERROW/ferrow.jnl"}) {
       EXPECT_FALSE(tree.Exists(gone)) << gone;
     }
   }
@@ -136,20 +137,41 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
     std::string finished;          // what the run to the end says
   };
   const Case cases[] = {
-      {"before the first listing line", Call::kWrite, "UTILS.bbs", {kBoth},
+      {"before the first listing line",
+       Call::kWrite,
+       "UTILS.bbs",
+       {kBoth},
        kFinishedA},
-      {"before the first move", Call::kRenameAt, "FOO.ZIP", {kBoth},
+      {"before the first move",
+       Call::kRenameAt,
+       "FOO.ZIP",
+       {kBoth},
        kFinishedA},
-      {"before the first ticket's delete", Call::kUnlinkAt, "A.TIC", {kBoth},
+      {"before the first ticket's delete",
+       Call::kUnlinkAt,
+       "A.TIC",
+       {kBoth},
        kFinishedA},
-      {"before the second listing line", Call::kWrite, "GAMES.bbs", {kBoth},
+      {"before the second listing line",
+       Call::kWrite,
+       "GAMES.bbs",
+       {kBoth},
        kFinishedB},
-      {"before the second ticket's delete", Call::kUnlinkAt, "B.TIC", {kBoth},
+      {"before the second ticket's delete",
+       Call::kUnlinkAt,
+       "B.TIC",
+       {kBoth},
        kFinishedB},
-      {"in the finish stage, before the message is written out", Call::kWrite,
-       "MYBBS.msg", {kBoth}, ""},
-      {"after the packet, before the journal's removal", Call::kUnlinkAt,
-       "ferrow.jnl", {kBoth, kBoth}, ""},
+      {"in the finish stage, before the message is written out",
+       Call::kWrite,
+       "MYBBS.msg",
+       {kBoth},
+       ""},
+      {"after the packet, before the journal's removal",
+       Call::kUnlinkAt,
+       "ferrow.jnl",
+       {kBoth, kBoth},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -111,11 +111,10 @@ int RunSteps(Run& run) {
   run.files.ChangeDirectory(settings.INBOUND.Padded());
   state.ticPattern.Store("*.tic");
   // A stopped run's files are announced also when no ticket waits.
-  state.ticCount =
-      run.journal.HasRecords()
-          ? run.files.CountPlainFiles(state.ticPattern.Padded())
-          : CountTics(run.files, state.ticPattern.Padded(), run.console,
-                      state.startDirectory);
+  state.ticCount = run.journal.HasRecords()
+                       ? run.files.CountPlainFiles(state.ticPattern.Padded())
+                       : CountTics(run.files, state.ticPattern.Padded(),
+                                   run.console, state.startDirectory);
   if (state.ticCount == 0 && !run.journal.HasRecords()) {
     CloseOutputsOrEmergencyStop(run);
     return kExitDone;

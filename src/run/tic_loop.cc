@@ -159,9 +159,9 @@ void RouteTicket(Run& run, int slot, QueuedCommands& queued) {
 bool PlaceReceivedFile(Run& run, const DosPath& ticket, int slot,
                        const DosPath& received, const DosPath& target) {
   TextChannel& listing = run.listings.Open(run.target.listingName);
-  const TextChannel::Point record = run.journal.Append(
-      {ticket.finalPart, slot, target.name, listing.position(), run.target,
-       run.tic});
+  const TextChannel::Point record =
+      run.journal.Append({ticket.finalPart, slot, target.name,
+                          listing.position(), run.target, run.tic});
   const TextChannel::Point line = AppendListingLine(listing, run.tic);
   try {
     MoveReceivedFile(run.files, received, target);

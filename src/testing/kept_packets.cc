@@ -16,12 +16,16 @@ std::string WriteKeepingPacker(const TempTree& tree, const std::string& pause) {
   tree.Write("pack.sh",
              "d=../PACKETS/$(date +%s%N)\n"
              "mkdir -p \"$d\"\n"
-             "sleep " + pause + "\n"
-             "cp fermsg.bat \"$d/bat\"\n"
-             "cp \"$2\" \"$d/msg.part\" && mv \"$d/msg.part\" \"$d/msg\"\n"
-             "cp \"$2\" \"$1\"\n"
-             "sleep " + pause + "\n"
-             "touch \"$d/done\"\n");
+             "sleep " +
+                 pause +
+                 "\n"
+                 "cp fermsg.bat \"$d/bat\"\n"
+                 "cp \"$2\" \"$d/msg.part\" && mv \"$d/msg.part\" \"$d/msg\"\n"
+                 "cp \"$2\" \"$1\"\n"
+                 "sleep " +
+                 pause +
+                 "\n"
+                 "touch \"$d/done\"\n");
   return "PACKER=sh ../pack.sh\r\n";
 }
 
@@ -36,8 +40,10 @@ std::vector<KeptPacket> KeptPackets(const TempTree& tree) {
   for (const std::string& name : names) {
     const std::string directory = "PACKETS/" + name + "/";
     KeptPacket packet;
-    if (tree.Exists(directory + "msg")) packet.message = tree.Read(directory + "msg");
-    if (tree.Exists(directory + "bat")) packet.batch = tree.Read(directory + "bat");
+    if (tree.Exists(directory + "msg"))
+      packet.message = tree.Read(directory + "msg");
+    if (tree.Exists(directory + "bat"))
+      packet.batch = tree.Read(directory + "bat");
     packet.done = tree.Exists(directory + "done");
     packets.push_back(std::move(packet));
   }

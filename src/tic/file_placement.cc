@@ -33,8 +33,8 @@ bool ListingHoldsLineAt(Files& files, const std::string& listingName,
   const DosPath listing = files.Resolve(listingName, NameUse::kFile);
   if (!listing.exists) return false;
   const std::string line = ListingText(tic) + "\r\n";
-  return files.Open(listing, HostFileMode::kInput)->ReadAt(offset, line.size()) ==
-         line;
+  return files.Open(listing, HostFileMode::kInput)
+             ->ReadAt(offset, line.size()) == line;
 }
 
 void TakeBackListingLine(Channels& channels, const TextChannel::Point& before) {

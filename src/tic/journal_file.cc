@@ -59,8 +59,8 @@ std::optional<JournalReading> ReadJournalFile(Files& files,
                                               const std::string& journalName) {
   const DosPath path = files.Resolve(journalName, NameUse::kFile);
   if (!path.exists) return std::nullopt;
-  const std::string cannotRead = "The run journal " + journalName +
-                                 " cannot be read (";
+  const std::string cannotRead =
+      "The run journal " + journalName + " cannot be read (";
   const std::string whatToDo =
       "). It lists files a stopped run placed but did not announce: make it "
       "a readable file and start the run again.";

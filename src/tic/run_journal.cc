@@ -92,8 +92,8 @@ std::optional<JournalRecord> ParseRecord(std::string_view line) {
   std::size_t count = 0;
   for (std::size_t start = 0;;) {
     const std::size_t end = line.find(kSeparator, start);
-    const std::string_view raw = line.substr(
-        start, end == std::string_view::npos ? end : end - start);
+    const std::string_view raw =
+        line.substr(start, end == std::string_view::npos ? end : end - start);
     if (count == kFields) return std::nullopt;
     std::optional<std::string> value = FieldValue(raw);
     if (!value) return std::nullopt;

@@ -28,7 +28,8 @@ JournalRecord Record(const std::string& ticket, int slot,
 
 // A record's line as the README shows it: its fields joined by tabs.
 const std::string kFooLine =
-    "A.TIC\t1\tC:\\FILES\\UTIL\\FOO.ZIP\t146\tUtilities\t12\tC:\\FILES\\UTIL\\\t"
+    "A.TIC\t1\tC:\\FILES\\UTIL\\FOO.ZIP\t146\tUtilities\t12\tC:"
+    "\\FILES\\UTIL\\\t"
     "C:\\FILES\\UTIL\\UTILS.bbs\tFOO.ZIP\tA file\r\n";
 
 void ExpectSameRecord(const JournalRecord& got, const JournalRecord& want) {
@@ -65,8 +66,8 @@ TEST(JournalLine, IsReadBackAsTheSameRecord) {
        "a%0D%0Ab%7F"},
       {"code page 437 bytes", Record("A.TIC", 4, "FOO.ZIP", "\xB0\xDB\xE3"),
        "\xB0\xDB\xE3"},
-      {"fields at their widths", Record("ABCDEFGH.TIC", 5, "ABCDEFGH.ZIP", wide),
-       wide.c_str()},
+      {"fields at their widths",
+       Record("ABCDEFGH.TIC", 5, "ABCDEFGH.ZIP", wide), wide.c_str()},
       {"a description of blanks", Record("A.TIC", 1, "FOO.ZIP", "   "), ""},
   };
   for (const Case& c : cases) {
@@ -98,18 +99,31 @@ TEST(ReadJournal, TakesCompleteRecordsAndIgnoresACutLastOne) {
       {"empty", "", {}, 0, false},
       {"the first line alone", kFirst, {}, kFirst.size(), false},
       {"the first line cut", kFirst.substr(0, 10), {}, 0, true},
-      {"the first line without its LF", kFirst.substr(0, kFirst.size() - 1),
-       {}, 0, true},
-      {"two records", kFirst + kFooLine + bar, {"A.TIC", "B.TIC"},
-       kFirst.size() + kFooLine.size() + bar.size(), false},
-      {"a cut second record", kFirst + kFooLine + bar.substr(0, 20), {"A.TIC"},
-       kFirst.size() + kFooLine.size(), true},
+      {"the first line without its LF",
+       kFirst.substr(0, kFirst.size() - 1),
+       {},
+       0,
+       true},
+      {"two records",
+       kFirst + kFooLine + bar,
+       {"A.TIC", "B.TIC"},
+       kFirst.size() + kFooLine.size() + bar.size(),
+       false},
+      {"a cut second record",
+       kFirst + kFooLine + bar.substr(0, 20),
+       {"A.TIC"},
+       kFirst.size() + kFooLine.size(),
+       true},
       {"a second record without its LF",
-       kFirst + kFooLine + bar.substr(0, bar.size() - 1), {"A.TIC"},
-       kFirst.size() + kFooLine.size(), true},
+       kFirst + kFooLine + bar.substr(0, bar.size() - 1),
+       {"A.TIC"},
+       kFirst.size() + kFooLine.size(),
+       true},
       {"a second record without its line end",
-       kFirst + kFooLine + bar.substr(0, bar.size() - 2), {"A.TIC"},
-       kFirst.size() + kFooLine.size(), true},
+       kFirst + kFooLine + bar.substr(0, bar.size() - 2),
+       {"A.TIC"},
+       kFirst.size() + kFooLine.size(),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,7 +163,8 @@ TEST(ReadJournal, FindsWhatMakesAJournalUnusable) {
       {"another file", "@echo off\r\n", JournalProblem::kNotAJournal, 1},
       {"a first line with LF alone", "Ferrow run journal 1\n" + kFooLine,
        JournalProblem::kNotAJournal, 1},
-      {"a record of nine fields", kFirst + "A.TIC\t1\tC:\\F\t0\tc\t1\tp\tl\tF\r\n",
+      {"a record of nine fields",
+       kFirst + "A.TIC\t1\tC:\\F\t0\tc\t1\tp\tl\tF\r\n",
        JournalProblem::kDamagedRecord, 2},
       {"a record of eleven fields",
        kFirst + kFooLine.substr(0, kFooLine.size() - 2) + "\tmore\r\n",
