@@ -77,9 +77,11 @@ run_ferrow() {
 
 packets_of() { find "$1/PACKETS" -mindepth 1 -maxdepth 1 | wc -l; }
 
-# A kill does not reach the packer: it finishes on its own.
+# A kill does not reach the packer: it finishes on its own. Its command
+# line names the tree's reply packet.
 wait_for_packers() {
   local d
+  while pgrep -f -- "$1/QWK/MYBBS.rep" >/dev/null; do sleep 0.01; done
   for d in "$1"/PACKETS/*/; do
     [[ -d $d ]] || continue
     while [[ ! -e $d/done ]]; do sleep 0.01; done

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -167,13 +168,27 @@ std::string Described(const Census& census) {
   return text;
 }
 
+// True while a process runs whose command line names the tree's reply
+// packet: a packer that a killed run started.
+bool PackerRunning(const TempTree& tree) {
+  const std::string packet = tree.Path("QWK/MYBBS.rep");
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)),
+                           std::istreambuf_iterator<char>());
+    if (line.find(packet) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Waits until every packer a run started has finished, since a kill does
 // not reach it; fails the test after ten seconds.
 void WaitForPackers(const TempTree& tree) {
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (;;) {
-    bool running = false;
+    bool running = PackerRunning(tree);
     for (const KeptPacket& packet : KeptPackets(tree)) {
       running = running || !packet.done;
     }

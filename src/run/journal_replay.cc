@@ -24,8 +24,17 @@ namespace {
 bool CompletePlacement(Run& run, const JournalRecord& record) {
   Files& files = run.files;
   const DosPath target = files.Resolve(record.placedName, NameUse::kNewFile);
-  if (target.exists) return true;
   const DosPath received = FindReceivedFile(files, record.tic.fileName);
+  if (target.exists) {
+    // A move onto another mount stopped after the copy took its name and
+    // before the source went: the source goes now. A file of other bytes
+    // that arrived since under the name is another file, and stays.
+    if (received.exists && received.entry.isRegular && target.entry.isRegular &&
+        SameBytes(files, received, target)) {
+      files.DeleteFile(received);
+    }
+    return true;
+  }
   if (!received.exists) {
     Notify(run, "the journal names " + record.placedName + " (ticket " +
                     record.ticketName +

@@ -135,6 +135,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
     const char* file;
     std::vector<Files> announced;  // by every run, the ended one's first
     std::string finished;          // what the run to the end says
+    bool acrossMounts = false;     // the first move copies onto another mount
   };
   const Case cases[] = {
       {"before the first listing line",
@@ -152,6 +153,12 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
        "A.TIC",
        {kBoth},
        kFinishedA},
+      {"across mounts, after the copy took its name, before the source goes",
+       Call::kUnlinkAt,
+       "FOO.ZIP",
+       {kBoth},
+       kFinishedA,
+       true},
       {"before the second listing line",
        Call::kWrite,
        "GAMES.bbs",
@@ -176,6 +183,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TwoTicketJournal t;
+    if (c.acrossMounts) t.faulty.FailNth(Call::kRenameAt, 1, EXDEV);
     ASSERT_TRUE(t.RunKilledBefore(c.call, c.file)) << "the run was not ended";
     EXPECT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
     EXPECT_EQ(t.RunIt(false), kExitDone) << t.err;

@@ -1,5 +1,7 @@
 #include "tic/file_placement.h"
 
+#include <memory>
+
 #include "platform/host_error.h"
 #include "text/run_error.h"
 
@@ -9,6 +11,8 @@ namespace {
 
 // The numbered names a set-aside ticket may take after its .bad name.
 constexpr int kSetAsideNumbers = 99;
+// Files are compared this much at a time.
+constexpr std::size_t kComparedPiece = 64 * 1024;
 
 // The ticket's listing line without its CR LF.
 std::string ListingText(const TicRecord& tic) {
@@ -39,6 +43,17 @@ bool ListingHoldsLineAt(Files& files, const std::string& listingName,
 
 void TakeBackListingLine(Channels& channels, const TextChannel::Point& before) {
   channels.At(kListingChannel).GoBackTo(before);
+}
+
+bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
+  const std::unique_ptr<HostFile> a = files.Open(one, HostFileMode::kInput);
+  const std::unique_ptr<HostFile> b = files.Open(other, HostFileMode::kInput);
+  if (a->Size() != b->Size()) return false;
+  for (std::uint64_t offset = 0;; offset += kComparedPiece) {
+    const std::string piece = a->ReadAt(offset, kComparedPiece);
+    if (piece != b->ReadAt(offset, kComparedPiece)) return false;
+    if (piece.size() < kComparedPiece) return true;
+  }
 }
 
 void MoveReceivedFile(Files& files, const DosPath& received,

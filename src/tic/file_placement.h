@@ -30,6 +30,9 @@ bool ListingHoldsLineAt(Files& files, const std::string& listingName,
 // the listing at the length it had before. Raises the errors of
 // TextChannel::GoBackTo.
 void TakeBackListingLine(Channels& channels, const TextChannel::Point& before);
+// True when two existing files hold the same bytes; read a piece at a time.
+// Raises the errors of opening and reading.
+bool SameBytes(Files& files, const DosPath& one, const DosPath& other);
 // Moves the received file into the target's directory under the ticket's
 // spelling of its name. Raises 53 when it has gone, 58 when the target
 // exists, 74, 76.
