@@ -86,6 +86,11 @@ TEST(FatalStopRun, AFailingOperationNamesItsFileAndTheReason) {
        kUnexpected,
        "cannot open TICKS.LOG (ROOT/FERROW/TICKS.LOG): Permission denied",
        false},
+      {"the scan list named as the activity log", "SCANLIST=TICKS.LOG\r\n",
+       [](const TempTree&) {}, kUnexpected,
+       "cannot open TICKS.LOG (ROOT/FERROW/TICKS.LOG): the run has it open "
+       "already as another of its files",
+       true},
       {"an inbound directory on an unmapped drive", "INBOUND=Q:\\IN\r\n",
        [](const TempTree&) {}, "The drive you named is unavailable.",
        "drive Q: is not mapped; set FERROW_DRIVE_Q", true},

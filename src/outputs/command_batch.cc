@@ -41,10 +41,11 @@ void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
                       const RouteTarget& target, const FixedField& uploader) {
   const std::string listing = UpperCase(target.listingName);
   const std::string fileArea = target.fileArea.Trimmed();
+  const std::string line = listing + '\t' + fileArea;
   std::string& written = queued[static_cast<std::size_t>(slot - 1)];
-  if (written == listing + '\t' + fileArea) return;
+  if (written == line) return;
   WriteFileCommand(batch, listing, fileArea, uploader);
-  written = listing + '\t' + fileArea;
+  written = line;
 }
 
 void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,

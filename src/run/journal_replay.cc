@@ -1,7 +1,6 @@
 #include "run/journal_replay.h"
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "outputs/bulletin.h"
@@ -37,9 +36,9 @@ bool CompletePlacement(Run& run, const JournalRecord& record) {
   }
   if (!received.exists) {
     Notify(run, "the journal names " + record.placedName + " (ticket " +
-                    record.ticketName +
-                    "), but the file is neither there nor " + "in " +
-                    files.CurrentDirectory() + "; it is not announced");
+                    record.ticketName + "), but the file is neither there " +
+                    "nor in " + files.CurrentDirectory() +
+                    "; it is not announced");
     return false;
   }
   std::optional<TextChannel::Point> line;
