@@ -40,8 +40,9 @@ add_tickets() {
 }
 
 # A tree with the settings, the areas, the packer and the first tickets.
-# The packer keeps each run's message and batch under PACKETS/<ns>/ and
-# waits 50 ms before and after it makes the reply packet.
+# The packer keeps each run's message and batch under PACKETS/<n>/, n
+# counting from 000001, and waits 50 ms before and after it makes the reply
+# packet.
 make_tree() {
   local tree=$1
   mkdir -p "$tree/FERROW" "$tree/IN" "$tree/QWK" "$tree/FILES/UTIL" \
@@ -52,8 +53,9 @@ make_tree() {
     mkdir "$tree/FILES/NEWS"
   fi
   cat >"$tree/pack.sh" <<'EOF'
-d=../PACKETS/$(date +%s%N)
-mkdir -p "$d"
+n=1
+while ! mkdir ../PACKETS/$(printf %06d $n) 2>/dev/null; do n=$((n + 1)); done
+d=../PACKETS/$(printf %06d $n)
 sleep 0.05
 cp fermsg.bat "$d/bat"
 cp "$2" "$d/msg.part" && mv "$d/msg.part" "$d/msg"

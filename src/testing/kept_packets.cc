@@ -14,8 +14,12 @@ std::string WriteKeepingPacker(const TempTree& tree, const std::string& pause) {
   // message is copied under a temporary name first, so that a kept message
   // is always whole.
   tree.Write("pack.sh",
-             "d=../PACKETS/$(date +%s%N)\n"
-             "mkdir -p \"$d\"\n"
+             "mkdir -p ../PACKETS\n"
+             "n=1\n"
+             "while ! mkdir ../PACKETS/$(printf %06d $n) 2>/dev/null; do\n"
+             "  n=$((n + 1))\n"
+             "done\n"
+             "d=../PACKETS/$(printf %06d $n)\n"
              "sleep " +
                  pause +
                  "\n"

@@ -13,8 +13,9 @@ namespace ferrow {
 // Writes a packer script into the tree's root and gives the PACKER setting
 // (with its CR LF) that runs it from the standard start directory. It makes
 // the reply packet as a copy of the message, and keeps the message and
-// fermsg.bat under PACKETS/<time in ns>/; it waits pause seconds before the
-// packet and again after it, then marks the directory done.
+// fermsg.bat under PACKETS/<n>/, n counting the runs that got there from
+// 000001; it waits pause seconds before the packet and again after it, then
+// marks the directory done.
 std::string WriteKeepingPacker(const TempTree& tree,
                                const std::string& pause = "0");
 
