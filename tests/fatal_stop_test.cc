@@ -102,10 +102,7 @@ TEST(FatalStopRun, AFailingOperationNamesItsFileAndTheReason) {
     c.prepare(tree);
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
-    std::string line = c.line;
-    if (const std::size_t at = line.find("ROOT"); at != std::string::npos) {
-      line.replace(at, 4, tree.root());
-    }
+    const std::string line = tree.Rooted(c.line);
     EXPECT_EQ(r.err, std::string(c.message) +
                          "\nCannot continue.\nferrow: " + line + "\n");
     EXPECT_EQ(r.out, "");
@@ -164,10 +161,7 @@ TEST(FatalStopRun, AnAreaThatCannotTakeItsFileNamesTheCause) {
     FerrowOptions options;
     options.environment = "FERROW_DRIVE_D=" + tree.Path("OTHER");
     const FerrowResult r = RunFerrow(tree, options);
-    std::string cause = c.cause;
-    if (const std::size_t at = cause.find("ROOT"); at != std::string::npos) {
-      cause.replace(at, 4, tree.root());
-    }
+    const std::string cause = tree.Rooted(c.cause);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string(kUnexpected) +
                          "\nCannot continue.\nferrow: " + cause + "\n");

@@ -176,10 +176,7 @@ TEST(JournalRun, AJournalThatCannotBeUsedStopsTheRunFirst) {
     } else {
       tree.Write("FERROW/ferrow.jnl", c.journal);
     }
-    std::string message = c.message;
-    if (const std::size_t at = message.find("ROOT"); at != std::string::npos) {
-      message.replace(at, 4, tree.root());
-    }
+    const std::string message = tree.Rooted(c.message);
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, message + "\nCannot continue.\n");

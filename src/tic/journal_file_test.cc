@@ -135,10 +135,7 @@ TEST(JournalFile, AJournalThatCannotBeUsedIsRefusedUntouched) {
       t.tree.Write("ferrow.jnl", c.bytes);
     }
     if (c.openError != 0) t.faulty.FailOn(Call::kOpenAt, "ferrow.jnl", EACCES);
-    std::string message = c.message;
-    if (const std::size_t at = message.find("ROOT"); at != std::string::npos) {
-      message.replace(at, 4, t.tree.root());
-    }
+    const std::string message = t.tree.Rooted(c.message);
     try {
       t.journal.Start();
       ADD_FAILURE() << "no error raised";
