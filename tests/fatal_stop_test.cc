@@ -17,8 +17,12 @@ const std::string kErrorLogHeader =
     "Ferrow v1.00 Error Log\r\n\r\n"
     "Date      Time         Description\r\n" +
     kStars + "\r\n";
-std::string ErrorEntry(const std::string& message) {
-  return "\r\n03-07-26  14:05:09     " + message + "\r\n\r\n" + kStars + "\r\n";
+// An entry with its cause under the message, or an empty line for none.
+std::string ErrorEntry(const std::string& message,
+                       const std::string& cause = "") {
+  return "\r\n03-07-26  14:05:09     " + message + "\r\n" +
+         (cause.empty() ? "" : std::string(23, ' ') + cause) + "\r\n" + kStars +
+         "\r\n";
 }
 const char kUnexpected[] = "An unexpected FATAL error has occurred.";
 
@@ -27,12 +31,13 @@ TEST(FatalStopRun, MissingInboundDirectoryIsRecordedAndExitsOne) {
   WriteStandardSetup(tree, "INBOUND=C:\\NOWHERE\r\n");
   const FerrowResult r = RunFerrow(tree);
   EXPECT_EQ(r.status, 1);
+  const std::string cause = "cannot change directory to C:\\NOWHERE (" +
+                            tree.Path("NOWHERE") +
+                            "): No such file or directory";
   EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
-            kErrorLogHeader + ErrorEntry(kUnexpected));
+            kErrorLogHeader + ErrorEntry(kUnexpected, cause));
   EXPECT_EQ(r.err, std::string(kUnexpected) +
-                       "\nCannot continue.\n"
-                       "ferrow: cannot change directory to C:\\NOWHERE (" +
-                       tree.Path("NOWHERE") + "): No such file or directory\n");
+                       "\nCannot continue.\nferrow: " + cause + "\n");
   EXPECT_EQ(r.out, "") << "no screen output without a terminal";
   // The outputs opened before the stop keep what was written, no closing.
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), "03-07-26  14:05:09\r\n");
@@ -55,8 +60,8 @@ TEST(FatalStopRun, ReportInMissingDirectoryLeavesErrorLogUntouched) {
 }
 
 // A stop caused by a failing file, directory or drive operation adds one
-// line that says which and why; the screen's text and the error log keep
-// the stop's own message.
+// line that says which and why; the screen's text keeps the stop's own
+// message, and the error log keeps both.
 TEST(FatalStopRun, AFailingOperationNamesItsFileAndTheReason) {
   struct Case {
     const char* name;
@@ -81,6 +86,11 @@ TEST(FatalStopRun, AFailingOperationNamesItsFileAndTheReason) {
        kUnexpected,
        "cannot open TICKS.LOG (ROOT/FERROW/TICKS.LOG): Permission denied",
        false},
+      {"the scan list named as the activity log", "SCANLIST=TICKS.LOG\r\n",
+       [](const TempTree&) {}, kUnexpected,
+       "cannot open TICKS.LOG (ROOT/FERROW/TICKS.LOG): the run has it open "
+       "already as another of its files",
+       true},
       {"an inbound directory on an unmapped drive", "INBOUND=Q:\\IN\r\n",
        [](const TempTree&) {}, "The drive you named is unavailable.",
        "drive Q: is not mapped; set FERROW_DRIVE_Q", true},
@@ -92,19 +102,74 @@ TEST(FatalStopRun, AFailingOperationNamesItsFileAndTheReason) {
     c.prepare(tree);
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
-    std::string line = c.line;
-    if (const std::size_t at = line.find("ROOT"); at != std::string::npos) {
-      line.replace(at, 4, tree.root());
-    }
+    const std::string line = tree.Rooted(c.line);
     EXPECT_EQ(r.err, std::string(c.message) +
                          "\nCannot continue.\nferrow: " + line + "\n");
     EXPECT_EQ(r.out, "");
     if (c.errorLogged) {
       EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
-                kErrorLogHeader + ErrorEntry(c.message));
+                kErrorLogHeader + ErrorEntry(c.message, line));
     } else {
       EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
     }
+  }
+}
+
+// A ticket routed to an area whose directory cannot take its file stops the
+// run with the ticket and its file untouched; standard error and the error
+// log say why, and nothing is set aside.
+TEST(FatalStopRun, AnAreaThatCannotTakeItsFileNamesTheCause) {
+  const std::string noPath =
+      " has no Path in ferrow.bbs (its \"Path N=\" line is missing, blank, "
+      "or has a blank before or after \"=\"), so its files have no directory "
+      "to go to";
+  struct Case {
+    const char* name;
+    std::string areas;  // slot 3, whose tag the ticket names
+    std::string cause;  // ROOT stands for the tree's root
+  };
+  const Case cases[] = {
+      {"a missing area directory", "Area 3=LOST\r\nPath 3=C:\\NOWHERE\\\r\n",
+       "cannot move into C:\\NOWHERE\\ (ROOT/NOWHERE): No such file or "
+       "directory"},
+      {"a missing directory further up",
+       "Area 3=LOST\r\nPath 3=C:\\NO\\WHERE\\\r\n",
+       "cannot move into C:\\NO\\WHERE\\ (ROOT/NO/WHERE): No such file or "
+       "directory"},
+      {"an area path that is a file", "Area 3=LOST\r\nPath 3=C:\\FLAT\\\r\n",
+       "cannot move into C:\\FLAT\\ (ROOT/FLAT): Not a directory"},
+      {"a file further up the area path",
+       "Area 3=LOST\r\nPath 3=C:\\FLAT\\SUB\\\r\n",
+       "cannot move into C:\\FLAT\\SUB\\ (ROOT/FLAT/SUB): Not a directory"},
+      {"a Path line missing", "Area 3=LOST\r\n", "area LOST" + noPath},
+      {"blanks around =", "Area 3=LOST\r\nPath 3 = C:\\FILES\\UTIL\\\r\n",
+       "area LOST" + noPath},
+      {"a blank after =", "Area 3=LOST\r\nPath 3= C:\\FILES\\UTIL\\\r\n",
+       "area LOST" + noPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, "", c.areas);
+    tree.Write("FLAT", "a file");
+    tree.MakeDirectory("OTHER");
+    WriteTicket(tree, "A.TIC", "LOST", "FOO.ZIP", "lost");
+    tree.Write("IN/FOO.ZIP", "f");
+    FerrowOptions options;
+    options.environment = "FERROW_DRIVE_D=" + tree.Path("OTHER");
+    const FerrowResult r = RunFerrow(tree, options);
+    const std::string cause = tree.Rooted(c.cause);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(kUnexpected) +
+                         "\nCannot continue.\nferrow: " + cause + "\n");
+    EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
+              kErrorLogHeader + ErrorEntry(kUnexpected, cause));
+    EXPECT_EQ(tree.Read("IN/A.TIC"),
+              "Area LOST\r\nFile FOO.ZIP\r\nDesc lost\r\n");
+    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");
+    EXPECT_FALSE(tree.Exists("IN/A.bad"));
+    EXPECT_FALSE(tree.Exists("OTHER/FOO.ZIP"));
+    EXPECT_FALSE(tree.Exists("FERROW/ferrow.jnl"));
   }
 }
 

@@ -1,15 +1,19 @@
 // End-to-end runs killed with SIGKILL at random moments and then run to the
 // end: every ticket and its received file are either placed exactly once
 // (the file in its area, one listing line, the ticket gone) or waiting
-// untouched in the inbound directory, and no partial copy is left behind.
+// untouched in the inbound directory, no partial copy is left behind, and
+// every placed file is announced once.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -19,6 +23,7 @@
 
 #include "testing/background_run.h"
 #include "testing/ferrow_run.h"
+#include "testing/kept_packets.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 
@@ -163,46 +168,158 @@ std::string Described(const Census& census) {
   return text;
 }
 
-TEST(KilledRun, KillsAtRandomMomentsLoseNothing) {
-  constexpr int kTickets = 3000;
-  constexpr int kKills = 6;
-  TempTree tree;
-  WriteStandardSetup(tree, "", kThirdArea);
-  tree.MakeDirectory("FILES/NEWS");
-  for (int i = 0; i < kTickets; ++i) {
+// True while a process runs whose command line names the tree's reply
+// packet: a packer that a killed run started.
+bool PackerRunning(const TempTree& tree) {
+  const std::string packet = tree.Path("QWK/MYBBS.rep");
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)),
+                           std::istreambuf_iterator<char>());
+    if (line.find(packet) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Waits until every packer a run started has finished, since a kill does
+// not reach it; fails the test after ten seconds.
+void WaitForPackers(const TempTree& tree) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    bool running = PackerRunning(tree);
+    for (const KeptPacket& packet : KeptPackets(tree)) {
+      running = running || !packet.done;
+    }
+    if (!running) return;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "a packer did not finish";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// What the runs announced: each placed file in the reply message of exactly
+// one run, with its area's WCFILE line in that run's batch; in more only
+// when each run but the last of them was killed after its packer had
+// started, before the journal was removed. Gives how many announcements
+// were made again so.
+int CheckAnnouncements(const TempTree& tree, int tickets,
+                       const std::vector<bool>& packetOfKilledRun) {
+  const std::vector<KeptPacket> packets = KeptPackets(tree);
+  EXPECT_EQ(packets.size(), packetOfKilledRun.size());
+  std::map<std::string, std::vector<std::size_t>> packetsOf;
+  for (std::size_t p = 0; p < packets.size(); ++p) {
+    for (const std::string& file : AnnouncedFiles(packets[p].message)) {
+      packetsOf[file].push_back(p);
+    }
+  }
+  int again = 0;
+  for (int i = 0; i < tickets; ++i) {
+    const std::string file = Stem(i) + ".ZIP";
+    const std::vector<std::size_t>& in = packetsOf[file];
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(in.empty()) << "never announced";
+    for (std::size_t k = 0; k + 1 < in.size(); ++k) {
+      ++again;
+      EXPECT_NE(in[k], in[k + 1]) << "twice in one message";
+      EXPECT_TRUE(in[k] < packetOfKilledRun.size() && packetOfKilledRun[in[k]])
+          << "announced again after a run that was not killed";
+    }
+    const Area& area = kAreas[i % 3];
+    std::string listing =
+        std::string("C:\\") + area.directory + "\\" + area.tag + ".BBS";
+    std::replace(listing.begin(), listing.end(), '/', '\\');
+    for (const std::size_t p : in) {
+      EXPECT_NE(packets[p].batch.find("WCFILE /A:ADD /D:" + listing + " "),
+                std::string::npos)
+          << "no WCFILE line for its area in the batch of its message";
+    }
+  }
+  EXPECT_EQ(packetsOf.size(), static_cast<std::size_t>(tickets))
+      << "a file announced that no ticket sent";
+  return again;
+}
+
+void WriteTickets(const TempTree& tree, int from, int to) {
+  for (int i = from; i < to; ++i) {
     tree.Write("IN/" + Stem(i) + ".TIC", TicketBytes(i));
     tree.Write("IN/" + Stem(i) + ".ZIP", FileBytes(i));
   }
+}
+
+// Runs killed at random moments, some of them in the finish stage while a
+// slow packer runs, with new tickets before each run; then a run to the
+// end. Nothing is lost or placed twice, and every file is announced once.
+TEST(KilledRun, KillsAtRandomMomentsLoseNothingAndAnnounceEachFileOnce) {
+  constexpr int kTickets = 3000;
+  constexpr int kMoreEachRun = 200;
+  constexpr int kKills = 8;
+  TempTree tree;
+  WriteStandardSetup(tree, WriteKeepingPacker(tree, "0.03"), kThirdArea);
+  tree.MakeDirectory("FILES/NEWS");
+  int tickets = kTickets;
+  WriteTickets(tree, 0, tickets);
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   // A whole run takes a hundred milliseconds or more; most kills land in the
   // middle of one, a few early ones during its start, and all of them
-  // together come before the last ticket on a fast machine too.
+  // together come before the last ticket on a fast machine too. Every third
+  // kill waits for the packer to start and lands in the finish stage.
   std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+  std::uniform_int_distribution<int> packerMicroseconds(0, 80000);
+  std::vector<bool> packetOfKilledRun;
   int landed = 0;
+  int inFinishStage = 0;
   int before = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill + 1));
+    const std::size_t packets = KeptPackets(tree).size();
+    bool killed = false;
     {
       BackgroundRun run(tree);
-      std::this_thread::sleep_for(
-          std::chrono::microseconds(delayMicroseconds(random)));
+      if (kill % 3 == 2) {
+        while (KeptPackets(tree).size() == packets && !run.Ended()) {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(packerMicroseconds(random)));
+      } else {
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(delayMicroseconds(random)));
+      }
       run.Kill();
-      if (run.WaitKilled()) ++landed;
+      killed = run.WaitKilled();
+      if (killed) ++landed;
     }
-    const Census census = TakeCensus(tree, kTickets);
+    WaitForPackers(tree);
+    const std::size_t made = KeptPackets(tree).size() - packets;
+    EXPECT_LE(made, 1u);
+    if (made == 1 && killed) ++inFinishStage;
+    packetOfKilledRun.resize(packets + made, killed);
+    const Census census = TakeCensus(tree, tickets);
     EXPECT_TRUE(census.problems.empty()) << Described(census);
     EXPECT_GE(census.placed, before) << "a placed file went back";
     before = census.placed;
+    WriteTickets(tree, tickets, tickets + kMoreEachRun);
+    tickets += kMoreEachRun;
   }
   EXPECT_GE(landed, kKills / 2) << "too few kills came before the run ended";
-  EXPECT_LT(before, kTickets) << "the kills came too late to test anything";
+  EXPECT_LT(before, tickets) << "the kills came too late to test anything";
 
   const FerrowResult r = RunFerrow(tree);
   EXPECT_EQ(r.status, 0) << r.err;
-  const Census census = TakeCensus(tree, kTickets);
-  EXPECT_EQ(census.placed, kTickets) << Described(census);
+  packetOfKilledRun.push_back(false);
+  const Census census = TakeCensus(tree, tickets);
+  EXPECT_EQ(census.placed, tickets) << Described(census);
+  EXPECT_FALSE(tree.Exists("FERROW/ferrow.jnl"));
+  const int again = CheckAnnouncements(tree, tickets, packetOfKilledRun);
+  std::cout << "kills " << landed << " (" << inFinishStage
+            << " after the packer started), announcements made again " << again
+            << "\n";
 }
 
 // A file moved onto another mount is copied; a kill during the copy leaves

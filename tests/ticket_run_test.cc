@@ -239,24 +239,23 @@ TEST(TicketRun, TicketWithARefusedNameStaysAndIsToldOnce) {
             kLogStart + LogLine("UTILS", "BAR.ZIP", "placed") + kLogRule);
 }
 
-// A run stopped after a file's move and before its ticket's delete leaves
-// the file placed and listed with its ticket still inbound: the next run
-// finishes the ticket instead of waiting for a file that has come.
-TEST(TicketRun, ATicketWhoseFileAStoppedRunPlacedIsFinished) {
+// Without a record in a run journal, nothing is guessed from what stands in
+// the area: a file of the ticket's name there, listed last or not, does not
+// make the ticket finished. Its file has not come, so it waits.
+TEST(TicketRun, AFileThatOnlyLooksPlacedLeavesItsTicketWaiting) {
   const std::string line = ListingLine("FOO.ZIP", "A file");
   const std::string old = ListingLine("OLD.ZIP", "old");
   struct Case {
     const char* name;
     std::string placedAs;  // the file in C:\FILES\UTIL; empty: a directory
     std::string listing;   // the area's listing; empty: none
-    bool finished;
   };
   const Case cases[] = {
-      {"placed and listed last", "FOO.ZIP", old + line, true},
-      {"placed in another case", "foo.zip", line, true},
-      {"listed, but not last", "FOO.ZIP", line + old, false},
-      {"placed, without a listing", "FOO.ZIP", "", false},
-      {"a directory of its name", "", old + line, false},
+      {"placed and listed last", "FOO.ZIP", old + line},
+      {"placed in another case", "foo.zip", line},
+      {"listed, but not last", "FOO.ZIP", line + old},
+      {"placed, without a listing", "FOO.ZIP", ""},
+      {"a directory of its name", "", old + line},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,42 +273,15 @@ TEST(TicketRun, ATicketWhoseFileAStoppedRunPlacedIsFinished) {
     if (!c.listing.empty()) {
       EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), c.listing);
     }
-    if (c.finished) {
-      EXPECT_EQ(r.err,
-                "ferrow: finished C:\\IN\\A.TIC: C:\\FILES\\UTIL\\FOO.ZIP was "
-                "placed by a run that stopped before deleting the ticket\n");
-      EXPECT_FALSE(tree.Exists("IN/A.TIC"));
-      EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
-                kLogStart + LogLine("UTILS", "FOO.ZIP", "A file") + kLogRule);
-      EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
-                "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
-      EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-                kBatchOpening + kMailLine +
-                    FileCommand("C:\\FILES\\UTIL\\UTILS.BBS", "12") +
-                    kBatchClosing);
-    } else {
-      EXPECT_EQ(r.err, "");
-      EXPECT_TRUE(tree.Exists("IN/A.TIC"));
-      EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
-                kLogStart + LogLine("UTILS", "FOO.ZIP", "A file") +
-                    NoteLine("FOO.ZIP", ": Not found in C:\\IN") + kLogRule);
-      EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
-    }
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+    EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+              kLogStart + LogLine("UTILS", "FOO.ZIP", "A file") +
+                  NoteLine("FOO.ZIP", ": Not found in C:\\IN") + kLogRule);
+    EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
+    EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening + kBatchClosing);
     EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
   }
-}
-
-TEST(TicketRun, MissingAreaDirectoryStopsWithTheTicketUnchanged) {
-  TempTree tree;
-  WriteStandardSetup(tree, "", "Area 3=LOST\r\nPath 3=C:\\NOWHERE\\\r\n");
-  WriteTicket(tree, "A.TIC", "LOST", "FOO.ZIP", "lost");
-  tree.Write("IN/FOO.ZIP", "f");
-  const FerrowResult r = RunFerrow(tree);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "An unexpected FATAL error has occurred.\nCannot continue.\n");
-  EXPECT_TRUE(tree.Exists("IN/A.TIC"));
-  EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
 }
 
 // An area may lie on another drive than the inbound directory: its files

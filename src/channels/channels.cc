@@ -1,5 +1,7 @@
 #include "channels/channels.h"
 
+#include "platform/host_error.h"
+
 #include <utility>
 
 #include "text/run_error.h"
@@ -34,7 +36,7 @@ TextChannel& Channels::Open(std::string_view name, int number,
 TextChannel& Channels::Open(const DosPath& file, int number, ChannelKind kind) {
   RequireNumber(number);
   // Tested before opening, because opening for output empties the file.
-  RequireFree(file.hostPath, kind);
+  RequireFree(file.hostPath, kind, file.name);
   open_[number] =
       std::make_unique<TextChannel>(kind, files_.Open(file, ModeOf(kind)));
   return *open_[number];
@@ -42,7 +44,7 @@ TextChannel& Channels::Open(const DosPath& file, int number, ChannelKind kind) {
 
 TextChannel& Channels::Adopt(std::unique_ptr<TextChannel> channel, int number) {
   RequireNumber(number);
-  RequireFree(channel->hostPath(), channel->kind());
+  RequireFree(channel->hostPath(), channel->kind(), channel->hostPath());
   open_[number] = std::move(channel);
   return *open_[number];
 }
@@ -94,15 +96,18 @@ void Channels::RequireNumber(int number) const {
   if (IsOpen(number)) throw RunError(kFileAlreadyOpen);
 }
 
-// Raises 55 when another channel holds the file, unless both only read it.
-void Channels::RequireFree(const std::string& hostPath,
-                           ChannelKind kind) const {
+// Raises 55 when another channel holds the file, unless both only read it;
+// the detail names the file by name.
+void Channels::RequireFree(const std::string& hostPath, ChannelKind kind,
+                           std::string_view name) const {
   for (const std::unique_ptr<TextChannel>& open : open_) {
     if (!open || !open->IsOpen() || open->hostPath() != hostPath) continue;
     if (kind == ChannelKind::kInput && open->kind() == ChannelKind::kInput) {
       continue;
     }
-    throw RunError(kFileAlreadyOpen);
+    throw RunError(kFileAlreadyOpen)
+        .With("cannot open " + NamedPath(name, hostPath) +
+              ": the run has it open already as another of its files");
   }
 }
 

@@ -23,6 +23,7 @@ enum ChannelNumber : int {
   kErrorLogChannel = 6,
   kMessageChannel = 7,
   kScanListChannel = 8,
+  kJournalChannel = 9,
 };
 
 class Channels {
@@ -62,7 +63,8 @@ class Channels {
  private:
   static constexpr int kLastChannel = 255;
   void RequireNumber(int number) const;
-  void RequireFree(const std::string& hostPath, ChannelKind kind) const;
+  void RequireFree(const std::string& hostPath, ChannelKind kind,
+                   std::string_view name) const;
 
   Files& files_;
   std::array<std::unique_ptr<TextChannel>, kLastChannel + 1> open_;

@@ -41,23 +41,18 @@ TextChannel::TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file)
 
 // Writing goes on at the first end-of-text mark among the file's last bytes,
 // overwriting it, or at the end of the file when there is none. The bytes
-// read on the way tell what the file ends with.
+// from there on are kept, to be put back when a write is taken back.
 void TextChannel::PlaceAppendPosition() {
   const std::uint64_t from = end_ > kEndMarkWindow ? end_ - kEndMarkWindow : 0;
   std::string tail = file_->ReadAt(from, static_cast<std::size_t>(end_ - from));
   const std::size_t mark = std::min(tail.find(kEndOfText), tail.size());
   start_ = from + mark;
   written_ = 0;
-  before_ = tail.substr(0, mark);
   beyond_ = tail.substr(mark);
   file_->SeekWrite(start_);
 }
 
 void TextChannel::TrackAppended(std::string_view bytes) {
-  before_.append(bytes);
-  if (before_.size() > 2 * kEndMarkWindow) {
-    before_.erase(0, before_.size() - kEndMarkWindow);
-  }
   beyond_.erase(0, std::min(bytes.size(), beyond_.size()));
 }
 
@@ -85,7 +80,7 @@ void TextChannel::Reopen() {
 TextChannel::Point TextChannel::Mark() {
   RequireWritable();
   WriteOut();
-  return Point{position(), end_, column_, wroteEndMark_, before_, beyond_};
+  return Point{position(), end_, column_, wroteEndMark_, beyond_};
 }
 
 void TextChannel::GoBackTo(const Point& point) {
@@ -104,8 +99,14 @@ void TextChannel::GoBackTo(const Point& point) {
   end_ = point.end;
   column_ = point.column;
   wroteEndMark_ = point.wroteEndMark;
-  before_ = point.before;
   beyond_ = point.beyond;
+}
+
+void TextChannel::CutBackTo(std::uint64_t length) {
+  Point point;
+  point.position = length;
+  point.end = length;
+  GoBackTo(point);
 }
 
 void TextChannel::WriteThrough(const Point& point) {
@@ -120,24 +121,6 @@ void TextChannel::WriteThrough(const Point& point) {
     if (error.number() == kDiskFull) file_.reset();
     throw;
   }
-}
-
-bool TextChannel::EndsWithLine(std::string_view line) {
-  RequireWritable();
-  const std::uint64_t at = position();
-  // The byte before the line tells whether the line starts one.
-  const std::size_t wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(at, line.size() + 1));
-  if (before_.size() < wanted) {
-    WriteOut();
-    std::string bytes = file_->ReadAt(at - wanted, wanted);
-    if (bytes.size() < wanted) return false;
-    before_ = std::move(bytes);
-  }
-  if (!std::string_view(before_).ends_with(line)) return false;
-  if (before_.size() == line.size()) return at == line.size();
-  const char previous = before_[before_.size() - line.size() - 1];
-  return previous == '\n' || previous == '\r';
 }
 
 void TextChannel::RequireWritable() const {
@@ -201,13 +184,6 @@ void TextChannel::OverwriteAt(std::uint64_t offset, std::string_view bytes) {
   RequireWritable();
   WriteOut();
   WriteToFile([&](HostFile& file) { file.WriteAt(offset, bytes); });
-  // The bytes kept from before the write position stay those of the file.
-  const std::uint64_t from = position() - before_.size();
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (offset + i >= from && offset + i < position()) {
-      before_[static_cast<std::size_t>(offset + i - from)] = bytes[i];
-    }
-  }
 }
 
 std::string TextChannel::ReadLine() {

@@ -50,13 +50,12 @@ class TextChannel {
 
   // Where an append channel stands, to go back to when what is written after
   // it cannot be kept: the write position, the file's length, and the
-  // file's bytes on both sides of the position within the end window.
+  // file's bytes from the position to its end within the end window.
   struct Point {
     std::uint64_t position = 0;
     std::uint64_t end = 0;
     long column = 0;
     bool wroteEndMark = false;
-    std::string before;
     std::string beyond;
   };
   // Hands what is pending to the file and gives the point the channel
@@ -67,16 +66,14 @@ class TextChannel {
   // over since (an end-of-text mark) are put back. Raises 52, 54 and the
   // errors of truncating, reading and writing.
   void GoBackTo(const Point& point);
+  // Cuts an append channel's file to its first length bytes, which hold no
+  // Ctrl-Z, and writes on from there, as if the file had always ended
+  // there. Raises what GoBackTo raises.
+  void CutBackTo(std::uint64_t length);
   // Hands what is pending to the file at once. When the file does not take
   // it all, the channel goes back to point first and then raises what the
   // write raised; 61 closes the channel, as any write does.
   void WriteThrough(const Point& point);
-  // True when the bytes before the write position end with line, and line
-  // starts a line there (at the start of the file, or after a CR or LF).
-  // Reads the file only when the end window holds too few bytes before the
-  // position. Raises 52, 54 and the errors of reading.
-  bool EndsWithLine(std::string_view line);
-
   // The next line of an input channel (see LineReader). Raises 62 at the
   // end, 52, 54.
   std::string ReadLine();
@@ -120,9 +117,8 @@ class TextChannel {
   // Ctrl-Z was written into it.
   std::uint64_t end_ = 0;
   bool wroteEndMark_ = false;
-  // Append: the file's last bytes before the write position (up to twice
-  // the end window), and its bytes from there to its end.
-  std::string before_;
+  // Append: the file's bytes from the write position to its end, within the
+  // end window.
   std::string beyond_;
   // Output and append: bytes written but not yet handed to the file.
   std::string pending_;

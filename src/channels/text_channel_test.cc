@@ -223,48 +223,6 @@ TEST(TextChannel, OverwriteAtInAnAppendedFileCountsFromTheFileStart) {
   EXPECT_EQ(bytes, "HEadtail+");
 }
 
-// A listing line is not written twice when the listing ends with it: only
-// the last line counts, whole, and an end mark with what follows it is no
-// line.
-TEST(TextChannel, EndsWithLineLooksAtTheLastLineBeforeTheWritePosition) {
-  const std::string line = "FOO.ZIP      a file\r\n";
-  struct Case {
-    const char* name;
-    std::string before;
-    bool expected;
-  };
-  const Case cases[] = {
-      {"empty file", "", false},
-      {"the line alone", line, true},
-      {"after a line end", "OLD\r\n" + line, true},
-      {"after a bare LF", "OLD\n" + line, true},
-      {"after a bare CR", "OLD\r" + line, true},
-      {"the end of a longer line", "X" + line, false},
-      {"not the last line", line + "NEXT\r\n", false},
-      {"without its line end", line.substr(0, line.size() - 2), false},
-      {"before an end mark", "OLD\r\n" + line + "\x1A", true},
-      {"before an end mark and what follows it",
-       "OLD\r\n" + line + "\x1A" + "rest", true},
-      {"more of the window after the mark than before it",
-       std::string(300, 'x') + "\r\n" + line + "\x1A" + std::string(120, 'r'),
-       true},
-      {"a mark too far back to count", line + "\x1A" + std::string(200, 'r'),
-       false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string bytes = c.before;
-    TextChannel channel = MemoryChannel(bytes, ChannelKind::kAppend);
-    EXPECT_EQ(channel.EndsWithLine(line), c.expected);
-    // What the channel writes itself counts as soon as it is written.
-    channel.EndLine();
-    channel.Write(line);
-    EXPECT_TRUE(channel.EndsWithLine(line));
-    channel.Write("more");
-    EXPECT_FALSE(channel.EndsWithLine(line));
-  }
-}
-
 // Taking back what was appended leaves the bytes of the file as they were,
 // an end mark and what follows it included, and the channel appends from
 // there as a fresh one would.

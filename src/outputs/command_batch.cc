@@ -40,6 +40,21 @@ void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
                   " /N:" + uploader.Trimmed() + " /G /K /T /E");
 }
 
+void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
+                      const RouteTarget& target, const FixedField& uploader) {
+  const std::string listing = UpperCase(target.listingName);
+  const std::string fileArea = target.fileArea.Trimmed();
+  const std::string line = listing + '\t' + fileArea;
+  if (!queued.mail) {
+    WriteMailCommand(batch, uploader);
+    queued.mail = true;
+  }
+  std::string& written = queued.slots[static_cast<std::size_t>(slot - 1)];
+  if (written == line) return;
+  WriteFileCommand(batch, listing, fileArea, uploader);
+  written = line;
+}
+
 void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,
                        const std::string& startDirectory) {
   Line(batch, "CLS");

@@ -2,12 +2,15 @@
 // run to upload the message and add the received files to its file areas.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "channels/channels.h"
+#include "settings/area_table.h"
 #include "settings/settings.h"
 #include "text/fixed_field.h"
+#include "tic/route_target.h"
 
 namespace ferrow {
 
@@ -26,6 +29,21 @@ void WriteMailCommand(TextChannel& batch, const FixedField& uploader);
 void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
                       std::string_view fileAreaTrimmed,
                       const FixedField& uploader);
+// What the batch holds so far: the mail tool's line, and the WCFILE line
+// written for each slot, by its listing name and file area (empty for a
+// slot that has had none).
+struct QueuedCommands {
+  bool mail = false;
+  std::array<std::string, kAreaSlots> slots{};
+};
+// Writes, once a file is placed, what the batch needs for it: the mail
+// tool's line (WriteMailCommand) before the run's first WCFILE line, and
+// the slot's WCFILE line for the target (WriteFileCommand with its listing
+// name and file area) unless the run has written that line for the slot
+// already; notes both in queued. A run that places nothing leaves the BBS
+// nothing to upload. Raises 61, 57.
+void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
+                      const RouteTarget& target, const FixedField& uploader);
 // Writes "CLS", the start drive and "CD " with the start directory padded with
 // blanks to at least 24 characters, each line ended by CR LF. Raises 61, 57.
 void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,

@@ -90,6 +90,42 @@ TEST_F(CommandBatch, FileCommandsFollowInTheOrderTheyAreWritten) {
                 "/N:Sysop Name /G /K /T /E\r\n");
 }
 
+// A slot's line goes into the batch once per run; a slot that names another
+// listing or file area (a stopped run's record, made under an earlier area
+// table) gets its line as well.
+TEST_F(CommandBatch, EachSlotsLineIsQueuedOnce) {
+  auto target = [](const char* listing, const char* fileArea) {
+    RouteTarget routed;
+    routed.listingName = listing;
+    routed.fileArea.Store(fileArea);
+    return routed;
+  };
+  const std::string utils =
+      "WCFILE /A:ADD /D:C:\\FILES\\UTILS.BBS /P:1,12,14,78 /F:12 "
+      "/N:Sysop Name /G /K /T /E\r\n";
+  const std::string games =
+      "WCFILE /A:ADD /D:C:\\GAMES\\GAMES.BBS /P:1,12,14,78 /F:14 "
+      "/N:Sysop Name /G /K /T /E\r\n";
+  const std::string moved =
+      "WCFILE /A:ADD /D:C:\\NEW\\UTILS.BBS /P:1,12,14,78 /F:12 "
+      "/N:Sysop Name /G /K /T /E\r\n";
+  QueuedCommands queued{};
+  EXPECT_EQ(Written([&](TextChannel& batch) {
+              const FixedField& uploader = settings_.UPLOADER;
+              QueueFileCommand(batch, queued, 1,
+                               target("c:\\files\\utils.bbs", "12"), uploader);
+              QueueFileCommand(batch, queued, 2,
+                               target("C:\\GAMES\\GAMES.bbs", "14"), uploader);
+              QueueFileCommand(batch, queued, 1,
+                               target("C:\\FILES\\UTILS.bbs", "12"), uploader);
+              QueueFileCommand(batch, queued, 1,
+                               target("C:\\NEW\\UTILS.bbs", "12"), uploader);
+              QueueFileCommand(batch, queued, 2,
+                               target("C:\\GAMES\\GAMES.bbs", "14"), uploader);
+            }),
+            "WCMAIL Sysop Name /UPLOAD\r\n" + utils + games + moved);
+}
+
 TEST_F(CommandBatch, ClosingReturnsToTheStartDirectory) {
   struct Case {
     const char* name;

@@ -20,6 +20,12 @@ void Line(TextChannel& log, std::string_view text) {
 
 std::string Rule() { return RepeatByte(80, '*'); }
 
+// What stands before an entry's message: the date, the time and their
+// blanks, under the header's column titles.
+std::string DatedPrefix(const Clock& clock) {
+  return ShortDate(clock) + "  " + TimeText(clock) + "     ";
+}
+
 // True when some line of the log does not begin with ten asterisks, so that
 // the log already carries a header and entries.
 bool ErrorLogHasContent(Channels& channels) {
@@ -53,16 +59,24 @@ bool PrepareErrorLog(Channels& channels) {
 }
 
 void WriteErrorEntryLine(TextChannel& log, int line, std::string_view message,
-                         const Clock& clock) {
+                         std::string_view cause, const Clock& clock) {
   switch (line) {
     case 1:
-    case 3:
       Line(log, "");
       return;
     case 2:
-      Line(log, ShortDate(clock) + "  " + TimeText(clock) + "     " +
-                    std::string(message));
+      Line(log, DatedPrefix(clock) + std::string(message));
       return;
+    case 3: {
+      // Under the message, so that the log keeps why the run stopped.
+      if (cause.empty()) {
+        Line(log, "");
+        return;
+      }
+      const long indent = static_cast<long>(DatedPrefix(clock).size());
+      Line(log, RepeatByte(indent, ' ') + std::string(cause));
+      return;
+    }
     case 4:
       Line(log, Rule());
       return;
@@ -72,9 +86,9 @@ void WriteErrorEntryLine(TextChannel& log, int line, std::string_view message,
 }
 
 void WriteErrorEntry(TextChannel& log, std::string_view message,
-                     const Clock& clock) {
+                     std::string_view cause, const Clock& clock) {
   for (int line = 1; line <= 4; ++line) {
-    WriteErrorEntryLine(log, line, message, clock);
+    WriteErrorEntryLine(log, line, message, cause, clock);
   }
 }
 

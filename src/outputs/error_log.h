@@ -18,12 +18,13 @@ namespace ferrow {
 bool PrepareErrorLog(Channels& channels);
 // Writes one line of a fatal stop's entry, lines 1 to 4: an empty line; the
 // date MM-DD-YY, two blanks, the time HH:MM:SS, five blanks and the message;
-// an empty line; 80 asterisks. Each ends with CR LF. Raises 5 for another line
-// number, 61, 57.
+// the cause under the message (23 blanks and the cause), or an empty line
+// when there is none; 80 asterisks. Each ends with CR LF. Raises 5 for
+// another line number, 61, 57.
 void WriteErrorEntryLine(TextChannel& log, int line, std::string_view message,
-                         const Clock& clock);
+                         std::string_view cause, const Clock& clock);
 // Writes the four lines of an entry. Raises 61, 57.
 void WriteErrorEntry(TextChannel& log, std::string_view message,
-                     const Clock& clock);
+                     std::string_view cause, const Clock& clock);
 
 }  // namespace ferrow

@@ -76,7 +76,7 @@ TEST_F(ErrorLog, HeaderOnlyWhileTheLogHasNoContent) {
 
 TEST_F(ErrorLog, EntryFollowsTheHeaderInItsColumns) {
   PrepareErrorLog(channels_);
-  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", clock_);
+  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", "", clock_);
   const std::string file = CloseAndRead();
 
   EXPECT_EQ(file, kHeader + kDiskFullEntry);
@@ -90,36 +90,56 @@ TEST_F(ErrorLog, LaterRunsAddEntriesUnderTheOneHeader) {
   EXPECT_FALSE(PrepareErrorLog(channels_));
   channels_.Close(kErrorLogChannel);
   EXPECT_TRUE(PrepareErrorLog(channels_));
-  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", clock_);
+  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", "", clock_);
   channels_.Close(kErrorLogChannel);
   EXPECT_TRUE(PrepareErrorLog(channels_));
-  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", clock_);
+  WriteErrorEntry(channels_.At(kErrorLogChannel), "Disk full", "", clock_);
 
   EXPECT_EQ(CloseAndRead(), kHeader + kDiskFullEntry + kDiskFullEntry);
 }
 
 TEST(ErrorLogEntry, EachEntryLineIsItsOwnStep) {
   const FixedClock clock(kEntryTime);
+  const std::string cause =
+      "cannot open C:\\LOGS\\TICKS.LOG (/bbs/LOGS/TICKS.LOG): No such file "
+      "or directory";
   struct Case {
     const char* name;
     int line;
+    std::string cause;
     std::string bytes;
   } const cases[] = {
-      {"empty first line", 1, "\r\n"},
-      {"date, time and message", 2,
+      {"empty first line", 1, "", "\r\n"},
+      {"empty first line, with a cause", 1, cause, "\r\n"},
+      {"date, time and message", 2, "",
        "03-07-24  14:05:09     An unexpected FATAL error has occurred.\r\n"},
-      {"empty third line", 3, "\r\n"},
-      {"closing rule", 4, kRule},
+      {"date, time and message, with a cause", 2, cause,
+       "03-07-24  14:05:09     An unexpected FATAL error has occurred.\r\n"},
+      {"empty third line", 3, "", "\r\n"},
+      {"the cause under the message", 3, cause,
+       std::string(23, ' ') + cause + "\r\n"},
+      {"closing rule", 4, "", kRule},
+      {"closing rule, with a cause", 4, cause, kRule},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes;
     TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
     WriteErrorEntryLine(log, c.line, "An unexpected FATAL error has occurred.",
-                        clock);
+                        c.cause, clock);
     log.Close();
     EXPECT_EQ(bytes, c.bytes);
   }
+}
+
+TEST(ErrorLogEntry, AWholeEntryKeepsItsCause) {
+  const FixedClock clock(kEntryTime);
+  std::string bytes;
+  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  WriteErrorEntry(log, "Message", "cause", clock);
+  log.Close();
+  EXPECT_EQ(bytes, "\r\n03-07-24  14:05:09     Message\r\n" +
+                       std::string(23, ' ') + "cause\r\n" + kRule);
 }
 
 TEST(ErrorLogEntry, EntryLineOutsideOneToFourRaises5) {
@@ -128,8 +148,9 @@ TEST(ErrorLogEntry, EntryLineOutsideOneToFourRaises5) {
   TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
   for (int line : {0, 5}) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(RaisedNumber(
-                  [&] { WriteErrorEntryLine(log, line, "Disk full", clock); }),
+    EXPECT_EQ(RaisedNumber([&] {
+                WriteErrorEntryLine(log, line, "Disk full", "", clock);
+              }),
               kIllegalFunctionCall);
   }
   log.Close();

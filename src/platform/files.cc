@@ -271,6 +271,31 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
   toDirectory.NoteRemoved(old.finalPart);
 }
 
+void Files::RequireDirectoryOf(const DosPath& file,
+                               std::string_view operation) {
+  if (file.directoryExists) return;
+  const std::size_t last = file.name.find_last_of("\\/");
+  const std::string directory =
+      last == std::string::npos ? "" : file.name.substr(0, last + 1);
+  // The nearest part of the way that exists tells why: a file where a
+  // directory should be, or a directory without the next part.
+  int reason = ENOENT;
+  for (std::string way = directory; !way.empty();) {
+    const std::size_t end = way.find_last_not_of("\\/");
+    if (end == std::string::npos || way[end] == ':') break;
+    way.resize(end + 1);
+    const DosPath part = Resolve(way, NameUse::kFile);
+    if (part.exists) {
+      if (!part.target.isDirectory) reason = ENOTDIR;
+      break;
+    }
+    if (part.directoryExists) break;
+    way.resize(way.find_last_of("\\/:") + 1);
+  }
+  Refuse(kPathNotFound, operation, NamedPath(directory, file.hostDirectory),
+         reason);
+}
+
 void Files::ChangeDirectory(std::string_view path) {
   const DosPath resolved = Resolve(path, NameUse::kDirectory);
   constexpr std::string_view kOperation = "change directory to";
@@ -304,6 +329,12 @@ std::string Files::CurrentDirectory() const {
   std::string text = std::string(1, drive) + ":\\";
   for (char c : drives_.Directory(drive)) text += c == '/' ? '\\' : c;
   return text;
+}
+
+std::string Files::InCurrentDirectory(std::string_view name) const {
+  std::string directory = CurrentDirectory();
+  if (!directory.ends_with('\\')) directory += '\\';
+  return directory + std::string(name);
 }
 
 bool Files::FileExists(std::string_view name) {

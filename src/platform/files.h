@@ -76,12 +76,20 @@ class Files {
   // renaming and copying; a failure leaves old as it was.
   void ReplaceFile(const DosPath& from, const DosPath& old,
                    const std::string& spelling);
+  // Raises 76 when the directory that is to hold a resolved file does not
+  // exist, with the detail "cannot <operation> <directory> (<host path>):
+  // <reason>", the reason "Not a directory" when a part of its way is a
+  // file. Looks only when the directory is missing.
+  void RequireDirectoryOf(const DosPath& file, std::string_view operation);
   // Makes the path the current directory of its drive; the current drive does
   // not change. Raises 76 (missing), 75 (not a directory or refused), 64, 68.
   void ChangeDirectory(std::string_view path);
   // The current drive and directory, such as C:\FIDO\INBOUND, or C:\ at a
   // root.
   std::string CurrentDirectory() const;
+  // The full DOS name of a bare name in the current directory, such as
+  // C:\FIDO\INBOUND\A.TIC, which names the same file from any directory.
+  std::string InCurrentDirectory(std::string_view name) const;
 
   // True when name is an existing plain file (any case). Raises 64, 68.
   bool FileExists(std::string_view name);

@@ -21,6 +21,7 @@
 #include "settings/settings_keys.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
+#include "tic/journal_file.h"
 
 namespace ferrow {
 
@@ -525,6 +526,18 @@ void CheckInboundDirectories(Files& files, const Settings* settings,
   }
 }
 
+// A run journal that a run would stop on; its message says what to do.
+// Read from the start directory, as a run reads it.
+void CheckJournal(Files& files, Findings& findings) {
+  try {
+    ReadJournalFile(files, files.InCurrentDirectory(kJournalName));
+  } catch (const RunError& error) {
+    Add(findings, kJournalName, 0,
+        error.detail().empty() ? StandardMessage(error.number())
+                               : error.detail());
+  }
+}
+
 int FileRank(const std::string& file) {
   if (file == kSettingsFileName) return 1;
   if (file == kAreaFileName) return 2;
@@ -572,6 +585,7 @@ std::vector<Finding> CheckConfiguration(Files& files) {
     });
     if (areasRead) CheckAreaValues(areas, areaLines, findings);
   }
+  CheckJournal(files, findings);
   const bool inboundEntered =
       settingsRead &&
       CheckSettingDirectories(files, settings, settingLines, findings);

@@ -76,10 +76,13 @@ void ResumeOrStop(Run& run, const RunError& error) {
 void StopRun(Run& run, const RunError& error) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kNo);
   std::string message;
-  OrEmergencyStop(run,
-                  [&] { message = FatalMessage(error, run.tic.fileName); });
-  CannotContinue(run, message, reaction == Reaction::kFatalStop);
-  OrEmergencyStop(run, [&] { NotifyDetail(run, error); });
+  std::string cause;
+  OrEmergencyStop(run, [&] {
+    message = FatalMessage(error, run.tic.fileName);
+    cause = StopCause(error);
+  });
+  CannotContinue(run, message, cause, reaction == Reaction::kFatalStop);
+  if (!cause.empty()) OrEmergencyStop(run, [&] { Notify(run, cause); });
   EndRun(run, kExitFatal);
 }
 
@@ -107,7 +110,8 @@ void CloseOutputsOrEmergencyStop(Run& run) {
   });
 }
 
-void CannotContinue(Run& run, std::string_view message, bool waitForKey) {
+void CannotContinue(Run& run, std::string_view message, std::string_view cause,
+                    bool waitForKey) {
   Console& console = run.console;
   // Only a log that was ready when the stop came can miss its entry; stops
   // before it was opened write nothing by design.
@@ -118,7 +122,7 @@ void CannotContinue(Run& run, std::string_view message, bool waitForKey) {
     PassingOver(
         [&] {
           WriteErrorEntryLine(run.channels.At(kErrorLogChannel), line, message,
-                              run.clock);
+                              cause, run.clock);
         },
         &logFailure);
   }

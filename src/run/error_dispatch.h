@@ -22,8 +22,8 @@ struct RunOver {
 // returns; every other error stops the run as StopRun does.
 void ResumeOrStop(Run& run, const RunError& error);
 // The dispatch where nothing can resume: CannotContinue with the number's
-// fatal message, the error's detail as a notice (see NotifyDetail), then
-// RunOver with exit status 1. An error raised during a reaction ends in
+// fatal message and the stop's cause (see StopCause), the cause as a notice,
+// then RunOver with exit status 1. An error raised during a reaction ends in
 // EmergencyStop.
 [[noreturn]] void StopRun(Run& run, const RunError& error);
 // The regular end of the ticket queue: runs FinishRun as a reaction (an error
@@ -37,13 +37,14 @@ void ResumeOrStop(Run& run, const RunError& error);
 // ends in EmergencyStop instead of a run that reports success.
 void CloseOutputsOrEmergencyStop(Run& run);
 
-// Writes the error-log entry, shows the message with "Cannot continue." and
-// "Press any key to exit.", closes the error log and, when waitForKey is set,
-// waits for a key if someone can press one. Each step that fails is passed
-// over; when the error log was open but its entry could not be written out,
-// a notice says so: "the error log has no entry for this stop: " and the
-// failure's detail.
-void CannotContinue(Run& run, std::string_view message, bool waitForKey);
+// Writes the error-log entry, the cause (when there is one) under its
+// message, shows the message with "Cannot continue." and "Press any key to
+// exit.", closes the error log and, when waitForKey is set, waits for a key
+// if someone can press one. Each step that fails is passed over; when the
+// error log was open but its entry could not be written out, a notice says
+// so: "the error log has no entry for this stop: " and the failure's detail.
+void CannotContinue(Run& run, std::string_view message, std::string_view cause,
+                    bool waitForKey);
 // Writes the standard message and the place to the standard output, the
 // error's detail as a notice, closes every channel, waits for a key on an
 // interactive console, then RunOver with exit status 255.

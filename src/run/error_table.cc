@@ -45,6 +45,7 @@ constexpr ErrorEntry kErrors[] = {
     {kValueRefused, nullptr, nullptr, Reaction::kFatalStop, false},
     {kNoAreaSet, "No area is set in ferrow.bbs.", nullptr, Reaction::kFatalStop,
      false},
+    {kJournalUnusable, nullptr, nullptr, Reaction::kFatalStop, false},
     {kRunInterrupted, "The run was interrupted.", nullptr,
      Reaction::kFatalStopWithoutKey, false},
 };
@@ -76,6 +77,13 @@ std::string FatalMessage(const RunError& error, const FixedField& fileName) {
   }
   if (entry.afterFileName == nullptr) return entry.message;
   return entry.message + fileName.Padded() + entry.afterFileName;
+}
+
+std::string StopCause(const RunError& error) {
+  if (error.number() >= kSettingsFileMissing) return "";
+  if (!error.detail().empty()) return error.detail();
+  if (EntryFor(error.number()).message != kUnexpected) return "";
+  return StandardMessage(error.number());
 }
 
 }  // namespace ferrow

@@ -23,8 +23,16 @@ enum class Reaction {
 
 // The reaction to an error number, given whether the caller can resume.
 Reaction DecideReaction(ErrorNumber number, Resume resume);
-// The fatal message for an error; 58 names the file, and 245 is its detail
-// (the unexpected-error message when it has none).
+// The fatal message for an error; 58 names the file, and 245, 247 and 248 are
+// their detail (the unexpected-error message when they have none).
 std::string FatalMessage(const RunError& error, const FixedField& fileName);
+// What a fatal stop names besides its message: the detail of a failing file,
+// directory, drive or command operation (the operation, the DOS name, the
+// host path and the system's reason); for a stop with the unexpected-error
+// message and no detail, the number's standard message, so that no such
+// stop is without its reason. Empty for the run's own stops (240 and up),
+// whose message says what is wrong, and for a message of its own without a
+// detail.
+std::string StopCause(const RunError& error);
 
 }  // namespace ferrow

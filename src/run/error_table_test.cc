@@ -81,15 +81,17 @@ TEST(FatalMessage, EachNumberItsOwnTextAndTheRestTheUnexpectedOne) {
   }
 }
 
-TEST(FatalMessage, ValueTooLongSaysWhatItsDetailSays) {
+TEST(FatalMessage, ValueTooLongAndAnUnusableJournalSayWhatTheirDetailSays) {
   FixedField fileName(12);
-  const std::string refusal =
-      "Path 1 in ferrow.bbs is longer than 25 characters.";
-  EXPECT_EQ(FatalMessage(RunError(kValueTooLong).With(refusal), fileName),
-            refusal);
-  // Raised without a detail, it still stops with a message.
-  EXPECT_EQ(FatalMessage(RunError(kValueTooLong), fileName),
-            "An unexpected FATAL error has occurred.");
+  for (const ErrorNumber number : {kValueTooLong, kJournalUnusable}) {
+    SCOPED_TRACE(number);
+    const std::string refusal =
+        "Path 1 in ferrow.bbs is longer than 25 characters.";
+    EXPECT_EQ(FatalMessage(RunError(number).With(refusal), fileName), refusal);
+    // Raised without a detail, it still stops with a message.
+    EXPECT_EQ(FatalMessage(RunError(number), fileName),
+              "An unexpected FATAL error has occurred.");
+  }
 }
 
 TEST(FatalMessage, OtherNumbersKeepTheirTextWhateverTheirDetail) {
@@ -109,6 +111,38 @@ TEST(FatalMessage, OtherNumbersKeepTheirTextWhateverTheirDetail) {
     EXPECT_EQ(FatalMessage(RunError(static_cast<ErrorNumber>(c.number))
                                .With("cannot open C:\\X"),
                            fileName),
+              c.expected);
+  }
+}
+
+// A stop names its cause besides its message: the failing operation, or,
+// when the general message has nothing more to go by, the number's own
+// text; never for the run's own stops, which say what is wrong.
+TEST(StopCause, IsTheDetailOrTheStandardMessage) {
+  struct Case {
+    const char* name;
+    int number;
+    const char* detail;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a failing open", kPathNotFound, "cannot open A (/a): No such file",
+       "cannot open A (/a): No such file"},
+      {"a message of its own and a detail", kDeviceUnavailable,
+       "drive Q: is not mapped; set FERROW_DRIVE_Q",
+       "drive Q: is not mapped; set FERROW_DRIVE_Q"},
+      {"the general message without a detail", kFileAlreadyOpen, "",
+       "File already open"},
+      {"a number without an entry", kInputPastEnd, "", "Input past end of file"},
+      {"a message of its own without a detail", kBadFileName, "", ""},
+      {"a refused setting", kValueTooLong, "INBOUND is too long.", ""},
+      {"an unusable journal", kJournalUnusable, "The run journal ...", ""},
+      {"the interruption", kRunInterrupted, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StopCause(RunError(static_cast<ErrorNumber>(c.number))
+                            .With(c.detail)),
               c.expected);
   }
 }

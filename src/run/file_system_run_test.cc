@@ -235,17 +235,20 @@ TEST_F(FaultyRun, EachStepIsOnTheDiskBeforeTheNextBegins) {
   EXPECT_FALSE(tree.Exists("IN/B.TIC"));
 }
 
-TEST(StoppedRun, AListingThatEndsWithTheLineAlreadyIsNotAppendedAgain) {
+// What a listing ends with is no sign of a stopped run: the run journal
+// says which files a stopped run placed. A file sent again with the same
+// description gets its line again.
+TEST(ListingLine, IsAppendedWhateverTheListingEndsWith) {
   const std::string foo = ListingLine("FOO.ZIP", "First file");
   const std::string old = ListingLine("OLD.ZIP", "old");
   struct Case {
     const char* name;
-    std::string earlier;  // the listing a stopped run left
+    std::string earlier;  // the listing before the run
     std::string expected;
   };
   const Case cases[] = {
-      {"stopped after the line", old + foo, old + foo},
-      {"the line alone", foo, foo},
+      {"the same line last", old + foo, old + foo + foo},
+      {"the line alone", foo, foo + foo},
       {"the line earlier, not last", foo + old, foo + old + foo},
       {"a last line that only ends with the same text", "X" + foo,
        "X" + foo + foo},
@@ -368,14 +371,14 @@ long FewestCallsForTickets(int n) {
   return fewest;
 }
 
-TEST(TicketCalls, OneMoreTicketCostsElevenHostCalls) {
+TEST(TicketCalls, OneMoreTicketCostsTwelveHostCalls) {
   // Found by name, opened, read and closed; its file found; the target's name
-  // looked for in the area's listing, in any case; the listing found and its
-  // line written; the file moved; the ticket deleted; the activity log
-  // written out. A walk of a path per ticket, or a listing file opened per
-  // ticket, shows here.
+  // looked for in the area's listing, in any case; its journal record
+  // written; the listing found and its line written; the file moved; the
+  // ticket deleted; the activity log written out. A walk of a path per
+  // ticket, or a listing file opened per ticket, shows here.
   const long calls = FewestCallsForTickets(4) - FewestCallsForTickets(3);
-  EXPECT_LE(calls, 11);
+  EXPECT_LE(calls, 12);
   EXPECT_GE(calls, 8);
 }
 

@@ -82,6 +82,7 @@ bool FinishRun(Run& run) {
     channels.Close(channel);
   }
   run.listings.CloseAll();
+  run.journal.Close();
   run.files.ChangeDirectory(state.startDirectory);
   if (!announce) run.files.DeleteFile(MessageFileName(run.settings));
   Console& console = run.console;
@@ -92,6 +93,10 @@ bool FinishRun(Run& run) {
   DetachTerminal();
   const bool packed = !announce || PackUploadMessage(run.files, run.settings,
                                                      run.commands, run.clock);
+  // Only now is every file of the journal announced: the batch is complete
+  // and the reply packet made, or none was needed. A run stopped before this
+  // point leaves the journal, and the next run announces its files.
+  if (packed) run.journal.Remove();
   console.ClearScreen();
   console.ClearScreen();
   console.SetColour(7);

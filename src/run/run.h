@@ -17,6 +17,8 @@
 #include "screen/progress_display.h"
 #include "settings/area_table.h"
 #include "settings/settings.h"
+#include "tic/journal_file.h"
+#include "tic/placed_files.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 
@@ -44,6 +46,11 @@ struct Run {
   // The area listings kept open between their lines; the finish stage
   // closes them.
   KeptListings listings{channels};
+  // The run journal: a record per placed file, kept until the finish stage
+  // has announced them; and every file placed in the run, its journal's
+  // included.
+  JournalFile journal{channels};
+  PlacedFiles placed;
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};

@@ -110,14 +110,20 @@ int RunSteps(Run& run) {
   CreateCommandBatch(channels);
   WriteBatchOpening(channels.At(kBatchChannel), settings);
   state.errorLogHasContent = PrepareErrorLog(channels);
+  // Before the first ticket is touched: a journal that cannot be used stops
+  // the run here.
+  run.journal.Start();
   CreateUploadMessage(channels, settings);
   OpenScanList(channels, settings.SCANLIST);
   CheckInterrupt();
   run.files.ChangeDirectory(settings.INBOUND.Padded());
   state.ticPattern.Store("*.tic");
-  state.ticCount = CountTics(run.files, state.ticPattern.Padded(), run.console,
-                             state.startDirectory);
-  if (state.ticCount == 0) {
+  // A stopped run's files are announced also when no ticket waits.
+  state.ticCount = run.journal.HasRecords()
+                       ? run.files.CountPlainFiles(state.ticPattern.Padded())
+                       : CountTics(run.files, state.ticPattern.Padded(),
+                                   run.console, state.startDirectory);
+  if (state.ticCount == 0 && !run.journal.HasRecords()) {
     CloseOutputsOrEmergencyStop(run);
     // Nothing is announced: the message stays unwritten and goes, and the
     // batch has no mail line to upload an old packet with.

@@ -1,6 +1,5 @@
 #include "run/tic_loop.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "outputs/upload_message.h"
 #include "platform/signals.h"
 #include "run/error_dispatch.h"
+#include "run/journal_replay.h"
 #include "run/notices.h"
 #include "text/text_ops.h"
 #include "tic/area_router.h"
@@ -25,17 +25,9 @@ namespace ferrow {
 
 namespace {
 
-// What the batch holds so far: the mail tool's line, written before the
-// first file-database command, and which slots have had theirs.
-struct QueuedCommands {
-  bool mail = false;
-  std::array<bool, kAreaSlots> slots{};
-};
-
 // The ticket's name with the directory it lies in, the current one.
 std::string TicketPath(const Files& files, const std::string& name) {
-  const std::string directory = files.CurrentDirectory();
-  return directory.ends_with('\\') ? directory + name : directory + "\\" + name;
+  return files.InCurrentDirectory(name);
 }
 
 std::string Hex8(std::uint32_t value) {
@@ -92,6 +84,9 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
       return "bad CRC (ticket " + Hex8(tic.crcClaim.value_or(0)) + ", file " +
              Hex8(check.crc.value_or(0)) + ")";
     case TicketProblem::kDuplicate:
+      if (old == nullptr) {
+        return "duplicate: " + tic.fileName.Trimmed() + " is placed already";
+      }
       return "duplicate of " + old->name + " (the same size and CRC)";
     case TicketProblem::kExistsInArea:
       return old->name + " exists already";
@@ -155,18 +150,6 @@ std::optional<ArrivedFile> CheckArrivedFile(Run& run, DosPath received) {
   }
 }
 
-// True when the ticket's file is in its area already and the area's
-// listing ends with the ticket's line: a run stopped after the move and
-// before the ticket's delete. Only looks, and makes nothing.
-bool PlacedByAStoppedRun(Run& run, const AreaSlot& area, DosPath& target) {
-  target =
-      run.files.Resolve(TargetName(area, run.tic.fileName), NameUse::kNewFile);
-  if (!target.exists || !target.entry.isRegular) return false;
-  const RouteTarget route = RouteTo(area);
-  return run.files.FileExists(route.listingName) &&
-         ListingEndsWithLine(run.listings, route, run.tic);
-}
-
 // Routes the ticket to its slot: takes the slot's values and shows the
 // target.
 void RouteTicket(Run& run, int slot) {
@@ -174,38 +157,26 @@ void RouteTicket(Run& run, int slot) {
   run.progress.ShowTarget(run.target, run.tic);
 }
 
-// Writes the slot's file-database command the first time a file of the slot
-// is placed in the run, and before the first of them the mail tool's line:
-// a run that places nothing leaves the BBS nothing to upload.
-void QueueCommands(Run& run, int slot, QueuedCommands& queued) {
-  TextChannel& batch = run.channels.At(kBatchChannel);
-  if (!queued.mail) {
-    WriteMailCommand(batch, run.settings.UPLOADER);
-    queued.mail = true;
-  }
-  if (!queued.slots[slot - 1]) {
-    WriteFileCommand(batch, UpperCase(run.target.listingName),
-                     run.areas.slots[slot - 1].fileArea.Trimmed(),
-                     run.settings.UPLOADER);
-    queued.slots[slot - 1] = true;
-  }
-}
-
-// The listing line first, on the disk, then the move: a kill between them
-// leaves the line last in the listing with its file and ticket still
-// inbound, which the next run places under that line; never a placed file
-// without its line. A failing move takes the line back out. Returns whether
-// the file was placed; a file that vanished since it was checked is
-// reported, and its ticket waits for a later run.
-bool PlaceReceivedFile(Run& run, const DosPath& received,
-                       const DosPath& target) {
-  const ListingEntry entry =
-      AppendListingLine(run.listings, run.target, run.tic);
+// The journal's record first, then the listing line, each on the disk, then
+// the move: a run stopped anywhere after the record is finished by the next
+// one from it, which finds the line where the record says or writes it, and
+// a placed file is never without its line. A failing move takes the line
+// and the record back out. Returns whether the file was placed; a file that
+// vanished since it was checked is reported, and its ticket waits for a
+// later run.
+bool PlaceReceivedFile(Run& run, const DosPath& ticket, int slot,
+                       const DosPath& received, const DosPath& target) {
+  TextChannel& listing = run.listings.Open(run.target.listingName);
+  const TextChannel::Point record =
+      run.journal.Append({ticket.finalPart, slot, target.name,
+                          listing.position(), run.target, run.tic});
+  const TextChannel::Point line = AppendListingLine(listing, run.tic);
   try {
     MoveReceivedFile(run.files, received, target);
   } catch (const RunError& error) {
-    TakeBackListingLine(run.channels, entry);
+    TakeBackListingLine(run.channels, line);
     run.listings.Close();
+    run.journal.TakeBack(record);
     ResumeOrStop(run, error);
     return false;
   }
@@ -215,7 +186,8 @@ bool PlaceReceivedFile(Run& run, const DosPath& received,
 
 // True when the old file of the name has the received file's size and
 // CRC-32.
-bool SameBytes(Files& files, const ArrivedFile& arrived, const DosPath& old) {
+bool SameSizeAndCrc(Files& files, const ArrivedFile& arrived,
+                    const DosPath& old) {
   if (!old.entry.isRegular || old.entry.size != arrived.check.size) {
     return false;
   }
@@ -232,13 +204,14 @@ bool SameBytes(Files& files, const ArrivedFile& arrived, const DosPath& old) {
 // Returns whether the file was placed.
 bool ReplaceOldFile(Run& run, const DosPath& received, const DosPath& old) {
   std::optional<ListingRewrite> rewrite;
-  ListingEntry appended;
+  std::optional<TextChannel::Point> appended;
   try {
     rewrite = RewriteListing(run.files, run.target, run.tic);
     if (rewrite) {
       PublishListing(run.files, *rewrite);
     } else {
-      appended = AppendListingLine(run.listings, run.target, run.tic);
+      appended = AppendListingLine(run.listings.Open(run.target.listingName),
+                                   run.tic);
     }
     try {
       run.files.ReplaceFile(received, old, run.tic.fileName.Trimmed());
@@ -246,7 +219,7 @@ bool ReplaceOldFile(Run& run, const DosPath& received, const DosPath& old) {
       if (rewrite) {
         RestoreListing(run.files, *rewrite);
       } else {
-        TakeBackListingLine(run.channels, appended);
+        TakeBackListingLine(run.channels, *appended);
       }
       throw;
     }
@@ -265,7 +238,8 @@ bool ReplaceOldFile(Run& run, const DosPath& received, const DosPath& old) {
 // and scan line, and then, last of all, the ticket deleted.
 void AnnounceAndDelete(Run& run, const DosPath& ticket, int slot,
                        QueuedCommands& queued) {
-  QueueCommands(run, slot, queued);
+  QueueFileCommand(run.channels.At(kBatchChannel), queued, slot, run.target,
+                   run.settings.UPLOADER);
   if (run.state.bulletinOpen) {
     WriteBulletinLine(run.channels.At(kBulletinChannel), run.tic);
   }
@@ -273,6 +247,7 @@ void AnnounceAndDelete(Run& run, const DosPath& ticket, int slot,
   WriteScanLine(run.channels.At(kScanListChannel), run.target, run.tic);
   run.files.DeleteFile(ticket);
   ++run.state.placedCount;
+  run.placed.AddFile(run.tic.fileName);
 }
 
 // A received file whose name its area holds already replaces the old file
@@ -283,7 +258,7 @@ void ActOnTakenName(Run& run, const DosPath& ticket, int slot,
                     QueuedCommands& queued) {
   if (!old.entry.isRegular ||
       !ReplacesOldFile(run.tic, run.areas.slots[slot - 1])) {
-    const TicketProblem problem = SameBytes(run.files, arrived, old)
+    const TicketProblem problem = SameSizeAndCrc(run.files, arrived, old)
                                       ? TicketProblem::kDuplicate
                                       : TicketProblem::kExistsInArea;
     SetAsideTicketFor(run, ticket, problem, &arrived, &old);
@@ -292,27 +267,28 @@ void ActOnTakenName(Run& run, const DosPath& ticket, int slot,
   run.files.CheckDeletable(ticket);
   RouteTicket(run, slot);
   if (!ReplaceOldFile(run, arrived.path, old)) return;
+  // The record comes once the file has taken its place, so that a stopped
+  // run's next one finishes the ticket from it; the listing has its line,
+  // which the record's offset is then never asked for.
+  run.journal.Append({ticket.finalPart, slot, old.name, 0, run.target, run.tic});
   WriteReplacedLine(run.channels.At(kActivityLogChannel), run.tic);
   Notify(run, "replaced " + old.name);
   AnnounceAndDelete(run, ticket, slot, queued);
 }
 
-// A ticket whose file a stopped run placed and listed before the ticket
-// could be deleted is finished as if this run had placed the file: its
-// outputs and its delete, with a notice. Returns whether it was.
-bool FinishPlacedTicket(Run& run, const DosPath& ticket, int slot,
-                        QueuedCommands& queued) {
-  DosPath placed;
-  if (!PlacedByAStoppedRun(run, run.areas.slots[slot - 1], placed)) {
-    return false;
-  }
-  run.files.CheckDeletable(ticket);
-  RouteTicket(run, slot);
+// A ticket whose file a stopped run placed, as a record of its journal
+// says, is deleted with a notice; the record has announced the file.
+// Returns whether it was.
+bool FinishFromJournal(Run& run, const DosPath& ticket) {
+  const std::string* placed =
+      run.placed.PlacedByRecord(ticket.finalPart, run.tic);
+  if (placed == nullptr) return false;
+  WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
+  run.files.DeleteFile(ticket);
   Notify(run, "finished " + TicketPath(run.files, ticket.finalPart) + ": " +
-                  placed.name +
+                  *placed +
                   " was placed by a run that stopped before deleting the "
                   "ticket");
-  AnnounceAndDelete(run, ticket, slot, queued);
   return true;
 }
 
@@ -324,6 +300,7 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   channels.Open(ticket, kConfigChannel, ChannelKind::kInput);
   run.progress.ShowTicName(ticket.finalPart);
   ReadTicket(channels, run.tic);
+  if (FinishFromJournal(run, ticket)) return;
   WriteLogLine(channels.At(kActivityLogChannel), run.tic);
   run.progress.ShowTicEntry(run.tic);
   const int slot = FindTicketSlot(run.areas, run.tic);
@@ -333,7 +310,9 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
     return;
   }
   DosPath received = FindReceivedFile(run.files, run.tic.fileName);
-  if (!received.exists && FinishPlacedTicket(run, ticket, slot, queued)) {
+  // Its file was taken by an earlier ticket: it is announced once.
+  if (!received.exists && run.placed.HasFile(run.tic.fileName)) {
+    SetAsideTicketFor(run, ticket, TicketProblem::kDuplicate);
     return;
   }
   const std::optional<ArrivedFile> arrived =
@@ -353,7 +332,7 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   // anything of it is placed.
   run.files.CheckDeletable(ticket);
   RouteTicket(run, slot);
-  if (!PlaceReceivedFile(run, arrived->path, target)) return;
+  if (!PlaceReceivedFile(run, ticket, slot, arrived->path, target)) return;
   AnnounceAndDelete(run, ticket, slot, queued);
 }
 
@@ -374,6 +353,7 @@ void ProcessTics(Run& run) {
   state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
   run.progress.Restart();
   QueuedCommands queued{};
+  TakeJournalRecords(run, queued);
   // Such a ticket cannot be opened or deleted by its name; it stays, and the
   // sysop is told.
   TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()),

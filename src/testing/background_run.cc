@@ -44,18 +44,26 @@ void BackgroundRun::Kill() {
 }
 
 bool BackgroundRun::WaitKilled() {
-  if (pid_ <= 0) return false;
-  if (!reaped_) {
-    int raw = 0;
-    pid_t waited;
-    do {
-      waited = waitpid(pid_, &raw, 0);
-    } while (waited < 0 && errno == EINTR);
-    reaped_ = true;
-    killed_ = waited == pid_ && WIFSIGNALED(raw);
-    status_ = waited == pid_ && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
+  if (pid_ > 0) Reap(0);
   return killed_;
+}
+
+bool BackgroundRun::Ended() {
+  if (pid_ > 0) Reap(WNOHANG);
+  return reaped_;
+}
+
+void BackgroundRun::Reap(int options) {
+  if (reaped_) return;
+  int raw = 0;
+  pid_t waited;
+  do {
+    waited = waitpid(pid_, &raw, options);
+  } while (waited < 0 && errno == EINTR);
+  if (waited == 0) return;
+  reaped_ = true;
+  killed_ = waited == pid_ && WIFSIGNALED(raw);
+  status_ = waited == pid_ && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 }  // namespace ferrow

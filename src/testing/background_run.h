@@ -24,9 +24,14 @@ class BackgroundRun {
   // Waits for the end: true when a signal ended the run, false when it
   // exited (status() then gives its exit status).
   bool WaitKilled();
+  // True when the run has ended; it is reaped then, as WaitKilled does.
+  bool Ended();
   int status() const { return status_; }
 
  private:
+  // Waits with the options of waitpid and notes how the run ended.
+  void Reap(int options);
+
   int pid_ = -1;
   bool reaped_ = false;
   bool killed_ = false;

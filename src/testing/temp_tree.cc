@@ -45,6 +45,13 @@ std::string TempTree::Path(std::string_view relative) const {
   return root_ + "/" + std::string(relative);
 }
 
+std::string TempTree::Rooted(std::string text) const {
+  for (std::size_t at; (at = text.find("ROOT")) != std::string::npos;) {
+    text.replace(at, 4, root_);
+  }
+  return text;
+}
+
 void TempTree::Write(std::string_view relative, std::string_view bytes) const {
   fs::path path = Path(relative);
   fs::create_directories(path.parent_path());

@@ -24,6 +24,8 @@ class TempTree {
   // Host path of a path relative to the root ("a/b.txt").
   std::string Path(std::string_view relative) const;
 
+  // The text with every ROOT in it standing for the root's host path.
+  std::string Rooted(std::string text) const;
   // Writes bytes into a file below the root, making its directories.
   void Write(std::string_view relative, std::string_view bytes) const;
   // Makes a directory (and its parents) below the root.

@@ -35,6 +35,7 @@ constexpr MessageEntry kMessages[] = {
     {kValueTooLong, "Value too long"},
     {kNoAreaSet, "No area set"},
     {kValueRefused, "Value refused"},
+    {kJournalUnusable, "Run journal unusable"},
 };
 
 // The base name of a source file, so that the place does not depend on the

@@ -44,6 +44,8 @@ enum ErrorNumber : int {
   // A value given in a form the run cannot use (a directory prefix without
   // its final separator, a number that is none); the detail says which.
   kValueRefused = 247,
+  // A run journal that cannot be used; the detail says why and what to do.
+  kJournalUnusable = 248,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };

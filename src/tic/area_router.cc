@@ -1,5 +1,6 @@
 #include "tic/area_router.h"
 
+#include "platform/host_error.h"
 #include "platform/names.h"
 #include "platform/pattern_match.h"
 #include "text/run_error.h"
@@ -86,8 +87,16 @@ DosPath FindReceivedFile(Files& files, const FixedField& fileName) {
 
 DosPath FindTarget(Files& files, const AreaSlot& slot,
                    const FixedField& fileName) {
+  // Without a path the target would be the received file itself.
+  if (slot.path.StartsBlank()) {
+    throw RunError(kPathNotFound)
+        .With("area " + slot.tag.Trimmed() +
+              " has no Path in ferrow.bbs (its \"Path N=\" line is missing, "
+              "blank, or has a blank before or after \"=\"), so its files "
+              "have no directory to go to");
+  }
   DosPath target = files.Resolve(TargetName(slot, fileName), NameUse::kNewFile);
-  if (!target.directoryExists) throw RunError(kPathNotFound);
+  files.RequireDirectoryOf(target, "move into");
   return target;
 }
 

@@ -15,7 +15,7 @@ namespace ferrow {
 
 // What keeps a ticket from being routed: its area or file name, a received
 // file that is no regular file, or one that disagrees with the ticket's
-// claims.
+// claims; or its file already placed in the run for another ticket.
 enum class TicketProblem {
   kNone,
   kUnknownArea,
@@ -63,7 +63,8 @@ bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot);
 DosPath FindReceivedFile(Files& files, const FixedField& fileName);
 // The received file's name in the slot's directory, resolved; its exists
 // tells whether the name is taken already, in any case. Raises 76 when the
-// directory is missing.
+// slot has no path or its directory is missing (or is a file), with a
+// detail that says so.
 DosPath FindTarget(Files& files, const AreaSlot& slot,
                    const FixedField& fileName);
 

@@ -20,6 +20,8 @@ constexpr std::size_t kListingChunk = 64 * 1024;
 constexpr std::uint64_t kEndMarkWindow = 128;
 // The columns of a listing line that hold the file's name.
 constexpr std::size_t kNameColumns = 12;
+// Files are compared this much at a time.
+constexpr std::size_t kComparedPiece = 64 * 1024;
 
 // The ticket's listing line without its CR LF.
 std::string ListingText(const TicRecord& tic) {
@@ -106,31 +108,24 @@ long CopyListing(HostFile& listing, HostFile& rewritten, HostFile& copy,
 
 }  // namespace
 
-ListingEntry AppendListingLine(KeptListings& listings,
-                               const RouteTarget& target,
-                               const TicRecord& tic) {
-  TextChannel& listing = listings.Open(target.listingName);
-  const std::string text = ListingText(tic);
-  ListingEntry entry;
-  // A run stopped between the line and the move leaves the line last; the
-  // file it names is placed now without a second line.
-  if (listing.EndsWithLine(text + "\r\n")) return entry;
-  entry.before = listing.Mark();
-  listing.Write(text);
+TextChannel::Point AppendListingLine(TextChannel& listing,
+                                     const TicRecord& tic) {
+  const TextChannel::Point before = listing.Mark();
+  listing.Write(ListingText(tic));
   listing.EndLine();
   // On the disk before the file moves, so that no placed file is without
   // its line.
-  listing.WriteThrough(entry.before);
-  entry.appended = true;
-  return entry;
+  listing.WriteThrough(before);
+  return before;
 }
 
-bool ListingEndsWithLine(KeptListings& listings, const RouteTarget& target,
-                         const TicRecord& tic) {
-  TextChannel& listing = listings.Open(target.listingName);
-  const bool ends = listing.EndsWithLine(ListingText(tic) + "\r\n");
-  listings.Close();
-  return ends;
+bool ListingHoldsLineAt(Files& files, const std::string& listingName,
+                        const TicRecord& tic, std::uint64_t offset) {
+  const DosPath listing = files.Resolve(listingName, NameUse::kFile);
+  if (!listing.exists) return false;
+  const std::string line = ListingText(tic) + "\r\n";
+  return files.Open(listing, HostFileMode::kInput)
+             ->ReadAt(offset, line.size()) == line;
 }
 
 std::optional<ListingRewrite> RewriteListing(Files& files,
@@ -193,8 +188,19 @@ void DiscardListingFiles(Files& files, const ListingRewrite& rewrite) {
   }
 }
 
-void TakeBackListingLine(Channels& channels, const ListingEntry& entry) {
-  if (entry.appended) channels.At(kListingChannel).GoBackTo(entry.before);
+void TakeBackListingLine(Channels& channels, const TextChannel::Point& before) {
+  channels.At(kListingChannel).GoBackTo(before);
+}
+
+bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
+  const std::unique_ptr<HostFile> a = files.Open(one, HostFileMode::kInput);
+  const std::unique_ptr<HostFile> b = files.Open(other, HostFileMode::kInput);
+  if (a->Size() != b->Size()) return false;
+  for (std::uint64_t offset = 0;; offset += kComparedPiece) {
+    const std::string piece = a->ReadAt(offset, kComparedPiece);
+    if (piece != b->ReadAt(offset, kComparedPiece)) return false;
+    if (piece.size() < kComparedPiece) return true;
+  }
 }
 
 void MoveReceivedFile(Files& files, const DosPath& received,

@@ -3,41 +3,34 @@
 // placed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "channels/kept_listings.h"
+#include "channels/channels.h"
 #include "platform/files.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
 
-// A ticket's line in its area's listing: whether it was appended, and where
-// the listing stood before it.
-struct ListingEntry {
-  bool appended = false;
-  TextChannel::Point before;
-};
-
-// Opens the target's listing file for appending as channel 2 and appends the
-// file name padded to 12, a blank and the description padded to 60, CR LF,
-// handed to the file at once. A listing that already ends with that line (a
-// run stopped after it and before the file's move) is left as it is. A line
-// that cannot be written leaves the listing at its earlier length, and the
-// error is raised. Channel 2 stays open. Raises the errors of opening,
-// reading and writing (61 for a full disk or a file-size limit).
-ListingEntry AppendListingLine(KeptListings& listings,
-                               const RouteTarget& target, const TicRecord& tic);
-// True when the target's listing, which exists, ends with the ticket's line
-// as AppendListingLine writes it. Opens the listing as channel 2 and closes
-// it again. Raises the errors of opening and reading.
-bool ListingEndsWithLine(KeptListings& listings, const RouteTarget& target,
-                         const TicRecord& tic);
+// Appends the ticket's line to the listing open for appending (channel 2):
+// the file name padded to 12, a blank and the description padded to 60, CR
+// LF, handed to the file at once. Gives the point where the listing stood
+// before it. A line that cannot be written leaves the listing at its earlier
+// length, and the error is raised (61 for a full disk or a file-size limit,
+// 57).
+TextChannel::Point AppendListingLine(TextChannel& listing,
+                                     const TicRecord& tic);
+// True when the listing file holds the ticket's line, CR LF included, at the
+// offset: the line a run wrote there. Raises the errors of opening and
+// reading.
+bool ListingHoldsLineAt(Files& files, const std::string& listingName,
+                        const TicRecord& tic, std::uint64_t offset);
 // Takes an appended line back out of the listing open on channel 2, leaving
 // the listing at the length it had before. Raises the errors of
 // TextChannel::GoBackTo.
-void TakeBackListingLine(Channels& channels, const ListingEntry& entry);
+void TakeBackListingLine(Channels& channels, const TextChannel::Point& before);
 // A listing rewritten for a file that replaces an older one of its name: the
 // listing, and beside it under hidden names the listing as it is to become
 // and a copy of it as it was.
@@ -67,6 +60,9 @@ void RestoreListing(Files& files, const ListingRewrite& rewrite);
 // Removes the hidden files that are still there; failures are passed over,
 // since a later rewrite writes them anew.
 void DiscardListingFiles(Files& files, const ListingRewrite& rewrite);
+// True when two existing files hold the same bytes; read a piece at a time.
+// Raises the errors of opening and reading.
+bool SameBytes(Files& files, const DosPath& one, const DosPath& other);
 // Moves the received file into the target's directory under the ticket's
 // spelling of its name. Raises 53 when it has gone, 58 when the target
 // exists, 74, 76.

@@ -1,0 +1,86 @@
+#include "run/journal_replay.h"
+
+#include <optional>
+#include <vector>
+
+#include "outputs/bulletin.h"
+#include "outputs/scan_list.h"
+#include "outputs/upload_message.h"
+#include "platform/signals.h"
+#include "run/notices.h"
+#include "text/run_error.h"
+#include "tic/area_router.h"
+#include "tic/file_placement.h"
+
+namespace ferrow {
+
+namespace {
+
+// The record's file as the stopped run left it, moved into its area when it
+// is still in the inbound directory: the record is written before the
+// listing line and the line before the move, so the stop came between
+// them. Gives whether the file is placed.
+bool CompletePlacement(Run& run, const JournalRecord& record) {
+  Files& files = run.files;
+  const DosPath target = files.Resolve(record.placedName, NameUse::kNewFile);
+  const DosPath received = FindReceivedFile(files, record.tic.fileName);
+  if (target.exists) {
+    // A move onto another mount stopped after the copy took its name and
+    // before the source went: the source goes now. A file of other bytes
+    // that arrived since under the name is another file, and stays.
+    if (received.exists && received.entry.isRegular && target.entry.isRegular &&
+        SameBytes(files, received, target)) {
+      files.DeleteFile(received);
+    }
+    return true;
+  }
+  if (!received.exists) {
+    Notify(run, "the journal names " + record.placedName + " (ticket " +
+                    record.ticketName + "), but the file is neither there " +
+                    "nor in " + files.CurrentDirectory() +
+                    "; it is not announced");
+    return false;
+  }
+  std::optional<TextChannel::Point> line;
+  if (!ListingHoldsLineAt(files, record.target.listingName, record.tic,
+                          record.listingOffset)) {
+    line = AppendListingLine(run.listings.Open(record.target.listingName),
+                             record.tic);
+  }
+  try {
+    MoveReceivedFile(files, received, target);
+  } catch (const RunError&) {
+    // The record stays for the next run, which would not find this line
+    // where it says.
+    if (line) TakeBackListingLine(run.channels, *line);
+    throw;
+  }
+  run.listings.Close();
+  return true;
+}
+
+void AnnounceRecord(Run& run, const JournalRecord& record,
+                    QueuedCommands& queued) {
+  Channels& channels = run.channels;
+  QueueFileCommand(channels.At(kBatchChannel), queued, record.slot,
+                   record.target, run.settings.UPLOADER);
+  if (run.state.bulletinOpen) {
+    WriteBulletinLine(channels.At(kBulletinChannel), record.tic);
+  }
+  WriteMessageEntry(channels.At(kMessageChannel), record.tic, record.target);
+  WriteScanLine(channels.At(kScanListChannel), record.target, record.tic);
+  ++run.state.placedCount;
+  run.placed.AddRecord(record);
+}
+
+}  // namespace
+
+void TakeJournalRecords(Run& run, QueuedCommands& queued) {
+  const std::vector<JournalRecord> records = run.journal.TakeRecords();
+  for (const JournalRecord& record : records) {
+    CheckInterrupt();
+    if (CompletePlacement(run, record)) AnnounceRecord(run, record, queued);
+  }
+}
+
+}  // namespace ferrow

@@ -1,0 +1,131 @@
+#include "tic/journal_file.h"
+
+#include <memory>
+#include <utility>
+
+#include "text/run_error.h"
+
+namespace ferrow {
+
+namespace {
+
+// A journal is read a chunk at a time; it holds a line per placed file.
+constexpr std::size_t kChunk = 64 * 1024;
+
+[[noreturn]] void RaiseUnusable(std::string message) {
+  throw RunError(kJournalUnusable).With(std::move(message));
+}
+
+std::string ReadWhole(HostFile& file) {
+  std::string bytes;
+  for (;;) {
+    const std::string chunk = file.ReadAt(bytes.size(), kChunk);
+    bytes += chunk;
+    if (chunk.size() < kChunk) return bytes;
+  }
+}
+
+// What keeps a run from using the journal, and what the sysop does about it.
+std::string ProblemMessage(const std::string& name,
+                           const JournalReading& reading) {
+  const std::string journal = "The run journal " + name;
+  switch (reading.problem) {
+    case JournalProblem::kOtherVersion:
+      return journal +
+             " was written by another version of Ferrow. Run that version "
+             "once to announce the files it lists, or announce them by hand "
+             "and remove the journal.";
+    case JournalProblem::kNotAJournal:
+      return name + " is not a run journal: its first line is not \"" +
+             std::string(kJournalFirstLine) +
+             "\". Rename or remove it; a run keeps its journal under that "
+             "name.";
+    case JournalProblem::kDamagedRecord:
+      return journal + " is damaged at line " +
+             std::to_string(reading.problemLine) +
+             ". It lists files a stopped run placed but did not announce: "
+             "mend that line (the README shows a record's layout), or "
+             "announce its file by hand and remove the line; the next run "
+             "then announces the others.";
+    case JournalProblem::kNone:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<JournalReading> ReadJournalFile(Files& files,
+                                              const std::string& journalName) {
+  const DosPath path = files.Resolve(journalName, NameUse::kFile);
+  if (!path.exists) return std::nullopt;
+  const std::string cannotRead =
+      "The run journal " + journalName + " cannot be read (";
+  const std::string whatToDo =
+      "). It lists files a stopped run placed but did not announce: make it "
+      "a readable file and start the run again.";
+  if (!path.target.isRegular) {
+    RaiseUnusable(cannotRead + path.hostPath + " is not a file" + whatToDo);
+  }
+  std::string bytes;
+  try {
+    const std::unique_ptr<HostFile> file =
+        files.Open(path, HostFileMode::kInput);
+    bytes = ReadWhole(*file);
+  } catch (const RunError& error) {
+    // The failure is told in the journal's own stop, which says what to do.
+    RaiseUnusable(cannotRead +
+                  (error.detail().empty() ? StandardMessage(error.number())
+                                          : error.detail()) +
+                  whatToDo);
+  }
+  JournalReading reading = ReadJournal(bytes);
+  if (reading.problem != JournalProblem::kNone) {
+    RaiseUnusable(ProblemMessage(journalName, reading));
+  }
+  return reading;
+}
+
+void JournalFile::Start() {
+  Files& files = channels_.files();
+  name_ = files.InCurrentDirectory(kJournalName);
+  std::optional<JournalReading> reading = ReadJournalFile(files, name_);
+  if (!reading) return;
+  exists_ = true;
+  records_ = std::move(reading->records);
+  TextChannel& journal =
+      channels_.Open(name_, kJournalChannel, ChannelKind::kAppend);
+  // A record the file did not take whole was begun by a run killed before
+  // it placed anything of that file.
+  if (reading->cutRecord) journal.CutBackTo(reading->completeLength);
+}
+
+TextChannel::Point JournalFile::Append(const JournalRecord& record) {
+  if (!channels_.IsOpen(kJournalChannel)) {
+    channels_.Open(name_, kJournalChannel, ChannelKind::kAppend);
+    exists_ = true;
+  }
+  TextChannel& journal = channels_.At(kJournalChannel);
+  const TextChannel::Point before = journal.Mark();
+  if (journal.position() == 0) {
+    journal.Write(kJournalFirstLine);
+    journal.EndLine();
+  }
+  journal.Write(JournalLine(record));
+  journal.WriteThrough(before);
+  return before;
+}
+
+void JournalFile::TakeBack(const TextChannel::Point& point) {
+  channels_.At(kJournalChannel).GoBackTo(point);
+}
+
+void JournalFile::Close() { channels_.Close(kJournalChannel); }
+
+void JournalFile::Remove() {
+  if (!exists_) return;
+  channels_.files().DeleteFile(name_);
+  exists_ = false;
+}
+
+}  // namespace ferrow

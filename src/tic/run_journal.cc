@@ -1,0 +1,179 @@
+#include "tic/run_journal.h"
+
+#include <array>
+#include <optional>
+
+#include "settings/area_table.h"
+
+namespace ferrow {
+
+namespace {
+
+constexpr char kSeparator = '\t';
+constexpr char kEscape = '%';
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kVersionStart = "Ferrow run journal ";
+constexpr std::size_t kFields = 10;
+
+bool Escaped(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F || byte == kEscape;
+}
+
+void AddField(std::string& line, std::string_view value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  if (!line.empty()) line += kSeparator;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!Escaped(byte)) {
+      line += c;
+      continue;
+    }
+    line += kEscape;
+    line += kDigits[byte >> 4];
+    line += kDigits[byte & 0xF];
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A field's bytes with its escapes undone; nothing when it holds a raw byte
+// that would have been escaped, or an escape that is not one.
+std::optional<std::string> FieldValue(std::string_view field) {
+  std::string value;
+  for (std::size_t at = 0; at < field.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(field[at]);
+    if (byte != kEscape) {
+      if (Escaped(byte)) return std::nullopt;
+      value += field[at];
+      continue;
+    }
+    if (at + 2 >= field.size()) return std::nullopt;
+    const int high = HexDigit(field[at + 1]);
+    const int low = HexDigit(field[at + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    const auto decoded = static_cast<unsigned char>(high * 16 + low);
+    // Only what must be escaped is, so that each record has one line.
+    if (!Escaped(decoded)) return std::nullopt;
+    value += static_cast<char>(decoded);
+    at += 2;
+  }
+  return value;
+}
+
+std::optional<std::uint64_t> DecimalValue(std::string_view text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+// Stores a value into a field that must hold it whole.
+bool StoreWhole(FixedField& field, const std::string& value) {
+  if (value.size() > field.width()) return false;
+  field.Store(value);
+  return true;
+}
+
+// "Ferrow run journal " and a number other than this layout's.
+bool IsOtherVersion(std::string_view line) {
+  return line.starts_with(kVersionStart) &&
+         DecimalValue(line.substr(kVersionStart.size())).has_value();
+}
+
+std::optional<JournalRecord> ParseRecord(std::string_view line) {
+  std::array<std::string, kFields> fields;
+  std::size_t count = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(kSeparator, start);
+    const std::string_view raw =
+        line.substr(start, end == std::string_view::npos ? end : end - start);
+    if (count == kFields) return std::nullopt;
+    std::optional<std::string> value = FieldValue(raw);
+    if (!value) return std::nullopt;
+    fields[count++] = std::move(*value);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (count != kFields) return std::nullopt;
+  JournalRecord record;
+  record.ticketName = fields[0];
+  const std::optional<std::uint64_t> slot = DecimalValue(fields[1]);
+  if (!slot || *slot < 1 || *slot > kAreaSlots) return std::nullopt;
+  record.slot = static_cast<int>(*slot);
+  record.placedName = fields[2];
+  const std::optional<std::uint64_t> offset = DecimalValue(fields[3]);
+  if (!offset) return std::nullopt;
+  record.listingOffset = *offset;
+  record.target.listingName = fields[7];
+  if (record.ticketName.empty() || record.placedName.empty() ||
+      record.target.listingName.empty() ||
+      !StoreWhole(record.target.comment, fields[4]) ||
+      !StoreWhole(record.target.fileArea, fields[5]) ||
+      !StoreWhole(record.target.path, fields[6]) ||
+      !StoreWhole(record.tic.fileName, fields[8]) ||
+      !StoreWhole(record.tic.description, fields[9]) ||
+      record.tic.fileName.StartsBlank()) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+}  // namespace
+
+std::string JournalLine(const JournalRecord& record) {
+  std::string line;
+  AddField(line, record.ticketName);
+  AddField(line, std::to_string(record.slot));
+  AddField(line, record.placedName);
+  AddField(line, std::to_string(record.listingOffset));
+  AddField(line, record.target.comment.Trimmed());
+  AddField(line, record.target.fileArea.Trimmed());
+  AddField(line, record.target.path.Trimmed());
+  AddField(line, record.target.listingName);
+  AddField(line, record.tic.fileName.Trimmed());
+  AddField(line, record.tic.description.Trimmed());
+  line += kLineEnd;
+  return line;
+}
+
+JournalReading ReadJournal(std::string_view bytes) {
+  JournalReading reading;
+  long number = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = bytes.find(kLineEnd, start);
+    if (end == std::string_view::npos) {
+      reading.cutRecord = true;
+      break;
+    }
+    const std::string_view line = bytes.substr(start, end - start);
+    ++number;
+    start = end + kLineEnd.size();
+    if (number == 1) {
+      if (line != kJournalFirstLine) {
+        reading.problem = IsOtherVersion(line) ? JournalProblem::kOtherVersion
+                                               : JournalProblem::kNotAJournal;
+        reading.problemLine = number;
+        return reading;
+      }
+    } else {
+      std::optional<JournalRecord> record = ParseRecord(line);
+      if (!record) {
+        reading.problem = JournalProblem::kDamagedRecord;
+        reading.problemLine = number;
+        return reading;
+      }
+      reading.records.push_back(std::move(*record));
+    }
+    reading.completeLength = start;
+  }
+  return reading;
+}
+
+}  // namespace ferrow

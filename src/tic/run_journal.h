@@ -1,0 +1,71 @@
+// The run journal's layout: one line per file a run placed, holding all that
+// the run's outputs say of it, after a first line that names the layout.
+// Turning a record into its line and reading a journal's bytes back are pure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tic/route_target.h"
+#include "tic/tic_record.h"
+
+namespace ferrow {
+
+// The first line of a journal of this layout, without its CR LF.
+inline constexpr std::string_view kJournalFirstLine = "Ferrow run journal 1";
+
+struct JournalRecord {
+  // The ticket's name as the inbound directory held it, and its slot (1-5).
+  std::string ticketName;
+  int slot = 0;
+  // The DOS name the received file was placed under.
+  std::string placedName;
+  // Where the file's listing line starts in the listing file.
+  std::uint64_t listingOffset = 0;
+  // The slot's values that the outputs name: comment, file area, path and
+  // listing name.
+  RouteTarget target;
+  // The ticket's file name and description; the listing line is made of
+  // them. The other fields stay empty.
+  TicRecord tic;
+};
+
+// The record's line, CR LF at its end: its fields in the order of the
+// struct (target: comment, file area, path, listing name; tic: file name,
+// description), fixed-width ones trimmed, joined by tabs. A byte below 0x20,
+// 0x7F and "%" stand as "%" and two upper-case hex digits, so a line holds
+// no tab, line end or Ctrl-Z of its fields.
+std::string JournalLine(const JournalRecord& record);
+
+// What makes a journal unusable.
+enum class JournalProblem {
+  kNone,
+  // The first line names another layout: "Ferrow run journal " and more.
+  kOtherVersion,
+  // The first line is not a journal's.
+  kNotAJournal,
+  // A line after the first, ended by CR LF, is no record.
+  kDamagedRecord,
+};
+
+struct JournalReading {
+  // The complete records, in the order they were written.
+  std::vector<JournalRecord> records;
+  // The bytes up to the CR LF of the last complete line; 0 when not even the
+  // first line is complete.
+  std::uint64_t completeLength = 0;
+  // Bytes after that: a record (or the first line) that a kill cut short.
+  bool cutRecord = false;
+  JournalProblem problem = JournalProblem::kNone;
+  // The line of the problem, from 1.
+  long problemLine = 0;
+};
+
+// Reads a journal's bytes: the complete records, a cut last one ignored. An
+// empty journal holds no record; one whose first line is cut holds none
+// either.
+JournalReading ReadJournal(std::string_view bytes);
+
+}  // namespace ferrow
