@@ -36,8 +36,8 @@ TEST(FatalStopRun, MissingInboundDirectoryIsRecordedAndExitsOne) {
                             "): No such file or directory";
   EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
             kErrorLogHeader + ErrorEntry(kUnexpected, cause));
-  EXPECT_EQ(r.err, std::string(kUnexpected) +
-                       "\nCannot continue.\nferrow: " + cause + "\n");
+  EXPECT_EQ(r.err, "ferrow: " + std::string(kUnexpected) +
+                       "\nferrow: Cannot continue.\nferrow: " + cause + "\n");
   EXPECT_EQ(r.out, "") << "no screen output without a terminal";
   // The outputs opened before the stop keep what was written, no closing.
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), "03-07-26  14:05:09\r\n");
@@ -52,8 +52,8 @@ TEST(FatalStopRun, ReportInMissingDirectoryLeavesErrorLogUntouched) {
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
   EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
-  EXPECT_EQ(r.err, std::string(kUnexpected) +
-                       "\nCannot continue.\n"
+  EXPECT_EQ(r.err, "ferrow: " + std::string(kUnexpected) +
+                       "\nferrow: Cannot continue.\n"
                        "ferrow: cannot open C:\\NOLOGS\\TICKS.LOG (" +
                        tree.Path("NOLOGS/TICKS.LOG") +
                        "): No such file or directory\n");
@@ -103,8 +103,8 @@ TEST(FatalStopRun, AFailingOperationNamesItsFileAndTheReason) {
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
     const std::string line = tree.Rooted(c.line);
-    EXPECT_EQ(r.err, std::string(c.message) +
-                         "\nCannot continue.\nferrow: " + line + "\n");
+    EXPECT_EQ(r.err, "ferrow: " + std::string(c.message) +
+                         "\nferrow: Cannot continue.\nferrow: " + line + "\n");
     EXPECT_EQ(r.out, "");
     if (c.errorLogged) {
       EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
@@ -160,8 +160,8 @@ TEST(FatalStopRun, AnAreaThatCannotTakeItsFileNamesTheCause) {
     const FerrowResult r = RunFerrow(tree, options);
     const std::string cause = tree.Rooted(c.cause);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(kUnexpected) +
-                         "\nCannot continue.\nferrow: " + cause + "\n");
+    EXPECT_EQ(r.err, "ferrow: " + std::string(kUnexpected) +
+                         "\nferrow: Cannot continue.\nferrow: " + cause + "\n");
     EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
               kErrorLogHeader + ErrorEntry(kUnexpected, cause));
     EXPECT_EQ(tree.Read("IN/A.TIC"),
@@ -201,7 +201,8 @@ TEST(FatalStopRun, RefusedBeforeAnyOutput) {
     if (*c.missing != '\0') std::remove(tree.Path(c.missing).c_str());
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(c.message) + "\nCannot continue.\n");
+    EXPECT_EQ(r.err, "ferrow: " + std::string(c.message) +
+                         "\nferrow: Cannot continue.\n");
     EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
     EXPECT_FALSE(tree.Exists("FERROW/TICKS.LOG"));
     EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
@@ -256,7 +257,8 @@ TEST(FatalStopRun, AnAreaTableWithoutATagStopsBeforeAnyOutput) {
       continue;
     }
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, c.message + "\nCannot continue.\n");
+    EXPECT_EQ(r.err, "ferrow: " + std::string(c.message) +
+                         "\nferrow: Cannot continue.\n");
     EXPECT_EQ(r.out, "");
     // Nothing is written and the ticket is not set aside.
     EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));

@@ -34,7 +34,8 @@ std::string Rooted(std::string text, const TempTree& tree) {
 }
 
 const std::string kUnexpectedStop =
-    "An unexpected FATAL error has occurred.\nCannot continue.\n";
+    "ferrow: An unexpected FATAL error has occurred.\nferrow: Cannot "
+    "continue.\n";
 const std::string kEmergencyDiskFull =
     "\nDisk full in line 0 of module FERROW   at address ";
 
@@ -120,7 +121,7 @@ TEST(HonestExitRun, AStopSignalDuringTheFinishStageEndsWithStatusOne) {
     WriteOneTicket(tree);
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "The run was interrupted.\n");
+    EXPECT_EQ(r.err, "ferrow: The run was interrupted.\n");
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(tree.Exists("QWK/MYBBS.rep"));
     EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "packed, then deleted";

@@ -70,7 +70,7 @@ TEST(InterruptedRun, StopSignalEndsTheRunWithNothingHalfDone) {
     ASSERT_TRUE(tree.Exists("status")) << "the run did not end";
     EXPECT_EQ(tree.Read("status"), "1\n");
     EXPECT_EQ(tree.Read("stderr"),
-              "The run was interrupted.\nCannot continue.\n");
+              "ferrow: The run was interrupted.\nferrow: Cannot continue.\n");
     EXPECT_NE(tree.Read("FERROW/ferrow.err").find("The run was interrupted."),
               std::string::npos);
     // Every ticket is handled whole or left alone: no file is lost or listed

@@ -179,7 +179,7 @@ TEST(JournalRun, AJournalThatCannotBeUsedStopsTheRunFirst) {
     const std::string message = tree.Rooted(c.message);
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, message + "\nCannot continue.\n");
+    EXPECT_EQ(r.err, "ferrow: " + message + "\nferrow: Cannot continue.\n");
     EXPECT_NE(tree.Read("FERROW/ferrow.err")
                   .find("14:05:09     " + message + "\r\n\r\n"),
               std::string::npos);

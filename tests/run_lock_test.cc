@@ -78,7 +78,9 @@ TEST(RunLockRun, ARunHeldElsewhereReadsWritesAndShowsNothing) {
       EXPECT_TRUE(tree.Exists("FILES/UTIL/FOO.ZIP"));
     } else {
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "File not found: ferrow.cfg\nCannot continue.\n");
+      EXPECT_EQ(
+          r.err,
+          "ferrow: File not found: ferrow.cfg\nferrow: Cannot continue.\n");
     }
   }
 }

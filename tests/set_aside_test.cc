@@ -88,7 +88,8 @@ TEST(SetAsideName, TheFirstFreeNameIsTakenAndNoFileIsReplaced) {
       // A fatal stop before anything of the ticket is changed.
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.err,
-                "An unexpected FATAL error has occurred.\nCannot continue.\n"
+                "ferrow: An unexpected FATAL error has occurred.\nferrow: "
+                "Cannot continue.\n"
                 "ferrow: cannot set aside A.TIC (" +
                     tree.Path("IN/A.TIC") +
                     "): A.bad and A.b01 to A.b99 are all taken\n");

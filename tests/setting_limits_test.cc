@@ -96,7 +96,7 @@ void ExpectOutcome(const Case& c) {
     EXPECT_TRUE(tree.Exists("FERROW/fermsg.bat"));
   } else {
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, c.refusal + "\nCannot continue.\n");
+    EXPECT_EQ(r.err, "ferrow: " + c.refusal + "\nferrow: Cannot continue.\n");
     // Nothing written, nothing moved: no error log, no activity log, no
     // batch, the ticket and its file where they were.
     EXPECT_EQ(Snapshot(tree), before);

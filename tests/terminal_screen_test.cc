@@ -448,7 +448,8 @@ TEST_F(TerminalScreenRun, ASmallTerminalGetsNoScreen) {
       {"a fatal stop, which waits for no key", "INBOUND=C:\\NOWHERE\r\n", "",
        "exit=1",
        smallLine +
-           "An unexpected FATAL error has occurred.\nCannot continue.\n"
+           "ferrow: An unexpected FATAL error has occurred.\nferrow: Cannot "
+           "continue.\n"
            "ferrow: cannot change directory to C:\\NOWHERE (ROOT/NOWHERE): No "
            "such file or directory\n",
        ""},

@@ -124,7 +124,8 @@ TEST(TicketRun, PathWithoutFinalBackslashIsRefused) {
   const FerrowResult r = RunFerrow(tree);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Path 3 in ferrow.bbs does not end in \\.\nCannot continue.\n");
+            "ferrow: Path 3 in ferrow.bbs does not end in \\.\nferrow: Cannot "
+            "continue.\n");
   EXPECT_FALSE(tree.Exists("FILES/UTILFOO.ZIP"));
   EXPECT_FALSE(tree.Exists("FILES/UTILNEW.bbs"));
   EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");

@@ -95,6 +95,7 @@ void FinishAndStop(Run& run) {
     // screen is given back by now, so the line goes to the standard error.
     OrEmergencyStop(run, [&] {
       WriteStandardError(
+          "ferrow: " +
           FatalMessage(RunError(kRunInterrupted), run.tic.fileName) + "\n");
     });
     EndRun(run, kExitFatal);
@@ -134,7 +135,9 @@ void CannotContinue(Run& run, std::string_view message, std::string_view cause,
   if (!StandardOutputIsTerminal()) {
     // Nobody sees the screen: the message goes to the standard error.
     PassingOver([&] {
-      WriteStandardError(std::string(message) + "\nCannot continue.\n");
+      // Every line on the standard error says whose it is.
+      WriteStandardError("ferrow: " + std::string(message) +
+                         "\nferrow: Cannot continue.\n");
     });
   }
   if (logReady && logFailure) {

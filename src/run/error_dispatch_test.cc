@@ -118,7 +118,8 @@ void Starve(FaultyFileSystem& faulty, Call call, const char* name) {
 // stop inside a reaction; never an abort.
 TEST(DispatchedRun, AFailedAllocationIsDispatchedAsOutOfMemory) {
   const std::string fatal =
-      std::string(kUnexpected) + "\nCannot continue.\nferrow: out of memory\n";
+      "ferrow: " + std::string(kUnexpected) +
+      "\nferrow: Cannot continue.\nferrow: out of memory\n";
   struct Case {
     const char* name;
     std::function<void(FaultyFileSystem&)> fail;
@@ -140,8 +141,8 @@ TEST(DispatchedRun, AFailedAllocationIsDispatchedAsOutOfMemory) {
          Starve(f, Call::kWrite, "ferrow.err");
        },
        false, kExitFatal,
-       std::string(kUnexpected) +
-           "\nCannot continue.\n"
+       "ferrow: " + std::string(kUnexpected) +
+           "\nferrow: Cannot continue.\n"
            "ferrow: the error log has no entry for this stop: out of memory\n"
            "ferrow: out of memory\n",
        1},
@@ -172,7 +173,8 @@ TEST(DispatchedRun, AFailedAllocationIsDispatchedAsOutOfMemory) {
 // the standard error says so; a stop before the log is opened writes no
 // entry by design and says nothing of it.
 TEST(DispatchedRun, AnErrorLogEntryThatCannotBeWrittenIsReported) {
-  const std::string stop = std::string(kUnexpected) + "\nCannot continue.\n";
+  const std::string stop =
+      "ferrow: " + std::string(kUnexpected) + "\nferrow: Cannot continue.\n";
   const std::string missingInbound =
       "ferrow: cannot change directory to C:\\NOWHERE (ROOT/NOWHERE): No "
       "such file or directory\n";
@@ -195,7 +197,7 @@ TEST(DispatchedRun, AnErrorLogEntryThatCannotBeWrittenIsReported) {
            missingInbound},
       {"an entry written", "INBOUND=C:\\NOWHERE\r\n", 0, stop + missingInbound},
       {"a stop before the log is opened", "BBSID=\r\n", ENOSPC,
-       "BBSID is not set in ferrow.cfg.\nCannot continue.\n"},
+       "ferrow: BBSID is not set in ferrow.cfg.\nferrow: Cannot continue.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
