@@ -291,31 +291,16 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
   const bool absolute = !rest.empty() && IsSeparator(rest[0]);
   if (absolute) rest.remove_prefix(1);
 
-  std::vector<std::string> parts;
-  parts.reserve(1 + std::count_if(rest.begin(), rest.end(), IsSeparator));
-  ForEachPart(rest,
-              [&parts](std::string part) { parts.push_back(std::move(part)); });
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].size() > NAME_MAX) throw RunError(kBadFileName);
-    if (!HasWildcard(parts[i])) continue;
-    if (use != NameUse::kPattern || i + 1 != parts.size()) {
-      throw RunError(kBadFileName);
-    }
-  }
-
-  if (!drives_.Root(resolved.drive)) {
-    const std::string letter(1, resolved.drive);
-    throw RunError(kDeviceUnavailable)
-        .With("drive " + letter + ": is not mapped; set FERROW_DRIVE_" +
-              letter);
-  }
-
-  // . and .. are resolved on the names alone; .. stops at the root.
+  // . and .. are resolved on the names alone; .. stops at the root. The
+  // drive's current directory comes first unless the name is absolute.
   const std::string& current = drives_.Directory(resolved.drive);
+  auto separators = [](std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), IsSeparator));
+  };
   std::vector<std::string> components;
-  components.reserve(
-      parts.size() +
-      (absolute ? 0 : 1 + std::count(current.begin(), current.end(), '/')));
+  components.reserve(1 + separators(rest) +
+                     (absolute ? 0 : 1 + separators(current)));
   auto add = [&components](std::string part) {
     if (part.empty() || part == ".") return;
     if (part == "..") {
@@ -325,15 +310,32 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
     components.push_back(std::move(part));
   };
   if (!absolute) ForEachPart(current, add);
-  for (const std::string& part : parts) add(part);
+  // The name's own parts: none too long for the host, a wildcard only in a
+  // pattern's last part. A name that ends in a separator, ".", ".." or
+  // nothing names a directory: its final part is empty and hostDirectory is
+  // that directory itself.
+  bool wildcardBefore = false;
+  bool namesDirectory = false;
+  ForEachPart(rest, [&](std::string part) {
+    if (part.size() > NAME_MAX || wildcardBefore) throw RunError(kBadFileName);
+    if (HasWildcard(part)) {
+      if (use != NameUse::kPattern) throw RunError(kBadFileName);
+      wildcardBefore = true;
+    }
+    namesDirectory = part.empty() || part == "." || part == "..";
+    add(std::move(part));
+  });
 
-  // A name that ends in a separator, ".", ".." or nothing names a directory:
-  // its final part is empty and hostDirectory is that directory itself.
-  const std::string& last = parts.back();
-  const bool namesDirectory = last.empty() || last == "." || last == "..";
+  if (!drives_.Root(resolved.drive)) {
+    const std::string letter(1, resolved.drive);
+    throw RunError(kDeviceUnavailable)
+        .With("drive " + letter + ": is not mapped; set FERROW_DRIVE_" +
+              letter);
+  }
+
   std::string finalPart;
   if (!namesDirectory) {
-    finalPart = components.back();
+    finalPart = std::move(components.back());
     components.pop_back();
   }
   resolved.directoryKey = KeyOf(resolved.drive, components, components.size());
