@@ -303,15 +303,27 @@ class CrampedFile : public MemoryFile {
   CrampedFile(std::string& bytes, std::size_t room, ErrorNumber number)
       : MemoryFile(bytes), room_(room), number_(number) {}
   void Write(std::string_view bytes) override {
-    const std::size_t fits = std::min(bytes.size(), room_);
-    MemoryFile::Write(bytes.substr(0, fits));
-    room_ -= fits;
-    if (fits < bytes.size()) throw RunError(number_);
+    MemoryFile::Write(bytes.substr(0, Fits(bytes)));
+    RaiseWhenCut(bytes);
+  }
+  void Append(std::string_view bytes, std::size_t& put) override {
+    MemoryFile::Append(bytes.substr(0, Fits(bytes)), put);
+    RaiseWhenCut(bytes);
   }
 
  private:
+  std::size_t Fits(std::string_view bytes) {
+    fits_ = std::min(bytes.size(), room_);
+    room_ -= fits_;
+    return fits_;
+  }
+  void RaiseWhenCut(std::string_view bytes) const {
+    if (fits_ < bytes.size()) throw RunError(number_);
+  }
+
   std::size_t room_;
   ErrorNumber number_;
+  std::size_t fits_ = 0;
 };
 
 TEST(TextChannel, WriteThroughThatFailsGoesBackBeforeRaising) {

@@ -50,6 +50,17 @@ std::string Named(const DosPath& path) {
   return NamedPath(path.name, path.hostPath);
 }
 
+// Raises 248 when the checked file's size or date has moved since it was
+// opened, as a file that is still being written does.
+void RequireUnchanged(const EntryFile& checked, std::string_view operation,
+                      const std::string& what) {
+  if (!checked.file) Refuse(kIllegalFunctionCall, operation, what, EINVAL);
+  if (!Unchanged(checked.status, checked.file->Status())) {
+    throw RunError(kFileGrowing)
+        .With(FailureDetail(operation, what, kStillBeingWritten));
+  }
+}
+
 int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
   const int directory = file.directory->descriptor();
   int descriptor = -1;
@@ -176,7 +187,8 @@ void Files::RenameFile(std::string_view oldName, std::string_view newName) {
   RenameFile(from, to);
 }
 
-void Files::RenameFile(const DosPath& from, const DosPath& to) {
+void Files::RenameFile(const DosPath& from, const DosPath& to,
+                       const EntryFile* checked) {
   // A file that stays in its directory is renamed; one that leaves it is
   // moved.
   const std::string_view operation =
@@ -193,6 +205,7 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
+  if (checked != nullptr) RequireUnchanged(*checked, operation, what);
   // Another drive letter is another disk to the BBS, wherever its host
   // directory lies: the file goes the way of a move across mounts.
   const int error =
@@ -211,17 +224,54 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
     Refuse(kPathNotFound, operation, what, ENOENT);
   }
   if (error == EXDEV) {
-    MoveAcrossMounts(system_, fromDirectory, from.finalPart, toDirectory,
-                     to.finalPart, what);
+    MoveByCopy(from, toDirectory, to.finalPart, what, MoveOnto::kFreeName,
+               checked);
   } else if (error != 0) {
     RaiseRenameFailure(error, FailureDetail(operation, what, error));
+  } else if (checked != nullptr) {
+    RequireMoved(*checked, from, toDirectory, to.finalPart, operation, what);
   }
   fromDirectory.NoteRemoved(from.finalPart);
   toDirectory.NoteAdded(to.finalPart);
 }
 
+void Files::MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
+                       const std::string& to, const std::string& what,
+                       MoveOnto onto, const EntryFile* checked) {
+  EntryFile opened;
+  if (checked == nullptr) {
+    opened = OpenEntry(from);
+    checked = &opened;
+  }
+  MoveAcrossMounts(system_, *checked, *from.directory, from.finalPart,
+                   toDirectory, to, what, onto);
+}
+
+void Files::RequireMoved(const EntryFile& checked, const DosPath& from,
+                         HeldDirectory& toDirectory, const std::string& to,
+                         std::string_view operation, const std::string& what) {
+  FileStatus placed;
+  const int looked =
+      system_.StatAt(toDirectory.descriptor(), to, false, placed);
+  if (looked == 0 && SameFile(placed, checked.status)) return;
+  if (looked == 0) {
+    // Another entry took the file's name between its check and its move:
+    // it goes back where it was, and nothing is placed.
+    if (int back = system_.RenameAt(toDirectory.descriptor(), to,
+                                    from.directory->descriptor(),
+                                    from.finalPart);
+        back != 0) {
+      RaiseRenameFailure(back, FailureDetail("undo the " + std::string(
+                                                 operation) + " of",
+                                             what, back));
+    }
+  }
+  throw RunError(kFileChanged)
+      .With(FailureDetail(operation, what, kChangedWhileChecked));
+}
+
 void Files::ReplaceFile(const DosPath& from, const DosPath& old,
-                        const std::string& spelling) {
+                        const std::string& spelling, const EntryFile* checked) {
   const std::string_view operation =
       from.hostDirectory == old.hostDirectory ? "rename" : "move";
   const std::string what = Named(from) + " over " + Named(old);
@@ -236,27 +286,43 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *old.directory;
-  const int error =
-      from.drive != old.drive
-          ? EXDEV
-          : system_.ReplaceAt(fromDirectory.descriptor(), from.finalPart,
+  if (checked != nullptr) RequireUnchanged(*checked, operation, what);
+  // Exchanged, the checked file stands under the old file's name until it
+  // takes the ticket's spelling.
+  std::string placedAs = spelling;
+  int error = EXDEV;
+  if (from.drive == old.drive && checked != nullptr) {
+    error = ExchangeChecked(*checked, from, old, operation, what);
+    placedAs = old.finalPart;
+  } else if (from.drive == old.drive) {
+    error = system_.ReplaceAt(fromDirectory.descriptor(), from.finalPart,
                               toDirectory.descriptor(), spelling);
+  }
   if (error == EXDEV) {
-    MoveAcrossMounts(system_, fromDirectory, from.finalPart, toDirectory,
-                     spelling, what, MoveOnto::kReplacing);
+    MoveByCopy(from, toDirectory, spelling, what, MoveOnto::kReplacing,
+               checked);
+    placedAs = spelling;
   } else if (error == ENOENT) {
     Refuse(kFileNotFound, operation, what, ENOENT);
   } else if (error != 0) {
     RaiseRenameFailure(error, FailureDetail(operation, what, error));
   }
   fromDirectory.NoteRemoved(from.finalPart);
-  toDirectory.NoteAdded(spelling);
+  toDirectory.NoteAdded(placedAs);
+  const int dir = toDirectory.descriptor();
+  if (placedAs != spelling) {
+    if (int renamed = system_.RenameAt(dir, placedAs, dir, spelling);
+        renamed != 0) {
+      RaiseRenameFailure(renamed, FailureDetail(operation, what, renamed));
+    }
+    toDirectory.NoteRemoved(placedAs);
+    toDirectory.NoteAdded(spelling);
+  }
   if (spelling == old.finalPart) return;
   // A file system that ignores case has put the new name in the old entry's
   // place already; one that keeps case still holds the old name beside it.
   FileStatus placed;
   FileStatus left;
-  const int dir = toDirectory.descriptor();
   if (system_.StatAt(dir, old.finalPart, false, left) != 0) return;
   if (system_.StatAt(dir, spelling, false, placed) == 0 &&
       placed.device == left.device && placed.inode == left.inode) {
@@ -266,6 +332,53 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
     RaiseHostFailure(unlinked, FailureDetail("delete", Named(old), unlinked));
   }
   toDirectory.NoteRemoved(old.finalPart);
+}
+
+int Files::ExchangeChecked(const EntryFile& checked, const DosPath& from,
+                           const DosPath& old, std::string_view operation,
+                           const std::string& what) {
+  const int fromDir = from.directory->descriptor();
+  const int toDir = old.directory->descriptor();
+  const int error =
+      system_.ExchangeAt(fromDir, from.finalPart, toDir, old.finalPart);
+  if (error == EINVAL || error == ENOSYS) {
+    // A file system that cannot exchange: the name is looked at right
+    // before it replaces the old file.
+    FileStatus named;
+    if (system_.StatAt(fromDir, from.finalPart, false, named) == 0 &&
+        !SameFile(named, checked.status)) {
+      throw RunError(kFileChanged)
+          .With(FailureDetail(operation, what, kChangedWhileChecked));
+    }
+    return system_.ReplaceAt(fromDir, from.finalPart, toDir, old.finalPart);
+  }
+  if (error != 0) return error;
+  // The checked file now stands in the old one's place, and the old file
+  // under the received file's name; another entry swapped in for the
+  // checked file trades back, and the old file stays as it was.
+  FileStatus placed;
+  if (system_.StatAt(toDir, old.finalPart, false, placed) != 0 ||
+      !SameFile(placed, checked.status)) {
+    if (int back =
+            system_.ExchangeAt(fromDir, from.finalPart, toDir, old.finalPart);
+        back != 0) {
+      RaiseRenameFailure(
+          back, FailureDetail("undo the " + std::string(operation) + " of",
+                              what, back));
+    }
+    throw RunError(kFileChanged)
+        .With(FailureDetail(operation, what, kChangedWhileChecked));
+  }
+  FileStatus left;
+  if (system_.StatAt(fromDir, from.finalPart, false, left) == 0 &&
+      SameFile(left, old.entry)) {
+    if (int unlinked = system_.UnlinkAt(fromDir, from.finalPart);
+        unlinked != 0) {
+      RaiseHostFailure(unlinked,
+                       FailureDetail("delete", Named(from), unlinked));
+    }
+  }
+  return 0;
 }
 
 void Files::ChangeDirectory(std::string_view path) {
@@ -384,6 +497,39 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   auto opened = MakeHostFile(system_, descriptor, file.hostPath, named, status);
   if (mode == HostFileMode::kAppend) opened->SeekWrite(status.size);
   if (!file.exists) file.directory->NoteAdded(file.finalPart);
+  return opened;
+}
+
+EntryFile Files::OpenEntry(const DosPath& file) {
+  const std::string named = Named(file);
+  if (!file.directoryExists) Refuse(kPathNotFound, "open", named, ENOENT);
+  if (!file.exists || file.finalPart.empty()) {
+    Refuse(kFileNotFound, "open", named, ENOENT);
+  }
+  EntryFile opened;
+  opened.status = file.entry;
+  if (!file.entry.isRegular) return opened;
+  int descriptor = -1;
+  const int error = system_.OpenAt(file.directory->descriptor(),
+                                   file.finalPart, OpenMode::kReadEntry,
+                                   descriptor);
+  if (error == ELOOP || error == ENXIO) {
+    // A link, or a socket, took the name since it was resolved.
+    opened.status = FileStatus{};
+    opened.status.isLink = error == ELOOP;
+    return opened;
+  }
+  if (error != 0) RaiseHostFailure(error, FailureDetail("open", named, error));
+  if (int stat = system_.Stat(descriptor, opened.status); stat != 0) {
+    system_.Close(descriptor);
+    RaiseHostFailure(stat, FailureDetail("open", named, stat));
+  }
+  if (!opened.status.isRegular) {
+    system_.Close(descriptor);
+    return opened;
+  }
+  opened.file =
+      MakeHostFile(system_, descriptor, file.hostPath, named, opened.status);
   return opened;
 }
 

@@ -135,7 +135,7 @@ TEST(MoveAcrossMounts, AFailureLeavesNoCopyAndTheSourceInPlace) {
        75},
       {"the source cannot be read",
        [](FaultyFileSystem& f, const std::string&) {
-         f.FailOn(Call::kRead, "A.ZIP", EIO);
+         f.FailOn(Call::kReadAt, "A.ZIP", EIO);
        },
        57},
       {"the disk fills midway",

@@ -137,7 +137,7 @@ TEST(DispatchedRun, AFailedAllocationIsDispatchedAsOutOfMemory) {
       {"while the error-log entry is written",
        [](FaultyFileSystem& f) {
          Starve(f, Call::kOpenAt, "B.TIC");
-         Starve(f, Call::kWrite, "ferrow.err");
+         Starve(f, Call::kAppend, "ferrow.err");
        },
        false, kExitFatal,
        std::string(kUnexpected) +
@@ -200,7 +200,7 @@ TEST(DispatchedRun, AnErrorLogEntryThatCannotBeWrittenIsReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CapturedRun run(c.settings);
-    if (c.error != 0) run.faulty.FailOn(Call::kWrite, "ferrow.err", c.error);
+    if (c.error != 0) run.faulty.FailOn(Call::kAppend, "ferrow.err", c.error);
     EXPECT_EQ(run.RunIt(), kExitFatal);
     EXPECT_EQ(run.err, Rooted(c.err, run.tree));
     if (c.error == 0) {

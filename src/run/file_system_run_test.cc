@@ -79,7 +79,7 @@ struct TwoTicketRun {
 class FaultyRun : public testing::Test, public TwoTicketRun {};
 
 TEST_F(FaultyRun, AFullDiskUnderTheListingStopsTheRunWithTheFileKept) {
-  faulty.FailOn(Call::kWrite, "UTILS.bbs", ENOSPC);
+  faulty.FailOn(Call::kAppend, "UTILS.bbs", ENOSPC);
   EXPECT_EQ(RunIt(), kExitFatal);
   EXPECT_NE(tree.Read("FERROW/ferrow.err").find(kUnexpected),
             std::string::npos);
@@ -264,7 +264,7 @@ TEST(StoppedRun, AListingThatEndsWithTheLineAlreadyIsNotAppendedAgain) {
 }
 
 TEST_F(FaultyRun, AFullDiskUnderTheActivityLogStopsAfterTheTicketInHand) {
-  faulty.FailOn(Call::kWrite, "TICKS.LOG", ENOSPC);
+  faulty.FailOn(Call::kAppend, "TICKS.LOG", ENOSPC);
   // The log is written out at the end of the first ticket: that ticket is
   // placed in full, the second one waits.
   EXPECT_EQ(RunIt(), kExitFatal);
@@ -368,14 +368,14 @@ long FewestCallsForTickets(int n) {
   return fewest;
 }
 
-TEST(TicketCalls, OneMoreTicketCostsElevenHostCalls) {
+TEST(TicketCalls, OneMoreTicketCostsTwelveHostCalls) {
   // Found by name, opened, read and closed; its file found; the target's name
   // looked for in the area's listing, in any case; the listing found and its
-  // line written; the file moved; the ticket deleted; the activity log
-  // written out. A walk of a path per ticket, or a listing file opened per
-  // ticket, shows here.
+  // line written; the file moved; the ticket deleted; the activity log's end
+  // found again and its lines written out. A walk of a path per ticket, or a
+  // listing file opened per ticket, shows here.
   const long calls = FewestCallsForTickets(4) - FewestCallsForTickets(3);
-  EXPECT_LE(calls, 11);
+  EXPECT_LE(calls, 12);
   EXPECT_GE(calls, 8);
 }
 

@@ -34,6 +34,8 @@ constexpr MessageEntry kMessages[] = {
     {kPathNotFound, "Path not found"},
     {kValueTooLong, "Value too long"},
     {kNoAreaSet, "No area set"},
+    {kFileGrowing, "File still being written"},
+    {kFileChanged, "File changed while checked"},
 };
 
 // The base name of a source file, so that the place does not depend on the

@@ -41,6 +41,11 @@ enum ErrorNumber : int {
   kValueTooLong = 245,
   // An area table whose five slots all have a blank tag.
   kNoAreaSet = 246,
+  // A received file that changed while it was checked or moved: still being
+  // written (its size or date moved), or its name no longer holding it. The
+  // detail names the file; the ticket waits, or is set aside.
+  kFileGrowing = 248,
+  kFileChanged = 249,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };

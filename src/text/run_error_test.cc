@@ -42,6 +42,8 @@ TEST(StandardMessage, GivesTheMessageOfEveryNumber) {
       {76, "Path not found"},
       {245, "Value too long"},
       {246, "No area set"},
+      {248, "File still being written"},
+      {249, "File changed while checked"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
