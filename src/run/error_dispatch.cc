@@ -53,6 +53,14 @@ void ReportMissingFile(Run& run) {
   run.progress.ShowReportHint(run.settings.REPORT);
 }
 
+// The activity-log note and a line on the standard error; the ticket waits
+// for a later run.
+void ReportGrowingFile(Run& run, const RunError& error) {
+  ++run.state.waitingCount;
+  WriteStillBeingWrittenLine(run.channels.At(kActivityLogChannel), run.tic);
+  Notify(run, error.detail() + "; its ticket waits for a later run");
+}
+
 [[noreturn]] void EndRun(Run& run, int status) {
   run.channels.CloseAll();
   throw RunOver{status};
@@ -65,12 +73,22 @@ void ShowLine(Console& console, std::string_view text) {
 
 }  // namespace
 
-void ResumeOrStop(Run& run, const RunError& error) {
-  if (DecideReaction(error.number(), Resume::kYes) !=
-      Reaction::kReportMissingFile) {
-    StopRun(run, error);
+Reaction ResumeOrStop(Run& run, const RunError& error) {
+  const Reaction reaction = DecideReaction(error.number(), Resume::kYes);
+  switch (reaction) {
+    case Reaction::kReportMissingFile:
+      OrEmergencyStop(run, [&] { ReportMissingFile(run); });
+      break;
+    case Reaction::kReportGrowingFile:
+      OrEmergencyStop(run, [&] { ReportGrowingFile(run, error); });
+      break;
+    case Reaction::kSetAsideTicket:
+      break;
+    case Reaction::kFatalStop:
+    case Reaction::kFatalStopWithoutKey:
+      StopRun(run, error);
   }
-  OrEmergencyStop(run, [&] { ReportMissingFile(run); });
+  return reaction;
 }
 
 void StopRun(Run& run, const RunError& error) {

@@ -18,9 +18,13 @@ struct RunOver {
 };
 
 // The dispatch where the caller can go on at its next step: a missing received
-// file (53) is reported on the screen and in the activity log, and the call
-// returns; every other error stops the run as StopRun does.
-void ResumeOrStop(Run& run, const RunError& error);
+// file (53) is reported on the screen and in the activity log, a received
+// file still being written (248) in the activity log and on the standard
+// error (the error's detail and "; its ticket waits for a later run"), and
+// the call returns the reaction; for a file that changed while it was
+// checked (249) it returns kSetAsideTicket at once, and the caller sets its
+// ticket aside. Every other error stops the run as StopRun does.
+Reaction ResumeOrStop(Run& run, const RunError& error);
 // The dispatch where nothing can resume: CannotContinue with the number's
 // fatal message, the error's detail as a notice (see NotifyDetail), then
 // RunOver with exit status 1. An error raised during a reaction ends in

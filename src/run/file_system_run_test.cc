@@ -368,14 +368,16 @@ long FewestCallsForTickets(int n) {
   return fewest;
 }
 
-TEST(TicketCalls, OneMoreTicketCostsTwelveHostCalls) {
-  // Found by name, opened, read and closed; its file found; the target's name
-  // looked for in the area's listing, in any case; the listing found and its
-  // line written; the file moved; the ticket deleted; the activity log's end
-  // found again and its lines written out. A walk of a path per ticket, or a
+TEST(TicketCalls, OneMoreTicketCostsEighteenHostCalls) {
+  // Found by name, opened by its entry and looked at, read and closed; its
+  // file found, opened by its entry and looked at; the target's name looked
+  // for in the area's listing, in any case; the listing found and its line
+  // written; the file looked at once more, moved, the moved entry looked at
+  // and the file closed; the ticket deleted; the activity log's end found
+  // again and its lines written out. A walk of a path per ticket, or a
   // listing file opened per ticket, shows here.
   const long calls = FewestCallsForTickets(4) - FewestCallsForTickets(3);
-  EXPECT_LE(calls, 12);
+  EXPECT_LE(calls, 18);
   EXPECT_GE(calls, 8);
 }
 
@@ -401,17 +403,17 @@ TEST(FaultyReplacement, AFailedStepLeavesTheOldFileTheListingAndTheTicket) {
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kReplaceAt, ".ferrow-list-UTILS.bbs", EIO);
        }},
-      {"the file cannot be renamed over the old one", oldLine + otherLine,
+      {"the file cannot take the old one's place", oldLine + otherLine,
        [](FaultyFileSystem& f) {
-         f.FailOn(Call::kReplaceAt, "FOO.ZIP", EACCES);
+         f.FailOn(Call::kExchangeAt, "FOO.ZIP", EACCES);
        }},
-      {"the appended line's file cannot be renamed over the old one", otherLine,
+      {"the appended line's file cannot take the old one's place", otherLine,
        [](FaultyFileSystem& f) {
-         f.FailOn(Call::kReplaceAt, "FOO.ZIP", EACCES);
+         f.FailOn(Call::kExchangeAt, "FOO.ZIP", EACCES);
        }},
       {"the copy across mounts fails", oldLine + otherLine,
        [](FaultyFileSystem& f) {
-         f.FailNth(Call::kReplaceAt, 2, EXDEV);
+         f.FailOn(Call::kExchangeAt, "FOO.ZIP", EXDEV);
          f.FailOn(Call::kWrite, ".ferrow-move-FOO.ZIP", ENOSPC);
        }},
   };

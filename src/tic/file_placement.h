@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "channels/kept_listings.h"
 #include "platform/files.h"
@@ -35,9 +36,10 @@ ListingEntry AppendListingLine(KeptListings& listings,
 bool ListingEndsWithLine(KeptListings& listings, const RouteTarget& target,
                          const TicRecord& tic);
 // Takes an appended line back out of the listing open on channel 2, leaving
-// the listing at the length it had before. Raises the errors of
-// TextChannel::GoBackTo.
-void TakeBackListingLine(Channels& channels, const ListingEntry& entry);
+// the listing at the length it had before; gives false, and leaves the line,
+// when another program wrote after it (see TextChannel::GoBackTo). Raises
+// the errors of TextChannel::GoBackTo.
+bool TakeBackListingLine(Channels& channels, const ListingEntry& entry);
 // A listing rewritten for a file that replaces an older one of its name: the
 // listing, and beside it under hidden names the listing as it is to become
 // and a copy of it as it was.
@@ -67,11 +69,12 @@ void RestoreListing(Files& files, const ListingRewrite& rewrite);
 // Removes the hidden files that are still there; failures are passed over,
 // since a later rewrite writes them anew.
 void DiscardListingFiles(Files& files, const ListingRewrite& rewrite);
-// Moves the received file into the target's directory under the ticket's
-// spelling of its name. Raises 53 when it has gone, 58 when the target
-// exists, 74, 76.
+// Moves the received file, as it was checked, into the target's directory
+// under the ticket's spelling of its name (see Files::RenameFile). Raises 53
+// when it has gone, 58 when the target exists, 74, 76, 248 when it is still
+// being written, 249 when its name held another entry.
 void MoveReceivedFile(Files& files, const DosPath& received,
-                      const DosPath& target);
+                      const DosPath& target, const EntryFile& checked);
 // Renames the ticket in its directory to its stem (as the directory holds
 // it) with the extension .bad, so that it is kept but not taken again; when
 // any entry holds that name in any case, to the first free of .b01 to .b99,
@@ -79,5 +82,8 @@ void MoveReceivedFile(Files& files, const DosPath& received,
 // detail when every one is taken, leaving the ticket unchanged, and the
 // errors of renaming.
 std::string SetAsideTicket(Files& files, const DosPath& ticket);
+// True when the name is one a set-aside ticket takes: its extension .bad, or
+// .b01 to .b99, in any case.
+bool IsSetAsideName(std::string_view name);
 
 }  // namespace ferrow
