@@ -108,22 +108,44 @@ TEST(HonestExitRun, FailedWritesNeverEndInSuccess) {
 }
 
 // A stop signal while the outputs are completed: the finish stage completes
-// them (the reply packet made, the message deleted), and the run then says
-// it was interrupted instead of reporting success. The packer sends the
-// signal to the run that started it.
-TEST(HonestExitRun, AStopSignalDuringTheFinishStageEndsWithStatusOne) {
-  for (const char* signal : {"TERM", "INT", "HUP"}) {
-    SCOPED_TRACE(signal);
+// them, and the run ends with the stage's own status (0 with the reply packet
+// made, 3 without), saying on the standard error that the signal came after
+// the last ticket. The packer sends the signal to the run that started it.
+TEST(HonestExitRun, AStopSignalDuringTheFinishStageLetsTheStageEndIt) {
+  const std::string after =
+      "ferrow: a stop signal came after the last ticket; the run completed "
+      "its outputs first.\n";
+  struct Case {
+    const char* signal;
+    const char* afterSignal;  // what the packer does then
+    int status;
+    bool packed;
+  };
+  const Case cases[] = {
+      {"TERM", "cp \"$2\" \"$1\"", 0, true},
+      {"INT", "cp \"$2\" \"$1\"", 0, true},
+      {"HUP", "cp \"$2\" \"$1\"", 0, true},
+      {"TERM", "exit 1", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signal) + ", then " + c.afterSignal);
     TempTree tree;
-    WriteStandardSetup(tree, "PACKER=f(){ kill -" + std::string(signal) +
-                                 " $PPID;cp \"$2\" \"$1\";};f\r\n");
+    WriteStandardSetup(tree, "PACKER=f(){ kill -" + std::string(c.signal) +
+                                 " $PPID;" + c.afterSignal + ";};f\r\n");
     WriteOneTicket(tree);
     const FerrowResult r = RunFerrow(tree);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "The run was interrupted.\n");
+    EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(tree.Exists("QWK/MYBBS.rep"));
-    EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "packed, then deleted";
+    if (c.packed) {
+      EXPECT_EQ(r.err, after);
+      EXPECT_TRUE(tree.Exists("QWK/MYBBS.rep"));
+      EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "packed, then deleted";
+    } else {
+      EXPECT_EQ(r.err, "ferrow: the packer exited with status 1; the message " +
+                           tree.Path("QWK/MYBBS.msg") + " is kept.\n" + after);
+      EXPECT_FALSE(tree.Exists("QWK/MYBBS.rep"));
+      EXPECT_TRUE(tree.Exists("QWK/MYBBS.msg"));
+    }
     const std::string batch = tree.Read("FERROW/fermsg.bat");
     EXPECT_TRUE(
         batch.ends_with("CLS\r\nC:\r\nCD C:\\FERROW               \r\n"))

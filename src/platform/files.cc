@@ -50,6 +50,12 @@ std::string Named(const DosPath& path) {
   return NamedPath(path.name, path.hostPath);
 }
 
+// The directory a pattern searches, for the sysop: "the directory of *.tic
+// (/bbs/IN)".
+std::string DirectoryNamed(const DosPath& pattern) {
+  return NamedPath("the directory of " + pattern.name, pattern.hostDirectory);
+}
+
 // Raises 248 when the checked file's size or date has moved since it was
 // opened, as a file that is still being written does.
 void RequireUnchanged(const EntryFile& checked, std::string_view operation,
@@ -59,6 +65,20 @@ void RequireUnchanged(const EntryFile& checked, std::string_view operation,
     throw RunError(kFileGrowing)
         .With(FailureDetail(operation, what, kStillBeingWritten));
   }
+}
+
+// Lists the held directory. A directory removed meanwhile has no entries:
+// false. One that cannot be listed raises its own reason (75 when refused,
+// 67 for too many open files, ...), never passing for an empty one.
+bool ListEntries(FileSystem& system, HeldDirectory& directory,
+                 const std::string& named,
+                 std::vector<DirectoryEntry>& entries) {
+  const int error = system.List(directory.descriptor(), entries);
+  if (error == ENOENT) return false;
+  if (error != 0) {
+    RaiseHostFailure(error, FailureDetail("list", named, error));
+  }
+  return true;
 }
 
 int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
@@ -131,7 +151,7 @@ void Files::DeleteFile(std::string_view name) {
   }
   HeldDirectory& directory = *resolved.directory;
   const std::vector<std::string> victims =
-      MatchingFiles(directory, resolved.finalPart);
+      MatchingFiles(directory, resolved.finalPart, DirectoryNamed(resolved));
   if (victims.empty()) {
     Refuse(kFileNotFound, "delete", Named(resolved), ENOENT);
   }
@@ -438,7 +458,10 @@ long long Files::CountPlainFiles(std::string_view pattern) {
       resolved.finalPart.empty() ? "*.*" : resolved.finalPart;
   const int directory = resolved.directory->descriptor();
   std::vector<DirectoryEntry> entries;
-  if (system_.List(directory, entries) != 0) return 0;
+  if (!ListEntries(system_, *resolved.directory, DirectoryNamed(resolved),
+                   entries)) {
+    return 0;
+  }
   long long count = 0;
   for (const DirectoryEntry& entry : entries) {
     // Names that begin with a dot are hidden, as in a search.
@@ -534,10 +557,11 @@ EntryFile Files::OpenEntry(const DosPath& file) {
 }
 
 std::vector<std::string> Files::MatchingFiles(HeldDirectory& directory,
-                                              std::string_view pattern) {
+                                              std::string_view pattern,
+                                              const std::string& named) {
   std::vector<std::string> names;
   std::vector<DirectoryEntry> entries;
-  if (system_.List(directory.descriptor(), entries) != 0) return names;
+  if (!ListEntries(system_, directory, named, entries)) return names;
   for (DirectoryEntry& entry : entries) {
     // Names that begin with a dot are hidden, like "." and "..".
     if (entry.name[0] == '.') continue;
@@ -566,9 +590,10 @@ std::string Files::FirstMatch(std::string_view pattern) {
   if (resolved.directoryExists) {
     // A pattern that ends in a separator searches every file of the
     // directory.
-    found_ =
-        MatchingFiles(*resolved.directory,
-                      resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
+    found_ = MatchingFiles(
+        *resolved.directory,
+        resolved.finalPart.empty() ? "*.*" : resolved.finalPart,
+        DirectoryNamed(resolved));
   }
   return NextMatch();
 }

@@ -110,14 +110,16 @@ class Files {
   // text (also for a missing directory): the plain, non-hidden files of the
   // pattern's directory, in ascending byte order of their stored names; * and
   // ? keep their DOS meaning within the name and the extension, without
-  // regard to case. Raises 64, 68.
+  // regard to case. Raises 64, 68, and the reason a directory that is there
+  // cannot be listed (75, 67, 57, ...), with the detail "cannot list ...".
   std::string FirstMatch(std::string_view pattern);
   // The next name of the search, or the empty text. Raises 5 when no search
   // is running or the last one has already given the empty text.
   std::string NextMatch();
   // How many of the names a search for the pattern gives are plain files
   // themselves, not symbolic links to one; 0 for a missing directory. The
-  // running search is left as it is. Raises 64, 68.
+  // running search is left as it is. Raises 64, 68, and what FirstMatch
+  // raises for a directory that cannot be listed.
   long long CountPlainFiles(std::string_view pattern);
 
   // How many directory listings the held directories have made so far.
@@ -125,7 +127,8 @@ class Files {
 
  private:
   std::vector<std::string> MatchingFiles(HeldDirectory& directory,
-                                         std::string_view pattern);
+                                         std::string_view pattern,
+                                         const std::string& named);
   // The move of a resolved file onto a mount its directory is not on, or to
   // another drive: from the checked file, or from one opened by its entry
   // now.

@@ -1,6 +1,9 @@
 #include "platform/held_directory.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include "platform/host_error.h"
 
 namespace ferrow {
 
@@ -49,7 +52,15 @@ void HeldDirectory::Relist(const FileStatus& now) {
   ownChangePending_ = false;
   ++listings_;
   std::vector<DirectoryEntry> listing;
-  if (system_.List(descriptor_, listing) != 0) return;
+  if (const int error = system_.List(descriptor_, listing); error != 0) {
+    // Names in another case cannot be found without the listing: its
+    // failure is raised, never taken for an empty directory.
+    listed_ = false;
+    if (error != ENOENT) {
+      RaiseHostFailure(error, FailureDetail("list", hostPath_, error));
+    }
+    return;
+  }
   for (const DirectoryEntry& entry : listing) {
     std::vector<std::string>& spellings = entries_[FoldName(entry.name)];
     spellings.push_back(entry.name);

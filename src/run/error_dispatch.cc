@@ -17,6 +17,10 @@ namespace ferrow {
 
 namespace {
 
+constexpr char kStopAfterLastTicket[] =
+    "ferrow: a stop signal came after the last ticket; the run completed "
+    "its outputs first.\n";
+
 // Runs one step of a reaction; an error inside it, a failed allocation
 // included, ends the process.
 void OrEmergencyStop(Run& run, const std::function<void()>& step) {
@@ -105,14 +109,10 @@ void FinishAndStop(Run& run) {
   bool packed = false;
   OrEmergencyStop(run, [&] { packed = FinishRun(run); });
   if (TakeStopRequest()) {
-    // The stop came while the outputs were being completed: the stage has
-    // finished them, but whoever sent it must not read the run as done. The
+    // The stop came after the last ticket, while the outputs were being
+    // completed: the stage has finished them, and its outcome stands. The
     // screen is given back by now, so the line goes to the standard error.
-    OrEmergencyStop(run, [&] {
-      WriteStandardError(
-          FatalMessage(RunError(kRunInterrupted), run.tic.fileName) + "\n");
-    });
-    EndRun(run, kExitFatal);
+    OrEmergencyStop(run, [&] { WriteStandardError(kStopAfterLastTicket); });
   }
   EndRun(run, packed ? kExitDone : kExitNoPacket);
 }

@@ -33,8 +33,8 @@ Reaction ResumeOrStop(Run& run, const RunError& error);
 // The regular end of the ticket queue: runs FinishRun as a reaction (an error
 // in it ends in EmergencyStop), then RunOver with exit status 0, or 3 when no
 // reply packet was made. A stop signal that arrived meanwhile lets the stage
-// finish, then writes "The run was interrupted." to the standard error and
-// ends with exit status 1.
+// finish with its own status, and the standard error says "ferrow: a stop
+// signal came after the last ticket; the run completed its outputs first.".
 [[noreturn]] void FinishAndStop(Run& run);
 // The end of a run that found no ticket: closes channels 1 to 8 in order, each
 // written out, as a reaction, so that an output that cannot be written out

@@ -1,8 +1,11 @@
 #include "run/finish_run.h"
 
+#include <optional>
+
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
+#include "outputs/reply_packet.h"
 #include "outputs/upload_message.h"
 #include "platform/terminal.h"
 
@@ -11,8 +14,9 @@ namespace ferrow {
 namespace {
 
 // Runs the packer on the message; deletes the message only when the packer
-// exited 0 and the reply packet is there, so the message is never lost.
-// Gives true when it was packed.
+// exited 0 and wrote the reply packet, so the message is never lost. A
+// packet an earlier run left is not this run's. Gives true when it was
+// packed.
 bool PackUploadMessage(Files& files, const Settings& settings,
                        CommandRunner& commands) {
   const std::string packet = ReplyPacketName(settings);
@@ -20,13 +24,16 @@ bool PackUploadMessage(Files& files, const Settings& settings,
   const std::string command = settings.PACKER.Trimmed() + " " +
                               ShellQuote(files.HostPathOf(packet)) + " " +
                               ShellQuote(files.HostPathOf(message));
+  const std::optional<FileStatus> before = PacketNow(files, packet);
   const int status = commands.Run(command);
-  if (status == 0 && files.FileExists(packet)) {
+  if (status == 0 && PacketWritten(before, PacketNow(files, packet))) {
     files.DeleteFile(message);
     return true;
   }
   const std::string why =
       status != 0 ? "the packer exited with status " + std::to_string(status)
+      : before    ? "the packer made no reply packet (the one there is older "
+                    "than this run)"
                   : "the packer made no reply packet";
   WriteStandardError("ferrow: " + why + "; the message " +
                      files.HostPathOf(message) + " is kept.\n");

@@ -1,0 +1,22 @@
+// The reply packet the finish stage's packer makes: whether this run's
+// packer wrote it, or what stands under its name is an earlier run's.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/files.h"
+
+namespace ferrow {
+
+// What stands under the packet's name now: its status, or nothing when no
+// regular file does. Raises 64, 68.
+std::optional<FileStatus> PacketNow(Files& files, const std::string& packet);
+// True when the packet was written between the two looks: a regular file
+// now that was not there before, or whose size, inode or modification time
+// has changed since.
+bool PacketWritten(const std::optional<FileStatus>& before,
+                   const std::optional<FileStatus>& now);
+
+}  // namespace ferrow
