@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -105,6 +107,50 @@ TEST(HonestExitRun, FailedWritesNeverEndInSuccess) {
     EXPECT_EQ(run.result.err, Rooted(c.err, tree));
     EXPECT_TRUE(tree.Read(c.untouched) == before) << c.untouched;
   }
+}
+
+// Whatever the limit on open descriptors, a run either does its work or
+// stops saying so: never "Nothing to do!..." with the tickets left, and never
+// a missing file for a file that is there.
+TEST(HonestExitRun, TooFewDescriptorsStopTheRunWithThatReason) {
+  // The descriptors a run inherits from the test take their share of the
+  // limit (the listing of them counts its own once).
+  const int inherited = static_cast<int>(std::distance(
+                            std::filesystem::directory_iterator("/proc/self/fd"),
+                            std::filesystem::directory_iterator())) -
+                        1;
+  int stopped = 0;
+  int finished = 0;
+  for (int limit = inherited + 1; limit <= inherited + 21; ++limit) {
+    SCOPED_TRACE("at most " + std::to_string(limit) + " open descriptors");
+    TempTree tree;
+    WriteStandardSetup(tree);
+    WriteOneTicket(tree);
+    FerrowOptions options;
+    options.timeLimit = 60;
+    options.openFiles = limit;
+    // The clock's stand-in keeps descriptors of its own open.
+    options.fakeTime = "";
+    const FerrowResult r = RunFerrow(tree, options);
+    EXPECT_EQ(r.err.find("No such file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
+    if (r.status == 0) {
+      ++finished;
+      EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo");
+      EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+      continue;
+    }
+    ++stopped;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Too many open files"), std::string::npos) << r.err;
+    // Nothing of the ticket was done.
+    EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo");
+    EXPECT_FALSE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+  }
+  // The limits span runs that cannot start and runs that finish.
+  EXPECT_GT(stopped, 5);
+  EXPECT_GT(finished, 0);
 }
 
 // A stop signal while the outputs are completed: the finish stage completes
