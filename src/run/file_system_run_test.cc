@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,92 @@ TEST(FaultyMove, AFailedMoveTakesTheListingLineBack) {
     t.ExpectBothTicketsWaiting();
     EXPECT_EQ(t.tree.Read("FERROW/runlater.txt"), "");
   }
+}
+
+// The received file changes between its checks and its move: one written
+// meanwhile waits for a later run, one whose name came to hold another
+// entry sets its ticket aside with that entry put back. Either way its
+// listing line is taken back, and the next ticket is placed.
+TEST(FaultyMove, AFileThatChangedSinceItsChecksIsNotPlaced) {
+  struct Case {
+    const char* name;
+    Call before;
+    const char* on;
+    std::function<void(const TempTree&)> change;
+    const char* note;
+    std::string err;  // ROOT for the tree
+    bool setAside;
+  };
+  const Case cases[] = {
+      {"written meanwhile", Call::kAppend, "UTILS.bbs",
+       [](const TempTree& tree) { tree.Write("IN/FOO.ZIP", "foo bytes+"); },
+       ": Still being written",
+       "ferrow: cannot move FOO.ZIP (ROOT/IN/FOO.ZIP) to "
+       "C:\\FILES\\UTIL\\FOO.ZIP (ROOT/FILES/UTIL/FOO.ZIP): still being "
+       "written; its ticket waits for a later run\n",
+       false},
+      {"its name taken by another entry", Call::kRenameAt, "FOO.ZIP",
+       [](const TempTree& tree) {
+         std::filesystem::rename(tree.Path("IN/FOO.ZIP"),
+                                 tree.Path("IN/KEPT.ZIP"));
+         tree.Write("IN/FOO.ZIP", "another file");
+       },
+       ": Changed while checked",
+       "ferrow: set aside C:\\IN\\A.TIC as A.bad: changed while checked "
+       "(FOO.ZIP was another entry when it was moved)\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoTicketRun t;
+    t.tree.Write("FILES/UTIL/UTILS.bbs", ListingLine("OLD.ZIP", "old"));
+    t.faulty.Before(c.before, c.on, [&] { c.change(t.tree); });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.RunIt(), kExitNoPacket);
+    std::string err = c.err;
+    for (std::size_t at; (at = err.find("ROOT")) != std::string::npos;) {
+      err.replace(at, 4, t.tree.root());
+    }
+    // Then the packer's line: the recording runner makes no packet.
+    const std::string captured = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(captured.starts_with(err)) << captured;
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"),
+              ListingLine("OLD.ZIP", "old"));
+    if (c.setAside) {
+      EXPECT_EQ(t.tree.Read("IN/FOO.ZIP"), "another file");
+      EXPECT_EQ(t.tree.Read("IN/KEPT.ZIP"), "foo bytes");
+    }
+    EXPECT_FALSE(t.tree.Exists("FILES/UTIL/FOO.ZIP"));
+    EXPECT_EQ(t.tree.Exists("IN/A.TIC"), !c.setAside);
+    EXPECT_EQ(t.tree.Exists("IN/A.bad"), c.setAside);
+    EXPECT_NE(t.tree.Read("FERROW/TICKS.LOG").find(NoteLine("FOO.ZIP", c.note)),
+              std::string::npos);
+    EXPECT_EQ(t.tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
+  }
+}
+
+// A move that fails after another program appended to the listing: the
+// run's line is not cut out from under the other program's, and the sysop
+// is told it stays.
+TEST_F(FaultyRun, ALineAnotherProgramWroteAfterStaysAndIsTold) {
+  const std::string old = ListingLine("OLD.ZIP", "old");
+  const std::string theirs = "another program's line\r\n";
+  tree.Write("FILES/UTIL/UTILS.bbs", old);
+  faulty.Before(Call::kRenameAt, "FOO.ZIP", [this, &theirs] {
+    std::ofstream(tree.Path("FILES/UTIL/UTILS.bbs"),
+                  std::ios::binary | std::ios::app)
+        << theirs;
+    std::filesystem::remove(tree.Path("IN/FOO.ZIP"));
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunIt(), kExitNoPacket);
+  EXPECT_TRUE(testing::internal::GetCapturedStderr().starts_with(
+      "ferrow: the line of FOO.ZIP stays in C:\\FILES\\UTIL\\UTILS.bbs: "
+      "another program wrote after it\n"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            old + ListingLine("FOO.ZIP", "First file") + theirs);
+  EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
+  EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
 }
 
 TEST_F(FaultyRun, AFileThatVanishesBeforeItsMoveLeavesItsTicketWaiting) {
