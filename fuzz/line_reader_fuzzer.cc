@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   } catch (const ferrow::RunError& error) {
     raised62 = error.number() == ferrow::kInputPastEnd;
   }
-  if (!raised62) ferrow::FuzzFailure(kTarget, "reading at the end did not raise 62");
+  if (!raised62) {
+    ferrow::FuzzFailure(kTarget, "reading at the end did not raise 62");
+  }
   in.Close();
   return 0;
 }

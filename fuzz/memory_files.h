@@ -44,7 +44,8 @@ inline void PutInput(const std::string& name, const std::uint8_t* data,
 
 // Ends the process with the target's name and what went wrong, so that
 // libFuzzer keeps the input.
-[[noreturn]] inline void FuzzFailure(const char* target, std::string_view what) {
+[[noreturn]] inline void FuzzFailure(const char* target,
+                                     std::string_view what) {
   std::fprintf(stderr, "%s: %.*s\n", target, static_cast<int>(what.size()),
                what.data());
   abort();

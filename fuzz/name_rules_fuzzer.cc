@@ -32,7 +32,9 @@ std::vector<std::string>& Scratches() {
 
 void RemoveScratches() {
   std::error_code ignored;
-  for (const std::string& scratch : Scratches()) fs::remove_all(scratch, ignored);
+  for (const std::string& scratch : Scratches()) {
+    fs::remove_all(scratch, ignored);
+  }
 }
 
 std::string MakeScratch() {

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ferrow::ReadTicket(channels, tic);
   Require(!channels.IsOpen(ferrow::kConfigChannel), "the ticket left open");
 
-  Require(tic.areaTag.Padded().size() == 8 && tic.fileName.Padded().size() == 12 &&
+  Require(tic.areaTag.Padded().size() == 8 &&
+              tic.fileName.Padded().size() == 12 &&
               tic.description.Padded().size() == 60,
           "a field of another width");
   for (const std::string* value :

@@ -122,8 +122,8 @@ TEST(MessageRun, ExitStatusTellsWhetherTheReplyPacketWasMade) {
        "PACKER=true\r\n", "older packet", 3, "older packet",
        "the packer made no reply packet (the one there is older than this "
        "run)"},
-      {"an older packet the packer writes anew", kCopyPacker, "older packet",
-       0, made, ""},
+      {"an older packet the packer writes anew", kCopyPacker, "older packet", 0,
+       made, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

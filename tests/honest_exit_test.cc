@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "testing/child_run.h"
@@ -115,10 +115,11 @@ TEST(HonestExitRun, FailedWritesNeverEndInSuccess) {
 TEST(HonestExitRun, TooFewDescriptorsStopTheRunWithThatReason) {
   // The descriptors a run inherits from the test take their share of the
   // limit (the listing of them counts its own once).
-  const int inherited = static_cast<int>(std::distance(
-                            std::filesystem::directory_iterator("/proc/self/fd"),
-                            std::filesystem::directory_iterator())) -
-                        1;
+  const int inherited =
+      static_cast<int>(
+          std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                        std::filesystem::directory_iterator())) -
+      1;
   int stopped = 0;
   int finished = 0;
   for (int limit = inherited + 1; limit <= inherited + 21; ++limit) {

@@ -28,7 +28,8 @@ TEST(OwnFileAsReceivedFile, IsRefusedAsABadFileName) {
   };
   const Case cases[] = {
       {"a set-aside ticket", "", "OLD.bad", "IN/OLD.bad",
-       "Area UTILS\r\nFile X.ZIP\r\nPw secret\r\n", "a set-aside ticket's name"},
+       "Area UTILS\r\nFile X.ZIP\r\nPw secret\r\n",
+       "a set-aside ticket's name"},
       {"a numbered set-aside ticket in another case", "", "old.B07",
        "IN/OLD.b07", "Pw secret\r\n", "a set-aside ticket's name"},
       {"a set-aside ticket's name nothing holds yet", "", "NEXT.b99", "", "",
@@ -54,8 +55,9 @@ TEST(OwnFileAsReceivedFile, IsRefusedAsABadFileName) {
     if (!c.bytes.empty()) tree.Write(c.path, c.bytes);
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "ferrow: set aside C:\\IN\\A.TIC as A.bad: bad file name " +
-                         c.file + " (" + c.kind + ")\n");
+    EXPECT_EQ(r.err,
+              "ferrow: set aside C:\\IN\\A.TIC as A.bad: bad file name " +
+                  c.file + " (" + c.kind + ")\n");
     EXPECT_EQ(tree.Read("IN/A.bad"), ticket);
     if (!c.bytes.empty()) {
       EXPECT_EQ(tree.Read(c.path), c.bytes);
@@ -65,9 +67,8 @@ TEST(OwnFileAsReceivedFile, IsRefusedAsABadFileName) {
               tree.Exists("FILES/UTIL/UTILS.bbs")
                   ? std::vector<std::string>{"UTILS.bbs"}
                   : std::vector<std::string>{});
-    const std::string log = tree.Read(tree.Exists("IN/TICKS.LOG")
-                                          ? "IN/TICKS.LOG"
-                                          : "FERROW/TICKS.LOG");
+    const std::string log = tree.Read(
+        tree.Exists("IN/TICKS.LOG") ? "IN/TICKS.LOG" : "FERROW/TICKS.LOG");
     EXPECT_NE(log.find(NoteLine(c.file, ": Bad file name")), std::string::npos)
         << log;
   }

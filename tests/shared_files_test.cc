@@ -112,11 +112,11 @@ TEST(SharedFiles, AnotherProgramsLinesInTheLogAndAListingStayWhole) {
   const std::vector<long> written = writer.Stop();
   EXPECT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(written.size(), 2u) << "the other program did not report";
-  EXPECT_TRUE(HoldsBothWhole(tree.Read("FERROW/TICKS.LOG"), logLines, 0,
-                             written[0]))
+  EXPECT_TRUE(
+      HoldsBothWhole(tree.Read("FERROW/TICKS.LOG"), logLines, 0, written[0]))
       << "the other program wrote nothing during the run";
-  EXPECT_TRUE(HoldsBothWhole(tree.Read("FILES/UTIL/UTILS.bbs"), listingLines,
-                             1, written[1]))
+  EXPECT_TRUE(HoldsBothWhole(tree.Read("FILES/UTIL/UTILS.bbs"), listingLines, 1,
+                             written[1]))
       << "the other program wrote nothing during the run";
   EXPECT_EQ(tree.Entries("IN"), std::vector<std::string>());
 }
@@ -146,9 +146,9 @@ TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
                 "still arriving");
     tree.Write("IN/BIG.BIN", std::string(kStart, 's'));
     {
-      ForeignWriter mailer({tree.Path("IN/BIG.BIN")},
-                           [&chunk](std::size_t, long) { return chunk; },
-                           500);
+      ForeignWriter mailer(
+          {tree.Path("IN/BIG.BIN")},
+          [&chunk](std::size_t, long) { return chunk; }, 500);
       for (int run = 0; run < 3 && !tree.Exists(area + "/BIG.BIN"); ++run) {
         const FerrowResult r = RunFerrow(tree, Limited());
         EXPECT_EQ(r.status, 0) << r.err;

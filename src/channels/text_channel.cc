@@ -152,9 +152,9 @@ bool TextChannel::GoBackTo(const Point& point) {
   const Handed handed = std::move(*handed_);
   handed_.reset();
   const std::uint64_t size = file_->Status().size;
-  const bool alone = !handed.interleaved && (handed.exact
-                                                 ? size == handed.endAfter
-                                                 : size <= handed.endAfter);
+  const bool alone =
+      !handed.interleaved &&
+      (handed.exact ? size == handed.endAfter : size <= handed.endAfter);
   if (!alone) {
     // Another program wrote after these bytes: cutting them out would cut
     // its bytes too, so the file stays as it is.

@@ -311,9 +311,8 @@ TEST(TextChannel, AppendGoesOnWhereTheFileEndsAtTheWrite) {
   const Case cases[] = {
       {"a foreign line", "OLD\r\n", "THEIRS\r\n",
        "OLD\r\nMINE 1\r\nTHEIRS\r\nMINE 2\r\n"},
-      {"a foreign line after an end mark the channel wrote over",
-       "OLD\r\n\x1A", "THEIRS\r\n",
-       "OLD\r\nMINE 1\r\nTHEIRS\r\nMINE 2\r\n"},
+      {"a foreign line after an end mark the channel wrote over", "OLD\r\n\x1A",
+       "THEIRS\r\n", "OLD\r\nMINE 1\r\nTHEIRS\r\nMINE 2\r\n"},
       {"a foreign end mark", "OLD\r\n", "THEIRS\r\n\x1A",
        "OLD\r\nMINE 1\r\nTHEIRS\r\nMINE 2\r\n"},
       {"nothing foreign", "OLD\r\n", "", "OLD\r\nMINE 1\r\nMINE 2\r\n"},

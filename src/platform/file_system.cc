@@ -145,8 +145,8 @@ int PosixFileSystem::WriteAt(int descriptor, std::uint64_t offset,
   }
 }
 
-int PosixFileSystem::Append(int descriptor, const char* bytes,
-                            std::size_t size, std::size_t& put) {
+int PosixFileSystem::Append(int descriptor, const char* bytes, std::size_t size,
+                            std::size_t& put) {
   iovec piece{const_cast<char*>(bytes), size};
   for (;;) {
     const ssize_t n = pwritev2(descriptor, &piece, 1, -1, RWF_APPEND);

@@ -277,13 +277,13 @@ void Files::RequireMoved(const EntryFile& checked, const DosPath& from,
   if (looked == 0) {
     // Another entry took the file's name between its check and its move:
     // it goes back where it was, and nothing is placed.
-    if (int back = system_.RenameAt(toDirectory.descriptor(), to,
-                                    from.directory->descriptor(),
-                                    from.finalPart);
+    if (int back =
+            system_.RenameAt(toDirectory.descriptor(), to,
+                             from.directory->descriptor(), from.finalPart);
         back != 0) {
-      RaiseRenameFailure(back, FailureDetail("undo the " + std::string(
-                                                 operation) + " of",
-                                             what, back));
+      RaiseRenameFailure(
+          back, FailureDetail("undo the " + std::string(operation) + " of",
+                              what, back));
     }
   }
   throw RunError(kFileChanged)
@@ -533,9 +533,8 @@ EntryFile Files::OpenEntry(const DosPath& file) {
   opened.status = file.entry;
   if (!file.entry.isRegular) return opened;
   int descriptor = -1;
-  const int error = system_.OpenAt(file.directory->descriptor(),
-                                   file.finalPart, OpenMode::kReadEntry,
-                                   descriptor);
+  const int error = system_.OpenAt(file.directory->descriptor(), file.finalPart,
+                                   OpenMode::kReadEntry, descriptor);
   if (error == ELOOP || error == ENXIO) {
     // A link, or a socket, took the name since it was resolved.
     opened.status = FileStatus{};
@@ -590,10 +589,10 @@ std::string Files::FirstMatch(std::string_view pattern) {
   if (resolved.directoryExists) {
     // A pattern that ends in a separator searches every file of the
     // directory.
-    found_ = MatchingFiles(
-        *resolved.directory,
-        resolved.finalPart.empty() ? "*.*" : resolved.finalPart,
-        DirectoryNamed(resolved));
+    found_ =
+        MatchingFiles(*resolved.directory,
+                      resolved.finalPart.empty() ? "*.*" : resolved.finalPart,
+                      DirectoryNamed(resolved));
   }
   return NextMatch();
 }

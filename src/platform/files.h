@@ -133,8 +133,8 @@ class Files {
   // another drive: from the checked file, or from one opened by its entry
   // now.
   void MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
-                  const std::string& to, const std::string& what,
-                  MoveOnto onto, const EntryFile* checked);
+                  const std::string& to, const std::string& what, MoveOnto onto,
+                  const EntryFile* checked);
   // Puts the checked file in old's place by exchanging the two entries, so
   // that another entry swapped in for it trades back and old stays (249);
   // then removes the old file from from's name. Gives the host error of the

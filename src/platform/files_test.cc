@@ -262,8 +262,9 @@ TEST(CheckedMove, AnotherEntryUnderTheNameIsPutBack) {
     } else {
       EXPECT_FALSE(tree.Exists("Out/A.ZIP"));
     }
-    EXPECT_EQ(tree.Entries("Out"), c.replacing ? std::vector<std::string>{"A.ZIP"}
-                                               : std::vector<std::string>{});
+    EXPECT_EQ(tree.Entries("Out"), c.replacing
+                                       ? std::vector<std::string>{"A.ZIP"}
+                                       : std::vector<std::string>{});
   }
 }
 

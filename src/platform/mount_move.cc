@@ -150,8 +150,8 @@ void MoveAcrossMounts(FileSystem& system, const EntryFile& source,
   // The source's name must still hold the file that was copied, or removing
   // it would remove another.
   FileStatus named;
-  const int looked = system.StatAt(fromDirectory.descriptor(), from, false,
-                                   named);
+  const int looked =
+      system.StatAt(fromDirectory.descriptor(), from, false, named);
   if (looked != 0 || !SameFile(named, status)) {
     throw RunError(kFileChanged)
         .With(FailureDetail("move", what, kChangedWhileChecked));

@@ -234,8 +234,8 @@ TEST(DispatchedRun, EveryHostErrorStopsWithItsOwnReason) {
       {"ferrow.cfg is found but cannot be opened", Call::kOpenAt, "ferrow.cfg",
        EMFILE,
        "cannot open ferrow.cfg (ROOT/FERROW/ferrow.cfg): Too many open files"},
-      {"the inbound directory cannot be held open", Call::kOpenAt, "IN",
-       EMFILE, "cannot look up ROOT/IN: Too many open files"},
+      {"the inbound directory cannot be held open", Call::kOpenAt, "IN", EMFILE,
+       "cannot look up ROOT/IN: Too many open files"},
       {"a ticket's name cannot be looked up", Call::kStatAt, "A.TIC", EACCES,
        "cannot look up ROOT/IN/A.TIC: Permission denied"},
       {"a ticket cannot be opened", Call::kOpenAt, "A.TIC", EMFILE,
@@ -246,10 +246,10 @@ TEST(DispatchedRun, EveryHostErrorStopsWithItsOwnReason) {
     CapturedRun run;
     run.faulty.FailOn(c.call, c.on, c.error);
     EXPECT_EQ(run.RunIt(), kExitFatal);
-    EXPECT_EQ(run.err, Rooted(std::string(c.message) +
-                                  "\nCannot continue.\nferrow: " + c.notice +
-                                  "\n",
-                              run.tree));
+    EXPECT_EQ(run.err,
+              Rooted(std::string(c.message) +
+                         "\nCannot continue.\nferrow: " + c.notice + "\n",
+                     run.tree));
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.tree.Exists("IN/A.TIC"));
     EXPECT_TRUE(run.tree.Exists("IN/FOO.ZIP"));

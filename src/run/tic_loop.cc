@@ -88,8 +88,8 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
         return "bad file name " + tic.fileValue + " (a ticket's name)";
       }
       if (!ownFile.empty()) {
-        return "bad file name " + tic.fileValue + " (" +
-               std::string(ownFile) + ")";
+        return "bad file name " + tic.fileValue + " (" + std::string(ownFile) +
+               ")";
       }
       return "bad file name " + tic.fileValue;
     case TicketProblem::kNotRegularFile:
@@ -178,9 +178,9 @@ std::string_view OwnFileNamed(Run& run, int slot, const DosPath& received) {
 bool OpenTicket(Run& run, const DosPath& ticket) {
   EntryFile entry = run.files.OpenEntry(ticket);
   if (!entry.file) return false;
-  run.channels.Adopt(std::make_unique<TextChannel>(ChannelKind::kInput,
-                                                   std::move(entry.file)),
-                     kConfigChannel);
+  run.channels.Adopt(
+      std::make_unique<TextChannel>(ChannelKind::kInput, std::move(entry.file)),
+      kConfigChannel);
   return true;
 }
 

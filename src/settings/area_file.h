@@ -2,9 +2,9 @@
 // check of what was read.
 #pragma once
 
+#include "channels/channels.h"
 #include "platform/files.h"
 #include "settings/area_table.h"
-#include "channels/channels.h"
 
 namespace ferrow {
 

@@ -2,9 +2,9 @@
 // run's check of what was read.
 #pragma once
 
+#include "channels/channels.h"
 #include "platform/files.h"
 #include "settings/settings.h"
-#include "channels/channels.h"
 
 namespace ferrow {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "channels/channels.h"
 #include "settings/settings.h"
 #include "testing/config_files.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
-#include "channels/channels.h"
 
 namespace ferrow {
 namespace {

@@ -53,9 +53,9 @@ int MemoryFileSystem::StatAt(int, const std::string& name, bool,
   }
   auto file = files_.find(name);
   if (file == files_.end()) return ENOENT;
-  status = FileStatusOf(file->second,
-                        static_cast<std::uint64_t>(
-                            std::distance(files_.begin(), file) + 1));
+  status = FileStatusOf(
+      file->second,
+      static_cast<std::uint64_t>(std::distance(files_.begin(), file) + 1));
   return 0;
 }
 
@@ -103,8 +103,8 @@ int MemoryFileSystem::Close(int descriptor) {
   return opened_.erase(descriptor) == 1 ? 0 : EBADF;
 }
 
-int MemoryFileSystem::ReadAt(int descriptor, std::uint64_t offset,
-                             char* bytes, std::size_t size, std::size_t& got) {
+int MemoryFileSystem::ReadAt(int descriptor, std::uint64_t offset, char* bytes,
+                             std::size_t size, std::size_t& got) {
   const std::string* file = FileOf(descriptor);
   if (file == nullptr) return EBADF;
   got = offset >= file->size()
@@ -133,8 +133,8 @@ int MemoryFileSystem::WriteBytes(int descriptor, std::uint64_t offset,
   return 0;
 }
 
-int MemoryFileSystem::Write(int descriptor, const char* bytes,
-                            std::size_t size, std::size_t& put) {
+int MemoryFileSystem::Write(int descriptor, const char* bytes, std::size_t size,
+                            std::size_t& put) {
   Opened& open = opened_[descriptor];
   const int error = WriteBytes(descriptor, open.position, bytes, size, put);
   if (error == 0) open.position += put;

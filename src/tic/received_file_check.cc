@@ -55,9 +55,9 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
   // nor moved: its ticket waits.
   if (!Unchanged(check.file.status, file.Status())) {
     throw RunError(kFileGrowing)
-        .With(FailureDetail(
-            "check", NamedPath(received.name, received.hostPath),
-            kStillBeingWritten));
+        .With(FailureDetail("check",
+                            NamedPath(received.name, received.hostPath),
+                            kStillBeingWritten));
   }
   return check;
 }

@@ -209,7 +209,8 @@ TEST_F(ReceivedFileCheckTest, AnEntrySwappedAfterItWasFoundIsWhatTheOpenFinds) {
 
 // A file that grows while its CRC is read is still being written: it is not
 // set aside for the bytes it has so far, its ticket waits (248).
-TEST_F(ReceivedFileCheckTest, AFileThatGrowsWhileItIsCheckedIsStillBeingWritten) {
+TEST_F(ReceivedFileCheckTest,
+       AFileThatGrowsWhileItIsCheckedIsStillBeingWritten) {
   files_.MapDrives();
   const std::string bytes(3 * kCrcChunk, 'g');
   tree_.Write("BIG.ZIP", bytes);
@@ -227,10 +228,10 @@ TEST_F(ReceivedFileCheckTest, AFileThatGrowsWhileItIsCheckedIsStillBeingWritten)
                         "): still being written");
   // Unchanged, the same file passes.
   tree_.Write("BIG.ZIP", bytes);
-  EXPECT_EQ(CheckReceivedFile(files_, Received("BIG.ZIP"),
-                              Claims({}, Crc32Of(bytes)))
-                .problem,
-            TicketProblem::kNone);
+  EXPECT_EQ(
+      CheckReceivedFile(files_, Received("BIG.ZIP"), Claims({}, Crc32Of(bytes)))
+          .problem,
+      TicketProblem::kNone);
 }
 
 TEST_F(ReceivedFileCheckTest, LargeFilesAreReadOnceInBoundedPieces) {
