@@ -331,7 +331,9 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
   toDirectory.NoteAdded(placedAs);
   const int dir = toDirectory.descriptor();
   if (placedAs != spelling) {
-    if (int renamed = system_.RenameAt(dir, placedAs, dir, spelling);
+    // In one step, as a file system that ignores case needs for a name that
+    // differs only in case.
+    if (int renamed = system_.ReplaceAt(dir, placedAs, dir, spelling);
         renamed != 0) {
       RaiseRenameFailure(renamed, FailureDetail(operation, what, renamed));
     }

@@ -5,7 +5,7 @@
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
-#include "outputs/reply_packet.h"
+#include "outputs/packet_written.h"
 #include "outputs/upload_message.h"
 #include "platform/terminal.h"
 

@@ -1,4 +1,4 @@
-#include "outputs/reply_packet.h"
+#include "outputs/packet_written.h"
 
 namespace ferrow {
 

@@ -1,5 +1,5 @@
-// The reply packet the finish stage's packer makes: whether this run's
-// packer wrote it, or what stands under its name is an earlier run's.
+// Whether the reply packet under its name is one this run's packer wrote,
+// or one an earlier run left.
 #pragma once
 
 #include <optional>
