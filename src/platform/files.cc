@@ -67,6 +67,24 @@ void RequireUnchanged(const EntryFile& checked, std::string_view operation,
   }
 }
 
+// Raises 249: the checked file's name held another entry when it was moved.
+[[noreturn]] void RaiseChanged(std::string_view operation,
+                               const std::string& what) {
+  throw RunError(kFileChanged)
+      .With(FailureDetail(operation, what, kChangedWhileChecked));
+}
+
+// Raises what keeps an entry moved by mistake from going back.
+void CheckUndone(int error, std::string_view operation,
+                 const std::string& what) {
+  if (error != 0) {
+    RaiseRenameFailure(
+        error,
+        FailureDetail("undo the " + std::string(operation) + " of", what,
+                      error));
+  }
+}
+
 // Lists the held directory. A directory removed meanwhile has no entries:
 // false. One that cannot be listed raises its own reason (75 when refused,
 // 67 for too many open files, ...), never passing for an empty one.
@@ -277,17 +295,11 @@ void Files::RequireMoved(const EntryFile& checked, const DosPath& from,
   if (looked == 0) {
     // Another entry took the file's name between its check and its move:
     // it goes back where it was, and nothing is placed.
-    if (int back =
-            system_.RenameAt(toDirectory.descriptor(), to,
-                             from.directory->descriptor(), from.finalPart);
-        back != 0) {
-      RaiseRenameFailure(
-          back, FailureDetail("undo the " + std::string(operation) + " of",
-                              what, back));
-    }
+    CheckUndone(system_.RenameAt(toDirectory.descriptor(), to,
+                                 from.directory->descriptor(), from.finalPart),
+                operation, what);
   }
-  throw RunError(kFileChanged)
-      .With(FailureDetail(operation, what, kChangedWhileChecked));
+  RaiseChanged(operation, what);
 }
 
 void Files::ReplaceFile(const DosPath& from, const DosPath& old,
@@ -369,8 +381,7 @@ int Files::ExchangeChecked(const EntryFile& checked, const DosPath& from,
     FileStatus named;
     if (system_.StatAt(fromDir, from.finalPart, false, named) == 0 &&
         !SameFile(named, checked.status)) {
-      throw RunError(kFileChanged)
-          .With(FailureDetail(operation, what, kChangedWhileChecked));
+      RaiseChanged(operation, what);
     }
     return system_.ReplaceAt(fromDir, from.finalPart, toDir, old.finalPart);
   }
@@ -381,15 +392,10 @@ int Files::ExchangeChecked(const EntryFile& checked, const DosPath& from,
   FileStatus placed;
   if (system_.StatAt(toDir, old.finalPart, false, placed) != 0 ||
       !SameFile(placed, checked.status)) {
-    if (int back =
-            system_.ExchangeAt(fromDir, from.finalPart, toDir, old.finalPart);
-        back != 0) {
-      RaiseRenameFailure(
-          back, FailureDetail("undo the " + std::string(operation) + " of",
-                              what, back));
-    }
-    throw RunError(kFileChanged)
-        .With(FailureDetail(operation, what, kChangedWhileChecked));
+    CheckUndone(
+        system_.ExchangeAt(fromDir, from.finalPart, toDir, old.finalPart),
+        operation, what);
+    RaiseChanged(operation, what);
   }
   FileStatus left;
   if (system_.StatAt(fromDir, from.finalPart, false, left) == 0 &&

@@ -194,6 +194,17 @@ void TakeBackLine(Run& run, const ListingEntry& entry) {
   }
 }
 
+// The dispatch of a failed move: a file whose name held another entry when
+// it was moved sets its ticket aside; one that vanished, or is still being
+// written, is reported and its ticket waits; anything else stops the run.
+void ResumeAfterMove(Run& run, const RunError& error, const DosPath& ticket,
+                     const ArrivedFile& arrived) {
+  if (ResumeOrStop(run, error) == Reaction::kSetAsideTicket) {
+    SetAsideTicketFor(run, ticket, TicketProblem::kChangedWhileChecked,
+                      &arrived);
+  }
+}
+
 // Checks the received file against the ticket's claims: when it is not
 // there, the error dispatch reports it and the ticket waits for a later
 // run.
@@ -259,10 +270,7 @@ bool PlaceReceivedFile(Run& run, const DosPath& ticket,
   } catch (const RunError& error) {
     TakeBackLine(run, entry);
     run.listings.Close();
-    if (ResumeOrStop(run, error) == Reaction::kSetAsideTicket) {
-      SetAsideTicketFor(run, ticket, TicketProblem::kChangedWhileChecked,
-                        &arrived);
-    }
+    ResumeAfterMove(run, error, ticket, arrived);
     return false;
   }
   run.listings.Close();
@@ -312,10 +320,7 @@ bool ReplaceOldFile(Run& run, const DosPath& ticket, const ArrivedFile& arrived,
   } catch (const RunError& error) {
     if (rewrite) DiscardListingFiles(run.files, *rewrite);
     run.listings.Close();
-    if (ResumeOrStop(run, error) == Reaction::kSetAsideTicket) {
-      SetAsideTicketFor(run, ticket, TicketProblem::kChangedWhileChecked,
-                        &arrived);
-    }
+    ResumeAfterMove(run, error, ticket, arrived);
     return false;
   }
   if (rewrite) DiscardListingFiles(run.files, *rewrite);
