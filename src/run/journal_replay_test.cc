@@ -139,7 +139,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
   };
   const Case cases[] = {
       {"before the first listing line",
-       Call::kWrite,
+       Call::kAppend,
        "UTILS.bbs",
        {kBoth},
        kFinishedA},
@@ -160,7 +160,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
        kFinishedA,
        true},
       {"before the second listing line",
-       Call::kWrite,
+       Call::kAppend,
        "GAMES.bbs",
        {kBoth},
        kFinishedB},
