@@ -175,8 +175,15 @@ bool PackerRunning(const TempTree& tree) {
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
     std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string line((std::istreambuf_iterator<char>(in)),
-                           std::istreambuf_iterator<char>());
+    std::string line;
+    // A process that ends while it is read gives a read error: it runs no
+    // more.
+    try {
+      line.assign(std::istreambuf_iterator<char>(in),
+                  std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      continue;
+    }
     if (line.find(packet) != std::string::npos) return true;
   }
   return false;

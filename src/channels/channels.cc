@@ -1,9 +1,8 @@
 #include "channels/channels.h"
 
-#include "platform/host_error.h"
-
 #include <utility>
 
+#include "platform/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {

@@ -133,7 +133,8 @@ TEST(StopCause, IsTheDetailOrTheStandardMessage) {
        "drive Q: is not mapped; set FERROW_DRIVE_Q"},
       {"the general message without a detail", kFileAlreadyOpen, "",
        "File already open"},
-      {"a number without an entry", kInputPastEnd, "", "Input past end of file"},
+      {"a number without an entry", kInputPastEnd, "",
+       "Input past end of file"},
       {"a message of its own without a detail", kBadFileName, "", ""},
       {"a refused setting", kValueTooLong, "INBOUND is too long.", ""},
       {"an unusable journal", kJournalUnusable, "The run journal ...", ""},
@@ -141,9 +142,9 @@ TEST(StopCause, IsTheDetailOrTheStandardMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(StopCause(RunError(static_cast<ErrorNumber>(c.number))
-                            .With(c.detail)),
-              c.expected);
+    EXPECT_EQ(
+        StopCause(RunError(static_cast<ErrorNumber>(c.number)).With(c.detail)),
+        c.expected);
   }
 }
 

@@ -20,7 +20,6 @@
 #include "testing/fixed_clock.h"
 #include "testing/kept_packets.h"
 #include "testing/temp_tree.h"
-#include "testing/test_run.h"
 
 namespace ferrow {
 namespace {
@@ -56,6 +55,7 @@ struct TwoTicketJournal {
     testing::internal::CaptureStderr();
     const int status = RunUnderDispatch(run);
     err = testing::internal::GetCapturedStderr();
+    placed = run.state.placedCount;
     return status;
   }
   // One run in a child process that ends at once, its buffers unwritten,
@@ -104,6 +104,8 @@ struct TwoTicketJournal {
   FixedClock clock{{2026, 3, 7, 14, 5, 9, 0}};
   ShellCommandRunner commands;
   std::string err;
+  // Files the last run here counted as placed.
+  long long placed = 0;
 };
 
 // The batch of a run that placed both files.
@@ -188,6 +190,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
     EXPECT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
     EXPECT_EQ(t.RunIt(false), kExitDone) << t.err;
     EXPECT_EQ(t.err, c.finished);
+    EXPECT_EQ(t.placed, 2) << "the journal's files count as placed";
     t.ExpectBothPlacedOnce();
     EXPECT_EQ(t.Announced(), c.announced);
     for (const KeptPacket& packet : KeptPackets(t.tree)) {
@@ -211,6 +214,7 @@ TEST(JournalReplay, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
   t.tree.Write("IN/NEW.ZIP", "new bytes");
   EXPECT_EQ(t.RunIt(), kExitDone) << t.err;
   EXPECT_EQ(t.err, "");
+  EXPECT_EQ(t.placed, 3);
   EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"),
             kFoo + ListingLine("NEW.ZIP", "Third file"));
   EXPECT_EQ(t.tree.Read("FILES/GAMES/GAMES.bbs"), kBar);

@@ -11,6 +11,13 @@ namespace {
 
 // A journal is read a chunk at a time; it holds a line per placed file.
 constexpr std::size_t kChunk = 64 * 1024;
+// Why a journal that cannot be used is never dropped.
+constexpr char kUnannounced[] =
+    "It lists files a stopped run placed but did not announce: ";
+
+std::string Journal(const std::string& name) {
+  return "The run journal " + name;
+}
 
 [[noreturn]] void RaiseUnusable(std::string message) {
   throw RunError(kJournalUnusable).With(std::move(message));
@@ -28,10 +35,9 @@ std::string ReadWhole(HostFile& file) {
 // What keeps a run from using the journal, and what the sysop does about it.
 std::string ProblemMessage(const std::string& name,
                            const JournalReading& reading) {
-  const std::string journal = "The run journal " + name;
   switch (reading.problem) {
     case JournalProblem::kOtherVersion:
-      return journal +
+      return Journal(name) +
              " was written by another version of Ferrow. Run that version "
              "once to announce the files it lists, or announce them by hand "
              "and remove the journal.";
@@ -41,9 +47,8 @@ std::string ProblemMessage(const std::string& name,
              "\". Rename or remove it; a run keeps its journal under that "
              "name.";
     case JournalProblem::kDamagedRecord:
-      return journal + " is damaged at line " +
-             std::to_string(reading.problemLine) +
-             ". It lists files a stopped run placed but did not announce: "
+      return Journal(name) + " is damaged at line " +
+             std::to_string(reading.problemLine) + ". " + kUnannounced +
              "mend that line (the README shows a record's layout), or "
              "announce its file by hand and remove the line; the next run "
              "then announces the others.";
@@ -59,11 +64,10 @@ std::optional<JournalReading> ReadJournalFile(Files& files,
                                               const std::string& journalName) {
   const DosPath path = files.Resolve(journalName, NameUse::kFile);
   if (!path.exists) return std::nullopt;
-  const std::string cannotRead =
-      "The run journal " + journalName + " cannot be read (";
-  const std::string whatToDo =
-      "). It lists files a stopped run placed but did not announce: make it "
-      "a readable file and start the run again.";
+  const std::string cannotRead = Journal(journalName) + " cannot be read (";
+  const std::string whatToDo = std::string("). ") + kUnannounced +
+                               "make it a readable file and start the run "
+                               "again.";
   if (!path.target.isRegular) {
     RaiseUnusable(cannotRead + path.hostPath + " is not a file" + whatToDo);
   }

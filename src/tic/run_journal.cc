@@ -22,16 +22,18 @@ bool Escaped(unsigned char byte) {
 void AddField(std::string& line, std::string_view value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   if (!line.empty()) line += kSeparator;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!Escaped(byte)) {
-      line += c;
-      continue;
-    }
+  // The bytes between escapes go in whole.
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(value[at]);
+    if (!Escaped(byte)) continue;
+    line.append(value.substr(plain, at - plain));
     line += kEscape;
     line += kDigits[byte >> 4];
     line += kDigits[byte & 0xF];
+    plain = at + 1;
   }
+  line.append(value.substr(plain));
 }
 
 int HexDigit(char c) {
@@ -129,6 +131,7 @@ std::optional<JournalRecord> ParseRecord(std::string_view line) {
 
 std::string JournalLine(const JournalRecord& record) {
   std::string line;
+  line.reserve(256);
   AddField(line, record.ticketName);
   AddField(line, std::to_string(record.slot));
   AddField(line, record.placedName);
