@@ -1,10 +1,14 @@
 # make demo: build and run ferrow on the bundled sample BBS tree.
-# make test: build and run every test, plainly and under the sanitizers.
+# make test: build and run every test, plainly and under the sanitizers, and
+# each fuzz target for a few seconds from its seed corpus (built with clang).
+# make fuzz: the long form, every fuzz target for FUZZ_RUNS executions.
 # Each first installs the Debian packages it lacks (scripts/install-deps.sh).
 # make install [PREFIX=/usr/local] and make package (a .deb, checked with
 # lintian when it is installed) build and install.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 10000000
 PREFIX ?= /usr/local
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
@@ -19,12 +23,18 @@ cmake --build $(BUILD) -j $(JOBS)
 endef
 
 # ctest would pass with the GoogleTest tests missing; make test must not.
+# The fuzz targets, with clang and its libFuzzer.
+define build_fuzzers
+$(call configure,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFERROW_FUZZ=ON)
+cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+endef
+
 define run_tests
 @test -x $(1)/ferrow_tests || { echo "make test: $(1)/ferrow_tests was not built (GoogleTest not found)" >&2; exit 1; }
 cd $(1) && ctest --output-on-failure -j $(JOBS)
 endef
 
-.PHONY: all demo test bench install package clean build-deps demo-deps test-deps package-deps
+.PHONY: all demo test fuzz bench install package clean build-deps demo-deps test-deps package-deps fuzz-deps
 
 all: build-deps
 	$(build_program)
@@ -39,6 +49,12 @@ test: test-deps
 	$(call configure,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DFERROW_SANITIZE=ON)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(call run_tests,$(SANITIZE_BUILD))
+	$(build_fuzzers)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+fuzz: fuzz-deps
+	$(build_fuzzers)
+	scripts/fuzz_long.sh "$(abspath $(FUZZ_BUILD))" $(FUZZ_RUNS)
 
 bench: build-deps
 	$(build_program)
@@ -52,8 +68,8 @@ package: package-deps
 	$(build_program)
 	cd $(BUILD) && cpack -G DEB
 
-build-deps demo-deps test-deps package-deps:
+build-deps demo-deps test-deps package-deps fuzz-deps:
 	scripts/install-deps.sh $(@:-deps=)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

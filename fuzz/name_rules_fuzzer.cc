@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -22,11 +24,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string MakeScratch(const char* suffix) {
+// The scratch trees made, removed when the process ends.
+std::vector<std::string>& Scratches() {
+  static std::vector<std::string> made;
+  return made;
+}
+
+void RemoveScratches() {
+  std::error_code ignored;
+  for (const std::string& scratch : Scratches()) {
+    fs::remove_all(scratch, ignored);
+  }
+}
+
+std::string MakeScratch() {
   std::string pattern =
       (fs::temp_directory_path() / "ferrow-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) abort();
-  return pattern + suffix;
+  if (Scratches().empty()) atexit(RemoveScratches);
+  Scratches().push_back(pattern);
+  return pattern;
 }
 
 ferrow::PosixFileSystem& System() {
@@ -49,8 +66,8 @@ ferrow::DriveTable& TheDrives() {
 void PrepareDrives() {
   static bool prepared = false;
   if (prepared) return;
-  std::string c = MakeScratch("");
-  std::string d = MakeScratch("");
+  std::string c = MakeScratch();
+  std::string d = MakeScratch();
   fs::create_directories(c + "/Fido/Inbound");
   fs::create_directories(d + "/FILES");
   std::ofstream(c + "/Fido/Inbound/ABC.TIC") << "x";

@@ -4,7 +4,9 @@
 #            zlib)
 #   demo     the build tools and unzip, which lists the reply packet
 #   test     demo's, plus GoogleTest, tmux, faketime, groff, mandoc and man
-#            for the manual page's test, and package's for the package's test
+#            for the manual page's test, package's for the package's test,
+#            and fuzz's for the short runs of the fuzz targets
+#   fuzz     the build tools, plus clang and its libFuzzer
 #   package  the build tools, plus dpkg-dev and file to make the .deb and
 #            lintian to check it
 # As root it runs apt-get itself, otherwise through sudo; when neither can be
@@ -13,16 +15,18 @@ set -euo pipefail
 
 build=(cmake g++ make libarchive-dev zlib1g-dev)
 package=(dpkg-dev file lintian)
+fuzz=(clang libclang-rt-dev)
 case "${1:-}" in
   build) packages=("${build[@]}") ;;
   demo) packages=("${build[@]}" unzip) ;;
   test)
     packages=("${build[@]}" zip unzip libgtest-dev libgmock-dev tmux faketime
-      groff-base mandoc man-db "${package[@]}")
+      groff-base mandoc man-db "${package[@]}" "${fuzz[@]}")
     ;;
+  fuzz) packages=("${build[@]}" "${fuzz[@]}") ;;
   package) packages=("${build[@]}" "${package[@]}") ;;
   *)
-    echo "usage: $0 build|demo|test|package" >&2
+    echo "usage: $0 build|demo|test|package|fuzz" >&2
     exit 2
     ;;
 esac

@@ -131,9 +131,14 @@ TEST(MessageRun, ExitStatusTellsWhetherTheReplyPacketWasMade) {
        "the packer made no reply packet"},
       {"an older packet and a packer that fails", "PACKER=sh -c 'exit 2'\r\n",
        "older packet", 3, "older packet", "the packer exited with status 2"},
-      // The packer said it succeeded and a packet is there.
-      {"an older packet and a packer that exits 0", "PACKER=true\r\n",
-       "older packet", 0, "older packet", ""},
+      // A packet the packer did not write is an earlier run's, whatever the
+      // packer says.
+      {"an older packet and a packer that exits 0 without writing",
+       "PACKER=true\r\n", "older packet", 3, "older packet",
+       "the packer made no reply packet (the one there is older than this "
+       "run)"},
+      {"an older packet the packer writes anew", kCopyPacker, "older packet", 0,
+       made, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "testing/child_run.h"
@@ -108,23 +110,95 @@ TEST(HonestExitRun, FailedWritesNeverEndInSuccess) {
   }
 }
 
-// A stop signal while the outputs are completed: the finish stage completes
-// them (the reply packet made, the message deleted), and the run then says
-// it was interrupted instead of reporting success. The packer sends the
-// signal to the run that started it.
-TEST(HonestExitRun, AStopSignalDuringTheFinishStageEndsWithStatusOne) {
-  for (const char* signal : {"TERM", "INT", "HUP"}) {
-    SCOPED_TRACE(signal);
+// Whatever the limit on open descriptors, a run either does its work or
+// stops saying so: never "Nothing to do!..." with the tickets left, and never
+// a missing file for a file that is there.
+TEST(HonestExitRun, TooFewDescriptorsStopTheRunWithThatReason) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs descriptors of its own to check a call
+  // (a pipe to test memory), which a run at its limit does not have.
+  GTEST_SKIP() << "the sanitizers need descriptors a run at its limit lacks";
+#endif
+  // The descriptors a run inherits from the test take their share of the
+  // limit (the listing of them counts its own once).
+  const int inherited =
+      static_cast<int>(
+          std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                        std::filesystem::directory_iterator())) -
+      1;
+  int stopped = 0;
+  int finished = 0;
+  for (int limit = inherited + 1; limit <= inherited + 21; ++limit) {
+    SCOPED_TRACE("at most " + std::to_string(limit) + " open descriptors");
     TempTree tree;
-    WriteStandardSetup(tree, "PACKER=f(){ kill -" + std::string(signal) +
-                                 " $PPID;cp \"$2\" \"$1\";};f\r\n");
+    WriteStandardSetup(tree);
+    WriteOneTicket(tree);
+    FerrowOptions options;
+    options.timeLimit = 60;
+    options.openFiles = limit;
+    // The clock's stand-in keeps descriptors of its own open.
+    options.fakeTime = "";
+    const FerrowResult r = RunFerrow(tree, options);
+    EXPECT_EQ(r.err.find("No such file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
+    if (r.status == 0) {
+      ++finished;
+      EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo");
+      EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+      continue;
+    }
+    ++stopped;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Too many open files"), std::string::npos) << r.err;
+    // Nothing of the ticket was done.
+    EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo");
+    EXPECT_FALSE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+  }
+  // The limits span runs that cannot start and runs that finish.
+  EXPECT_GT(stopped, 5);
+  EXPECT_GT(finished, 0);
+}
+
+// A stop signal while the outputs are completed: the finish stage completes
+// them, and the run ends with the stage's own status (0 with the reply packet
+// made, 3 without), saying on the standard error that the signal came after
+// the last ticket. The packer sends the signal to the run that started it.
+TEST(HonestExitRun, AStopSignalDuringTheFinishStageLetsTheStageEndIt) {
+  const std::string after =
+      "ferrow: a stop signal came after the last ticket; the run completed "
+      "its outputs first.\n";
+  struct Case {
+    const char* signal;
+    const char* afterSignal;  // what the packer does then
+    int status;
+    bool packed;
+  };
+  const Case cases[] = {
+      {"TERM", "cp \"$2\" \"$1\"", 0, true},
+      {"INT", "cp \"$2\" \"$1\"", 0, true},
+      {"HUP", "cp \"$2\" \"$1\"", 0, true},
+      {"TERM", "exit 1", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signal) + ", then " + c.afterSignal);
+    TempTree tree;
+    WriteStandardSetup(tree, "PACKER=f(){ kill -" + std::string(c.signal) +
+                                 " $PPID;" + c.afterSignal + ";};f\r\n");
     WriteOneTicket(tree);
     const FerrowResult r = RunFerrow(tree);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ferrow: The run was interrupted.\n");
+    EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(tree.Exists("QWK/MYBBS.rep"));
-    EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "packed, then deleted";
+    if (c.packed) {
+      EXPECT_EQ(r.err, after);
+      EXPECT_TRUE(tree.Exists("QWK/MYBBS.rep"));
+      EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "packed, then deleted";
+    } else {
+      EXPECT_EQ(r.err, "ferrow: the packer exited with status 1; the message " +
+                           tree.Path("QWK/MYBBS.msg") + " is kept.\n" + after);
+      EXPECT_FALSE(tree.Exists("QWK/MYBBS.rep"));
+      EXPECT_TRUE(tree.Exists("QWK/MYBBS.msg"));
+    }
     const std::string batch = tree.Read("FERROW/fermsg.bat");
     EXPECT_TRUE(
         batch.ends_with("CLS\r\nC:\r\nCD C:\\FERROW               \r\n"))

@@ -4,8 +4,6 @@
 // untouched in the inbound directory, no partial copy is left behind, and
 // every placed file is announced once.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +22,7 @@
 #include "testing/background_run.h"
 #include "testing/ferrow_run.h"
 #include "testing/kept_packets.h"
+#include "testing/other_mount.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 
@@ -349,18 +348,11 @@ bool HoldsBlocks(const std::string& path, const std::string& block,
 
 TEST(KilledRun, ACopyAcrossMountsKilledMidwayIsReplacedByTheNextRun) {
   TempTree tree;
-  struct stat treeInfo, shmInfo;
-  if (stat("/dev/shm", &shmInfo) != 0 ||
-      stat(tree.root().c_str(), &treeInfo) != 0 ||
-      shmInfo.st_dev == treeInfo.st_dev) {
+  const OtherMount mount(tree);
+  if (mount.path().empty()) {
     GTEST_SKIP() << "/dev/shm is not another file system here";
   }
-  std::string other = "/dev/shm/ferrow-kill-XXXXXX";
-  ASSERT_NE(mkdtemp(other.data()), nullptr);
-  struct RemovedAtEnd {
-    ~RemovedAtEnd() { fs::remove_all(path); }
-    std::string path;
-  } removed{other};
+  const std::string& other = mount.path();
   WriteStandardSetup(tree, "",
                      "Area 3=SHM\r\nPath 3=C:\\FILES\\SHM\\\r\n"
                      "File Area 3=9\r\n");

@@ -114,8 +114,9 @@ TEST(SetAsideName, TheFirstFreeNameIsTakenAndNoFileIsReplaced) {
 }
 
 // A ticket set aside before another ticket's received file of its .bad name
-// is placed leaves that file to be placed.
-TEST(SetAsideName, AnotherTicketsReceivedFileIsPlacedNotReplaced) {
+// leaves that file as it is: the set-aside ticket takes the next name, and
+// a file named as a set-aside ticket is never placed, since it could be one.
+TEST(SetAsideName, AnotherTicketsFileOfItsBadNameIsNeitherReplacedNorPlaced) {
   TempTree tree;
   WriteStandardSetup(tree);
   tree.Write("IN/DATA.TIC", TicketBytes("NOSUCH", "X.ZIP"));
@@ -125,10 +126,13 @@ TEST(SetAsideName, AnotherTicketsReceivedFileIsPlacedNotReplaced) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err,
             "ferrow: set aside C:\\IN\\DATA.TIC as DATA.b01: unknown area "
-            "NOSUCH\n");
+            "NOSUCH\n"
+            "ferrow: set aside C:\\IN\\SEND.TIC as SEND.bad: bad file name "
+            "DATA.BAD (a set-aside ticket's name)\n");
   EXPECT_EQ(tree.Read("IN/DATA.b01"), TicketBytes("NOSUCH", "X.ZIP"));
-  EXPECT_EQ(tree.Read("FILES/UTIL/DATA.BAD"), "another ticket's file");
-  EXPECT_FALSE(tree.Exists("IN/SEND.TIC"));
+  EXPECT_EQ(tree.Read("IN/DATA.BAD"), "another ticket's file");
+  EXPECT_EQ(tree.Read("IN/SEND.bad"), TicketBytes("UTILS", "DATA.BAD"));
+  EXPECT_FALSE(tree.Exists("FILES/UTIL/DATA.BAD"));
 }
 
 // The ticket whose target exists is set aside before the run stops, under

@@ -58,6 +58,13 @@ bool Channels::IsOpen(int number) const {
          open_[number]->IsOpen();
 }
 
+bool Channels::HoldsFile(const std::string& hostPath) const {
+  for (const std::unique_ptr<TextChannel>& open : open_) {
+    if (open && open->IsOpen() && open->hostPath() == hostPath) return true;
+  }
+  return false;
+}
+
 void Channels::Close(int number) {
   if (!IsOpen(number)) return;
   TextChannel& closing = *open_[number];

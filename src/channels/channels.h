@@ -50,6 +50,8 @@ class Channels {
   TextChannel& At(int number);
   // True when the channel number is open.
   bool IsOpen(int number) const;
+  // True when an open channel holds the file of the host path.
+  bool HoldsFile(const std::string& hostPath) const;
   // Writes out and closes the channel; a number that is not open is ignored.
   void Close(int number);
   // Takes the open channel out of the table without closing it, with its

@@ -49,8 +49,8 @@ void KeptListings::CloseAll() {
     }
   };
   closing([&] { channels_.Close(kListingChannel); });
-  for (auto& [hostPath, channel] : kept_) {
-    closing([&] { channel->Close(); });
+  for (auto& kept : kept_) {
+    closing([&] { kept.second->Close(); });
   }
   kept_.clear();
   if (first) throw *first;

@@ -34,8 +34,9 @@ void AdvanceColumn(long& column, std::string_view bytes) {
 TextChannel::TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file)
     : kind_(kind), file_(std::move(file)), hostPath_(file_->hostPath()) {
   if (kind == ChannelKind::kAppend) {
-    end_ = file_->Size();
+    fileEnd_ = file_->Size();
     PlaceAppendPosition();
+    endFound_ = true;
   }
 }
 
@@ -43,36 +44,89 @@ TextChannel::TextChannel(ChannelKind kind, std::unique_ptr<HostFile> file)
 // overwriting it, or at the end of the file when there is none. The bytes
 // from there on are kept, to be put back when a write is taken back.
 void TextChannel::PlaceAppendPosition() {
-  const std::uint64_t from = end_ > kEndMarkWindow ? end_ - kEndMarkWindow : 0;
-  std::string tail = file_->ReadAt(from, static_cast<std::size_t>(end_ - from));
+  const std::uint64_t from =
+      fileEnd_ > kEndMarkWindow ? fileEnd_ - kEndMarkWindow : 0;
+  std::string tail =
+      file_->ReadAt(from, static_cast<std::size_t>(fileEnd_ - from));
+  // A file cut shorter meanwhile ends where the read ends.
+  fileEnd_ = from + tail.size();
   const std::size_t mark = std::min(tail.find(kEndOfText), tail.size());
-  start_ = from + mark;
-  written_ = 0;
+  at_ = from + mark;
   beyond_ = tail.substr(mark);
-  file_->SeekWrite(start_);
 }
 
-void TextChannel::TrackAppended(std::string_view bytes) {
+void TextChannel::NoteHandedOver(std::string_view bytes) {
   beyond_.erase(0, std::min(bytes.size(), beyond_.size()));
+  at_ += bytes.size();
+  fileEnd_ = std::max(fileEnd_, at_);
+}
+
+void TextChannel::HandOutAppended(const std::string& pending) {
+  // Another program may have written since the channel last did: its end as
+  // found now counts, with the end-of-text rule. Right after an open the end
+  // has just been found.
+  bool moved = false;
+  if (!endFound_) {
+    const std::uint64_t size = file_->Status().size;
+    moved = size != fileEnd_;
+    if (moved) {
+      fileEnd_ = size;
+      PlaceAppendPosition();
+    }
+  }
+  endFound_ = false;
+  if (handed_) {
+    handed_->interleaved = handed_->interleaved || moved;
+  } else {
+    handed_ = Handed{at_, fileEnd_, beyond_, fileEnd_, true, false};
+  }
+  if (at_ == fileEnd_) {
+    // At the end as it is at the moment of the write, so that lines another
+    // program appends at the same time are never written over.
+    std::size_t put = 0;
+    try {
+      file_->Append(pending, put);
+    } catch (const RunError&) {
+      handed_->endAfter = fileEnd_ + put;
+      throw;
+    }
+  } else {
+    // Over an end-of-text mark and what follows it.
+    try {
+      file_->SeekWrite(at_);
+      file_->Write(pending);
+    } catch (const RunError&) {
+      handed_->endAfter = std::max(fileEnd_, at_ + pending.size());
+      handed_->exact = false;
+      throw;
+    }
+  }
+  NoteHandedOver(pending);
+  handed_->endAfter = fileEnd_;
+}
+
+void TextChannel::HandOut(std::string& pending) {
+  if (kind_ == ChannelKind::kAppend) {
+    HandOutAppended(pending);
+    return;
+  }
+  file_->Write(pending);
+  at_ += pending.size();
 }
 
 bool TextChannel::Holds(const FileStatus& status) const {
   // A file of another length has been written by someone else since.
-  return IsOpen() && file_->Is(status) && status.size == end_;
+  return IsOpen() && pending_.empty() && file_->Is(status) &&
+         status.size == fileEnd_;
 }
 
 void TextChannel::Reopen() {
   column_ = 0;
-  const std::uint64_t at = position();
-  written_ = 0;
+  endFound_ = true;
   // When the channel wrote the file's end itself, without a Ctrl-Z, its last
   // 128 bytes hold none: the file goes on where the channel stopped, and
   // the channel knows what it ends with.
-  if (at == end_ && !wroteEndMark_) {
-    start_ = at;
-    file_->SeekWrite(at);
-    return;
-  }
+  if (at_ == fileEnd_ && !wroteEndMark_) return;
   PlaceAppendPosition();
   wroteEndMark_ = false;
 }
@@ -80,33 +134,55 @@ void TextChannel::Reopen() {
 TextChannel::Point TextChannel::Mark() {
   RequireWritable();
   WriteOut();
-  return Point{position(), end_, column_, wroteEndMark_, beyond_};
+  handed_.reset();
+  return Point{at_, fileEnd_, column_, wroteEndMark_, beyond_};
 }
 
-void TextChannel::GoBackTo(const Point& point) {
+bool TextChannel::GoBackTo(const Point& point) {
   RequireWritable();
   pending_.clear();
-  file_->Truncate(point.end);
-  // Only what was written over is put back, so that a disk without room for
-  // a single byte more still takes it.
-  if (!point.beyond.empty() &&
-      file_->ReadAt(point.position, point.beyond.size()) != point.beyond) {
-    file_->WriteAt(point.position, point.beyond);
-  }
-  file_->SeekWrite(point.position);
-  start_ = point.position;
-  written_ = 0;
-  end_ = point.end;
   column_ = point.column;
   wroteEndMark_ = point.wroteEndMark;
-  beyond_ = point.beyond;
+  if (!handed_) return true;
+  const Handed handed = std::move(*handed_);
+  handed_.reset();
+  const std::uint64_t size = file_->Status().size;
+  const bool alone =
+      !handed.interleaved &&
+      (handed.exact ? size == handed.endAfter : size <= handed.endAfter);
+  if (!alone) {
+    // Another program wrote after these bytes: cutting them out would cut
+    // its bytes too, so the file stays as it is.
+    fileEnd_ = size;
+    PlaceAppendPosition();
+    return false;
+  }
+  file_->Truncate(handed.sizeBefore);
+  // Only what was written over is put back, so that a disk without room for
+  // a single byte more still takes it.
+  if (!handed.overwritten.empty() &&
+      file_->ReadAt(handed.from, handed.overwritten.size()) !=
+          handed.overwritten) {
+    file_->WriteAt(handed.from, handed.overwritten);
+  }
+  at_ = handed.from;
+  fileEnd_ = handed.sizeBefore;
+  beyond_ = handed.overwritten;
+  return true;
 }
 
 void TextChannel::CutBackTo(std::uint64_t length) {
-  Point point;
-  point.position = length;
-  point.end = length;
-  GoBackTo(point);
+  RequireWritable();
+  pending_.clear();
+  handed_.reset();
+  file_->Truncate(length);
+  // The file now ends where the channel writes next, as after an open.
+  at_ = length;
+  fileEnd_ = length;
+  endFound_ = true;
+  column_ = 0;
+  wroteEndMark_ = false;
+  beyond_.clear();
 }
 
 void TextChannel::WriteThrough(const Point& point) {
@@ -115,11 +191,16 @@ void TextChannel::WriteThrough(const Point& point) {
   pending_.clear();
   if (pending.empty()) return;
   try {
-    file_->Write(pending);
+    HandOut(pending);
   } catch (const RunError& error) {
-    GoBackTo(point);
+    const bool takenBack = GoBackTo(point);
     if (error.number() == kDiskFull) file_.reset();
-    throw;
+    if (takenBack) throw;
+    RunError kept = error;
+    const std::string left =
+        "what was written of it stays, since another program wrote after it";
+    kept.With(error.detail().empty() ? left : error.detail() + "; " + left);
+    throw kept;
   }
 }
 
@@ -151,16 +232,13 @@ void TextChannel::WriteOut() {
   std::string pending = std::move(pending_);
   pending_.clear();
   if (pending.empty()) return;
-  WriteToFile([&](HostFile& file) { file.Write(pending); });
+  WriteToFile([&](HostFile&) { HandOut(pending); });
 }
 
 void TextChannel::Put(std::string_view bytes) {
   RequireWritable();
   pending_.append(bytes);
-  written_ += bytes.size();
-  if (position() > end_) end_ = position();
   if (bytes.find(kEndOfText) != std::string_view::npos) wroteEndMark_ = true;
-  if (kind_ == ChannelKind::kAppend) TrackAppended(bytes);
   AdvanceColumn(column_, bytes);
   if (pending_.size() >= kBufferSize) WriteOut();
 }
@@ -184,6 +262,13 @@ void TextChannel::OverwriteAt(std::uint64_t offset, std::string_view bytes) {
   RequireWritable();
   WriteOut();
   WriteToFile([&](HostFile& file) { file.WriteAt(offset, bytes); });
+  // The bytes kept from the write position on stay those of the file.
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::uint64_t byte = offset + i;
+    if (byte >= at_ && byte < at_ + beyond_.size()) {
+      beyond_[static_cast<std::size_t>(byte - at_)] = bytes[i];
+    }
+  }
 }
 
 std::string TextChannel::ReadLine() {

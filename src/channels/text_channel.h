@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,10 @@ namespace ferrow {
 enum class ChannelKind { kInput, kOutput, kAppend };
 
 // One open file. Output is held back until enough is pending or the channel
-// closes; input is read on as its lines are taken.
+// closes; input is read on as its lines are taken. An append channel hands
+// its bytes to the file where the file ends at the moment of the write,
+// never at an offset it remembers, so that lines another program appends
+// meanwhile are kept whole.
 class TextChannel {
  public:
   // Takes over an open file. Append continues at the first Ctrl-Z among its
@@ -31,8 +35,10 @@ class TextChannel {
   bool IsOpen() const { return file_ != nullptr; }
   // The current column: characters on the current line so far.
   long column() const { return column_; }
-  // The file offset at which the next written byte lands.
-  std::uint64_t position() const { return start_ + written_; }
+  // The file offset at which the next written byte lands, as far as the
+  // channel knows: an append channel finds the file's end again when it
+  // hands its bytes over.
+  std::uint64_t position() const { return at_ + pending_.size(); }
 
   // Writes the bytes as they are. Raises 52 (closed), 54 (input channel),
   // 61 (disk full; the channel is then closed) or 57.
@@ -61,18 +67,23 @@ class TextChannel {
   // Hands what is pending to the file and gives the point the channel
   // stands at. Raises 52, 54, 61, 57.
   Point Mark();
-  // Takes back all that was written since point: what is pending is dropped,
-  // the file is cut back to the length it had then, and the bytes written
-  // over since (an end-of-text mark) are put back. Raises 52, 54 and the
-  // errors of truncating, reading and writing.
-  void GoBackTo(const Point& point);
+  // Takes back what the channel wrote since its last Mark, which gave point:
+  // what is pending is dropped and, while the file still ends where the
+  // channel's own bytes end (nobody wrote after them), the file is cut back
+  // to the length it had before them and the bytes written over since (an
+  // end-of-text mark) are put back. Gives false, and leaves the file as it
+  // is, when another program wrote after them; the channel then goes on at
+  // the file's end as found. Raises 52, 54 and the errors of truncating,
+  // reading and writing.
+  bool GoBackTo(const Point& point);
   // Cuts an append channel's file to its first length bytes, which hold no
   // Ctrl-Z, and writes on from there, as if the file had always ended
-  // there. Raises what GoBackTo raises.
+  // there. Raises 52, 54 and the errors of truncating.
   void CutBackTo(std::uint64_t length);
   // Hands what is pending to the file at once. When the file does not take
   // it all, the channel goes back to point first and then raises what the
-  // write raised; 61 closes the channel, as any write does.
+  // write raised (its detail saying so when the part written had to stay);
+  // 61 closes the channel, as any write does.
   void WriteThrough(const Point& point);
   // The next line of an input channel (see LineReader). Raises 62 at the
   // end, 52, 54.
@@ -87,22 +98,42 @@ class TextChannel {
   // Writes out what is pending and closes the file; raises what the final
   // write raises. A closed channel is left as it is.
   void Close();
-  // Hands what is pending to the file. Raises 61, 57.
+  // Hands what is pending to the file. An append channel first finds the
+  // file's end again: when another program has changed its length, writing
+  // goes on at the first Ctrl-Z among its last 128 bytes as they are now, or
+  // at its end. Raises 61, 57.
   void WriteOut();
   // Starts the append channel again as if its file had just been opened: at
   // column 0, writing at the first Ctrl-Z among the file's last 128 bytes or
-  // at its end.
+  // at its end. For a file whose end the caller has just found where the
+  // channel left it (see Holds).
   void Reopen();
   // True when the channel's file is the entry a status describes, with the
   // length the channel left it at.
   bool Holds(const FileStatus& status) const;
 
  private:
+  // The bytes an append channel handed to the file since its last Mark,
+  // and what the file was before them.
+  struct Handed {
+    std::uint64_t from = 0;
+    std::uint64_t sizeBefore = 0;
+    std::string overwritten;
+    // The file's length right after them; exact unless a write over an end
+    // mark failed, when it is the most it can be.
+    std::uint64_t endAfter = 0;
+    bool exact = true;
+    // Another program wrote between two of them.
+    bool interleaved = false;
+  };
+
   void RequireWritable() const;
   void RequireReadable() const;
   void Put(std::string_view bytes);
   void PlaceAppendPosition();
-  void TrackAppended(std::string_view bytes);
+  void HandOut(std::string& pending);
+  void HandOutAppended(const std::string& pending);
+  void NoteHandedOver(std::string_view bytes);
   template <typename WriteStep>
   void WriteToFile(WriteStep step);
 
@@ -110,16 +141,18 @@ class TextChannel {
   std::unique_ptr<HostFile> file_;
   std::string hostPath_;
   long column_ = 0;
-  // Where writing started in the file, and the bytes written since.
-  std::uint64_t start_ = 0;
-  std::uint64_t written_ = 0;
-  // Append: the file's length as far as the channel knows it, and whether a
-  // Ctrl-Z was written into it.
-  std::uint64_t end_ = 0;
+  // Where the next byte handed to the file goes.
+  std::uint64_t at_ = 0;
+  // Append: the file's length as the channel last left or found it, and
+  // whether a Ctrl-Z was written into it.
+  std::uint64_t fileEnd_ = 0;
   bool wroteEndMark_ = false;
-  // Append: the file's bytes from the write position to its end, within the
-  // end window.
+  // Append: the file's end was found since the channel last wrote, by its
+  // open or by the caller of Reopen.
+  bool endFound_ = false;
+  // Append: the file's bytes from at_ to its end, within the end window.
   std::string beyond_;
+  std::optional<Handed> handed_;
   // Output and append: bytes written but not yet handed to the file.
   std::string pending_;
   // Input: the lines read on as they are taken.

@@ -255,21 +255,115 @@ TEST(TextChannel, GoBackToLeavesTheFileAsItWasAtTheMark) {
   }
 }
 
+// Another program appends to the file between the channel's writes: the
+// channel's next bytes go where the file ends then, never over the other
+// program's, and an end-of-text mark the other program ends with is
+// written over, as at an open.
+TEST(TextChannel, AppendGoesOnWhereTheFileEndsAtTheWrite) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string foreign;  // appended by another program between the lines
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a foreign line", "OLD\r\n", "THEIRS\r\n",
+       "OLD\r\nMINE 1\r\nTHEIRS\r\nMINE 2\r\n"},
+      {"a foreign line after an end mark the channel wrote over", "OLD\r\n\x1A",
+       "THEIRS\r\n", "OLD\r\nMINE 1\r\nTHEIRS\r\nMINE 2\r\n"},
+      {"a foreign end mark", "OLD\r\n", "THEIRS\r\n\x1A",
+       "OLD\r\nMINE 1\r\nTHEIRS\r\nMINE 2\r\n"},
+      {"nothing foreign", "OLD\r\n", "", "OLD\r\nMINE 1\r\nMINE 2\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.before;
+    TextChannel channel = MemoryChannel(bytes, ChannelKind::kAppend);
+    channel.Write("MINE 1\r\n");
+    channel.WriteOut();
+    bytes += c.foreign;
+    channel.Write("MINE 2\r\n");
+    channel.Close();
+    EXPECT_EQ(bytes, c.after);
+  }
+}
+
+// Taking back what the channel wrote cuts only its own bytes, and only
+// while nobody wrote after them; otherwise the file stays whole.
+TEST(TextChannel, GoBackToLeavesTheFileWhenAnotherProgramWroteAfter) {
+  struct Case {
+    const char* name;
+    std::string foreign;  // appended after the channel's line
+    bool takenBack;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"nobody wrote after", "", true, "OLD\r\n"},
+      {"another program wrote after", "THEIRS\r\n", false,
+       "OLD\r\nMINE\r\nTHEIRS\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "OLD\r\n";
+    TextChannel channel = MemoryChannel(bytes, ChannelKind::kAppend);
+    const TextChannel::Point point = channel.Mark();
+    channel.Write("MINE\r\n");
+    channel.WriteThrough(point);
+    bytes += c.foreign;
+    EXPECT_EQ(channel.GoBackTo(point), c.takenBack);
+    EXPECT_EQ(bytes, c.after);
+    // The channel goes on at the end as it is.
+    channel.Write("NEXT\r\n");
+    channel.Close();
+    EXPECT_EQ(bytes, c.after + "NEXT\r\n");
+  }
+}
+
+// The same on a real file, with another open of it appending.
+TEST(TextChannel, AnAppendedFileKeepsTheLinesOfAnotherOpen) {
+  TempTree tree;
+  Channels channels{tree.files()};
+  tree.Write("LOG.TXT", "OLD\r\n");
+  TextChannel& log = channels.Open("LOG.TXT", 4, ChannelKind::kAppend);
+  std::ofstream other(tree.Path("LOG.TXT"), std::ios::binary | std::ios::app);
+  for (int i = 0; i < 3; ++i) {
+    log.Write("MINE " + std::to_string(i) + "\r\n");
+    log.WriteOut();
+    other << "THEIRS " << i << "\r\n" << std::flush;
+  }
+  channels.Close(4);
+  EXPECT_EQ(tree.Read("LOG.TXT"),
+            "OLD\r\nMINE 0\r\nTHEIRS 0\r\nMINE 1\r\nTHEIRS 1\r\nMINE 2\r\n"
+            "THEIRS 2\r\n");
+}
+
 // A memory file with room for only so many more bytes, as a full disk.
 class CrampedFile : public MemoryFile {
  public:
   CrampedFile(std::string& bytes, std::size_t room, ErrorNumber number)
       : MemoryFile(bytes), room_(room), number_(number) {}
   void Write(std::string_view bytes) override {
-    const std::size_t fits = std::min(bytes.size(), room_);
-    MemoryFile::Write(bytes.substr(0, fits));
-    room_ -= fits;
-    if (fits < bytes.size()) throw RunError(number_);
+    MemoryFile::Write(bytes.substr(0, Fits(bytes)));
+    RaiseWhenCut(bytes);
+  }
+  void Append(std::string_view bytes, std::size_t& put) override {
+    MemoryFile::Append(bytes.substr(0, Fits(bytes)), put);
+    RaiseWhenCut(bytes);
   }
 
  private:
+  std::size_t Fits(std::string_view bytes) {
+    fits_ = std::min(bytes.size(), room_);
+    room_ -= fits_;
+    return fits_;
+  }
+  void RaiseWhenCut(std::string_view bytes) const {
+    if (fits_ < bytes.size()) throw RunError(number_);
+  }
+
   std::size_t room_;
   ErrorNumber number_;
+  std::size_t fits_ = 0;
 };
 
 TEST(TextChannel, WriteThroughThatFailsGoesBackBeforeRaising) {

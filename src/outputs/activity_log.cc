@@ -67,6 +67,14 @@ void WriteReplacedLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Replaced");
 }
 
+void WriteStillBeingWrittenLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Still being written");
+}
+
+void WriteChangedWhileCheckedLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Changed while checked");
+}
+
 void WriteDuplicateLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Duplicate");
 }

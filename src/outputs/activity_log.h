@@ -43,6 +43,12 @@ void WriteBadCrcLine(TextChannel& log, const TicRecord& tic);
 // it took the old file's place, ": Duplicate" when it has the old file's
 // bytes, ": File exists in area" when it has others. Raises 61, 57.
 void WriteReplacedLine(TextChannel& log, const TicRecord& tic);
+// The notes of a file that changed while it was checked and moved: ": Still
+// being written" when its size or date moved (its ticket waits), ": Changed
+// while checked" when its name held another entry (its ticket is set
+// aside). Raises 61, 57.
+void WriteStillBeingWrittenLine(TextChannel& log, const TicRecord& tic);
+void WriteChangedWhileCheckedLine(TextChannel& log, const TicRecord& tic);
 void WriteDuplicateLine(TextChannel& log, const TicRecord& tic);
 void WriteExistsInAreaLine(TextChannel& log, const TicRecord& tic);
 // Writes the closing rule: 80 bytes 196, CR LF. Raises 61, 57.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -42,7 +43,9 @@ void Fill(const struct stat& info, FileStatus& status) {
 int FlagsOf(OpenMode mode) {
   switch (mode) {
     case OpenMode::kRead:
-      return O_RDONLY;
+      return O_RDONLY | O_NONBLOCK | O_NOCTTY;
+    case OpenMode::kReadEntry:
+      return O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
     case OpenMode::kCreate:
       return O_WRONLY | O_CREAT | O_TRUNC;
     case OpenMode::kReadWrite:
@@ -143,6 +146,26 @@ int PosixFileSystem::WriteAt(int descriptor, std::uint64_t offset,
   }
 }
 
+int PosixFileSystem::Append(int descriptor, const char* bytes, std::size_t size,
+                            std::size_t& put) {
+  iovec piece{const_cast<char*>(bytes), size};
+  for (;;) {
+    const ssize_t n = pwritev2(descriptor, &piece, 1, -1, RWF_APPEND);
+    if (n >= 0) {
+      put = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) break;
+  }
+  if (errno != EOPNOTSUPP && errno != EINVAL) return errno;
+  // A file system without the flag: the end found again right before the
+  // write.
+  struct stat info;
+  if (fstat(descriptor, &info) != 0) return errno;
+  return WriteAt(descriptor, static_cast<std::uint64_t>(info.st_size), bytes,
+                 size, put);
+}
+
 int PosixFileSystem::Seek(int descriptor, std::uint64_t offset) {
   if (lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
     return errno;
@@ -209,6 +232,12 @@ int PosixFileSystem::ReplaceAt(int fromDirectory, const std::string& from,
                                int toDirectory, const std::string& to) {
   return ErrnoOf(
       renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()));
+}
+
+int PosixFileSystem::ExchangeAt(int fromDirectory, const std::string& from,
+                                int toDirectory, const std::string& to) {
+  return ErrnoOf(renameat2(fromDirectory, from.c_str(), toDirectory, to.c_str(),
+                           RENAME_EXCHANGE));
 }
 
 int PosixFileSystem::List(int directory, const EntryVisitor& each) {

@@ -15,8 +15,10 @@ namespace ferrow {
 // Stands for the host's current working directory in the calls below.
 constexpr int kWorkingDirectory = -100;
 
+// No open for reading ever waits: a pipe or a device opens at once.
 enum class OpenMode {
   kRead,       // read only
+  kReadEntry,  // read only, the entry itself: a symbolic link is not followed
   kCreate,     // write only; create or empty
   kReadWrite,  // read and write; create when missing, never empty
   kWrite,      // write only; create when missing, never empty
@@ -74,6 +76,10 @@ class FileSystem {
                     std::size_t& put) = 0;
   virtual int WriteAt(int descriptor, std::uint64_t offset, const char* bytes,
                       std::size_t size, std::size_t& put) = 0;
+  // pwritev2 with RWF_APPEND: writes at the file's end as it is at the moment
+  // of the write, whatever another program appended meanwhile.
+  virtual int Append(int descriptor, const char* bytes, std::size_t size,
+                     std::size_t& put) = 0;
   // lseek to an offset from the start; ESPIPE for pipes and terminals.
   virtual int Seek(int descriptor, std::uint64_t offset) = 0;
   virtual int Sync(int descriptor) = 0;
@@ -97,6 +103,10 @@ class FileSystem {
   // step.
   virtual int ReplaceAt(int fromDirectory, const std::string& from,
                         int toDirectory, const std::string& to) = 0;
+  // renameat2 with RENAME_EXCHANGE: the two entries trade places in one
+  // step.
+  virtual int ExchangeAt(int fromDirectory, const std::string& from,
+                         int toDirectory, const std::string& to) = 0;
   // Hands each entry of an open directory to each, one at a time in the
   // order the directory lists them, "." and ".." left out; nothing of the
   // listing is kept, so that a directory of any size costs the same memory.
@@ -126,6 +136,8 @@ class PosixFileSystem : public FileSystem {
             std::size_t& put) override;
   int WriteAt(int descriptor, std::uint64_t offset, const char* bytes,
               std::size_t size, std::size_t& put) override;
+  int Append(int descriptor, const char* bytes, std::size_t size,
+             std::size_t& put) override;
   int Seek(int descriptor, std::uint64_t offset) override;
   int Sync(int descriptor) override;
   int Truncate(int descriptor, std::uint64_t length) override;
@@ -138,6 +150,8 @@ class PosixFileSystem : public FileSystem {
                const std::string& to) override;
   int ReplaceAt(int fromDirectory, const std::string& from, int toDirectory,
                 const std::string& to) override;
+  int ExchangeAt(int fromDirectory, const std::string& from, int toDirectory,
+                 const std::string& to) override;
   int List(int directory, const EntryVisitor& each) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;

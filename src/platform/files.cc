@@ -51,6 +51,67 @@ std::string Named(const DosPath& path) {
   return NamedPath(path.name, path.hostPath);
 }
 
+// The directory a pattern searches, for the sysop: "the directory of *.tic
+// (/bbs/IN)".
+std::string DirectoryNamed(const DosPath& pattern) {
+  return NamedPath("the directory of " + pattern.name, pattern.hostDirectory);
+}
+
+// The text that names what an operation works on: given as it is, or built
+// by a callable only when a failure needs it.
+const std::string& TextOf(const std::string& text) { return text; }
+template <typename What>
+std::string TextOf(const What& what) {
+  return what();
+}
+
+// Raises 249 when the checked file's size or date has moved since it was
+// opened, as a file that is still being written does.
+template <typename What>
+void RequireUnchanged(const EntryFile& checked, std::string_view operation,
+                      const What& what) {
+  if (!checked.file) {
+    Refuse(kIllegalFunctionCall, operation, TextOf(what), EINVAL);
+  }
+  if (!Unchanged(checked.status, checked.file->Status())) {
+    throw RunError(kFileGrowing)
+        .With(FailureDetail(operation, TextOf(what), kStillBeingWritten));
+  }
+}
+
+// Raises 250: the checked file's name held another entry when it was moved.
+[[noreturn]] void RaiseChanged(std::string_view operation,
+                               const std::string& what) {
+  throw RunError(kFileChanged)
+      .With(FailureDetail(operation, what, kChangedWhileChecked));
+}
+
+// Raises what keeps an entry moved by mistake from going back.
+void CheckUndone(int error, std::string_view operation,
+                 const std::string& what) {
+  if (error != 0) {
+    RaiseRenameFailure(
+        error,
+        FailureDetail("undo the " + std::string(operation) + " of", what,
+                      error));
+  }
+}
+
+// Hands each entry of the directory a pattern searches to each. A directory
+// removed meanwhile has no entries: false, and what was handed over before
+// does not count. One that cannot be listed raises its own reason (75 when
+// refused, 67 for too many open files, ...), never passing for an empty one.
+bool ListEntries(FileSystem& system, const DosPath& pattern,
+                 const FileSystem::EntryVisitor& each) {
+  const int error = system.List(pattern.directory->descriptor(), each);
+  if (error == ENOENT) return false;
+  if (error != 0) {
+    RaiseHostFailure(error,
+                     FailureDetail("list", DirectoryNamed(pattern), error));
+  }
+  return true;
+}
+
 int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
   const int directory = file.directory->descriptor();
   int descriptor = -1;
@@ -120,7 +181,7 @@ void Files::DeleteFile(std::string_view name) {
     return;
   }
   HeldDirectory& directory = *resolved.directory;
-  const PackedNames victims = MatchingFiles(directory, resolved.finalPart);
+  const PackedNames victims = MatchingFiles(resolved, resolved.finalPart);
   if (victims.empty()) {
     Refuse(kFileNotFound, "delete", Named(resolved), ENOENT);
   }
@@ -178,7 +239,8 @@ void Files::RenameFile(std::string_view oldName, std::string_view newName) {
   RenameFile(from, to);
 }
 
-void Files::RenameFile(const DosPath& from, const DosPath& to) {
+void Files::RenameFile(const DosPath& from, const DosPath& to,
+                       const EntryFile* checked) {
   // A file that stays in its directory is renamed; one that leaves it is
   // moved.
   const std::string_view operation =
@@ -196,6 +258,7 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
+  if (checked != nullptr) RequireUnchanged(*checked, operation, what);
   // Another drive letter is another disk to the BBS, wherever its host
   // directory lies: the file goes the way of a move across mounts.
   const int error =
@@ -214,17 +277,49 @@ void Files::RenameFile(const DosPath& from, const DosPath& to) {
     Refuse(kPathNotFound, operation, what(), ENOENT);
   }
   if (error == EXDEV) {
-    MoveAcrossMounts(system_, fromDirectory, from.finalPart, toDirectory,
-                     to.finalPart, what());
+    MoveByCopy(from, toDirectory, to.finalPart, what(), MoveOnto::kFreeName,
+               checked);
   } else if (error != 0) {
     RaiseRenameFailure(error, FailureDetail(operation, what(), error));
+  } else if (checked != nullptr) {
+    RequireMoved(*checked, from, toDirectory, to.finalPart, operation, what);
   }
   fromDirectory.NoteRemoved(from.finalPart);
   toDirectory.NoteAdded(to.finalPart);
 }
 
+void Files::MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
+                       const std::string& to, const std::string& what,
+                       MoveOnto onto, const EntryFile* checked) {
+  EntryFile opened;
+  if (checked == nullptr) {
+    opened = OpenEntry(from);
+    checked = &opened;
+  }
+  MoveAcrossMounts(system_, *checked, *from.directory, from.finalPart,
+                   toDirectory, to, what, onto);
+}
+
+void Files::RequireMoved(const EntryFile& checked, const DosPath& from,
+                         HeldDirectory& toDirectory, const std::string& to,
+                         std::string_view operation,
+                         const std::function<std::string()>& what) {
+  FileStatus placed;
+  const int looked =
+      system_.StatAt(toDirectory.descriptor(), to, false, placed);
+  if (looked == 0 && SameFile(placed, checked.status)) return;
+  if (looked == 0) {
+    // Another entry took the file's name between its check and its move:
+    // it goes back where it was, and nothing is placed.
+    CheckUndone(system_.RenameAt(toDirectory.descriptor(), to,
+                                 from.directory->descriptor(), from.finalPart),
+                operation, what());
+  }
+  RaiseChanged(operation, what());
+}
+
 void Files::ReplaceFile(const DosPath& from, const DosPath& old,
-                        const std::string& spelling) {
+                        const std::string& spelling, const EntryFile* checked) {
   const std::string_view operation =
       from.hostDirectory == old.hostDirectory ? "rename" : "move";
   const std::string what = Named(from) + " over " + Named(old);
@@ -239,27 +334,45 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *old.directory;
-  const int error =
-      from.drive != old.drive
-          ? EXDEV
-          : system_.ReplaceAt(fromDirectory.descriptor(), from.finalPart,
+  if (checked != nullptr) RequireUnchanged(*checked, operation, what);
+  // Exchanged, the checked file stands under the old file's name until it
+  // takes the ticket's spelling.
+  std::string placedAs = spelling;
+  int error = EXDEV;
+  if (from.drive == old.drive && checked != nullptr) {
+    error = ExchangeChecked(*checked, from, old, operation, what);
+    placedAs = old.finalPart;
+  } else if (from.drive == old.drive) {
+    error = system_.ReplaceAt(fromDirectory.descriptor(), from.finalPart,
                               toDirectory.descriptor(), spelling);
+  }
   if (error == EXDEV) {
-    MoveAcrossMounts(system_, fromDirectory, from.finalPart, toDirectory,
-                     spelling, what, MoveOnto::kReplacing);
+    MoveByCopy(from, toDirectory, spelling, what, MoveOnto::kReplacing,
+               checked);
+    placedAs = spelling;
   } else if (error == ENOENT) {
     Refuse(kFileNotFound, operation, what, ENOENT);
   } else if (error != 0) {
     RaiseRenameFailure(error, FailureDetail(operation, what, error));
   }
   fromDirectory.NoteRemoved(from.finalPart);
-  toDirectory.NoteAdded(spelling);
+  toDirectory.NoteAdded(placedAs);
+  const int dir = toDirectory.descriptor();
+  if (placedAs != spelling) {
+    // In one step, as a file system that ignores case needs for a name that
+    // differs only in case.
+    if (int renamed = system_.ReplaceAt(dir, placedAs, dir, spelling);
+        renamed != 0) {
+      RaiseRenameFailure(renamed, FailureDetail(operation, what, renamed));
+    }
+    toDirectory.NoteRemoved(placedAs);
+    toDirectory.NoteAdded(spelling);
+  }
   if (spelling == old.finalPart) return;
   // A file system that ignores case has put the new name in the old entry's
   // place already; one that keeps case still holds the old name beside it.
   FileStatus placed;
   FileStatus left;
-  const int dir = toDirectory.descriptor();
   if (system_.StatAt(dir, old.finalPart, false, left) != 0) return;
   if (system_.StatAt(dir, spelling, false, placed) == 0 &&
       placed.device == left.device && placed.inode == left.inode) {
@@ -294,6 +407,47 @@ void Files::RequireDirectoryOf(const DosPath& file,
   }
   Refuse(kPathNotFound, operation, NamedPath(directory, file.hostDirectory),
          reason);
+}
+
+int Files::ExchangeChecked(const EntryFile& checked, const DosPath& from,
+                           const DosPath& old, std::string_view operation,
+                           const std::string& what) {
+  const int fromDir = from.directory->descriptor();
+  const int toDir = old.directory->descriptor();
+  const int error =
+      system_.ExchangeAt(fromDir, from.finalPart, toDir, old.finalPart);
+  if (error == EINVAL || error == ENOSYS) {
+    // A file system that cannot exchange: the name is looked at right
+    // before it replaces the old file.
+    FileStatus named;
+    if (system_.StatAt(fromDir, from.finalPart, false, named) == 0 &&
+        !SameFile(named, checked.status)) {
+      RaiseChanged(operation, what);
+    }
+    return system_.ReplaceAt(fromDir, from.finalPart, toDir, old.finalPart);
+  }
+  if (error != 0) return error;
+  // The checked file now stands in the old one's place, and the old file
+  // under the received file's name; another entry swapped in for the
+  // checked file trades back, and the old file stays as it was.
+  FileStatus placed;
+  if (system_.StatAt(toDir, old.finalPart, false, placed) != 0 ||
+      !SameFile(placed, checked.status)) {
+    CheckUndone(
+        system_.ExchangeAt(fromDir, from.finalPart, toDir, old.finalPart),
+        operation, what);
+    RaiseChanged(operation, what);
+  }
+  FileStatus left;
+  if (system_.StatAt(fromDir, from.finalPart, false, left) == 0 &&
+      SameFile(left, old.entry)) {
+    if (int unlinked = system_.UnlinkAt(fromDir, from.finalPart);
+        unlinked != 0) {
+      RaiseHostFailure(unlinked,
+                       FailureDetail("delete", Named(from), unlinked));
+    }
+  }
+  return 0;
 }
 
 void Files::ChangeDirectory(std::string_view path) {
@@ -359,22 +513,23 @@ long long Files::CountPlainFiles(std::string_view pattern) {
       resolved.finalPart.empty() ? "*.*" : resolved.finalPart;
   const int directory = resolved.directory->descriptor();
   long long count = 0;
-  const int error = system_.List(directory, [&](const DirectoryEntry& entry) {
-    // Names that begin with a dot are hidden, as in a search.
-    if (entry.name[0] == '.' || !MatchesPattern(entry.name, part)) return;
-    if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
-      // The entry itself, not what a link leads to.
-      FileStatus status;
-      if (system_.StatAt(directory, std::string(entry.name), false, status) ==
-              0 &&
-          status.isRegular) {
-        ++count;
-      }
-    } else if (entry.kind == DirectoryEntry::Kind::kRegular) {
-      ++count;
-    }
-  });
-  return error == 0 ? count : 0;
+  const bool listed =
+      ListEntries(system_, resolved, [&](const DirectoryEntry& entry) {
+        // Names that begin with a dot are hidden, as in a search.
+        if (entry.name[0] == '.' || !MatchesPattern(entry.name, part)) return;
+        if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
+          // The entry itself, not what a link leads to.
+          FileStatus status;
+          if (system_.StatAt(directory, std::string(entry.name), false,
+                             status) == 0 &&
+              status.isRegular) {
+            ++count;
+          }
+        } else if (entry.kind == DirectoryEntry::Kind::kRegular) {
+          ++count;
+        }
+      });
+  return listed ? count : 0;
 }
 
 std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
@@ -420,11 +575,44 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   return opened;
 }
 
-PackedNames Files::MatchingFiles(HeldDirectory& directory,
+EntryFile Files::OpenEntry(const DosPath& file) {
+  const std::string named = Named(file);
+  if (!file.directoryExists) Refuse(kPathNotFound, "open", named, ENOENT);
+  if (!file.exists || file.finalPart.empty()) {
+    Refuse(kFileNotFound, "open", named, ENOENT);
+  }
+  EntryFile opened;
+  opened.status = file.entry;
+  if (!file.entry.isRegular) return opened;
+  int descriptor = -1;
+  const int error = system_.OpenAt(file.directory->descriptor(), file.finalPart,
+                                   OpenMode::kReadEntry, descriptor);
+  if (error == ELOOP || error == ENXIO) {
+    // A link, or a socket, took the name since it was resolved.
+    opened.status = FileStatus{};
+    opened.status.isLink = error == ELOOP;
+    return opened;
+  }
+  if (error != 0) RaiseHostFailure(error, FailureDetail("open", named, error));
+  if (int stat = system_.Stat(descriptor, opened.status); stat != 0) {
+    system_.Close(descriptor);
+    RaiseHostFailure(stat, FailureDetail("open", named, stat));
+  }
+  if (!opened.status.isRegular) {
+    system_.Close(descriptor);
+    return opened;
+  }
+  opened.file =
+      MakeHostFile(system_, descriptor, file.hostPath, named, opened.status);
+  return opened;
+}
+
+PackedNames Files::MatchingFiles(const DosPath& searched,
                                  std::string_view pattern) {
+  HeldDirectory& directory = *searched.directory;
   PackedNames names;
-  const int error =
-      system_.List(directory.descriptor(), [&](const DirectoryEntry& entry) {
+  const bool listed =
+      ListEntries(system_, searched, [&](const DirectoryEntry& entry) {
         // Names that begin with a dot are hidden, like "." and "..".
         if (entry.name[0] == '.') return;
         if (!MatchesPattern(entry.name, pattern)) return;
@@ -440,7 +628,7 @@ PackedNames Files::MatchingFiles(HeldDirectory& directory,
         }
         names.Add(entry.name);
       });
-  if (error != 0) return PackedNames();
+  if (!listed) return PackedNames();
   names.Sort();
   return names;
 }
@@ -449,7 +637,7 @@ PackedNames Files::Matches(std::string_view pattern) {
   const DosPath resolved = Resolve(pattern, NameUse::kPattern);
   if (!resolved.directoryExists) return PackedNames();
   // A pattern that ends in a separator searches every file of the directory.
-  return MatchingFiles(*resolved.directory,
+  return MatchingFiles(resolved,
                        resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
 }
 
@@ -468,6 +656,5 @@ std::string Files::NextMatch() {
   nextFound_ = 0;
   return std::string();
 }
-
 
 }  // namespace ferrow

@@ -8,14 +8,17 @@
 // has no detail.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/entry_file.h"
 #include "platform/file_system.h"
 #include "platform/host_file.h"
+#include "platform/mount_move.h"
 #include "platform/names.h"
 #include "platform/packed_names.h"
 
@@ -49,6 +52,12 @@ class Files {
   // 53 (input of a missing file), 76 (directory missing), 75 (a directory, or
   // refused), 70 (read-only file system), 67, 57.
   std::unique_ptr<HostFile> Open(const DosPath& file, HostFileMode mode);
+  // Opens a resolved file by its entry (see EntryFile): a symbolic link is
+  // not followed, and a pipe or a device neither holds the open up nor is
+  // read; an entry the name was resolved to as no regular file is not
+  // opened at all. Raises 53 when the entry has gone, 76, and the errors of
+  // opening (75, 67, 57, ...).
+  EntryFile OpenEntry(const DosPath& file);
 
   // Deletes every plain file that matches the name (wildcards allowed). Raises
   // 53 when none matches, 75 for a read-only file or directory, 64, 68, 76.
@@ -61,12 +70,18 @@ class Files {
   void CheckDeletable(const DosPath& file);
   // Gives the file oldName the name newName, moving it into another directory
   // or another drive. Across mounts, and to another drive letter, it copies
-  // to a temporary name in the target directory, flushes, renames into place
-  // and then deletes the source. Raises 53 (no such file), 58 (newName
-  // exists, in any case), 76 (a directory missing), 64, 68, 75, 5.
+  // from the file opened by its entry to a temporary name in the target
+  // directory, flushes, renames into place and then deletes the source.
+  // Raises 53 (no such file), 58 (newName exists, in any case), 76 (a
+  // directory missing), 64, 68, 75, 5.
   void RenameFile(std::string_view oldName, std::string_view newName);
-  // The same for resolved names.
-  void RenameFile(const DosPath& from, const DosPath& to);
+  // The same for resolved names. With checked, the file the entry held when
+  // it was checked (see OpenEntry), the move places that file or nothing:
+  // 249 (the copy removed) when its size or date has moved since, as a file
+  // still being written does; 250 when from no longer names it, the entry
+  // moved by mistake put back first. Each has a detail naming the file.
+  void RenameFile(const DosPath& from, const DosPath& to,
+                  const EntryFile* checked = nullptr);
   // Puts the file from in the place of the existing regular file old, under
   // the name spelling in old's directory, in one step: a rename over it, or
   // across mounts and drives a hidden copy renamed over it. When spelling
@@ -74,8 +89,11 @@ class Files {
   // right after, unless the file system holds both as one entry. Raises 53
   // (from or old gone), 75 (old is no regular file), 76, and the errors of
   // renaming and copying; a failure leaves old as it was.
+  // With checked, as RenameFile; a file put back after 250 has replaced old
+  // already, which is then gone.
   void ReplaceFile(const DosPath& from, const DosPath& old,
-                   const std::string& spelling);
+                   const std::string& spelling,
+                   const EntryFile* checked = nullptr);
   // Raises 76 when the directory that is to hold a resolved file does not
   // exist, with the detail "cannot <operation> <directory> (<host path>):
   // <reason>", the reason "Not a directory" when a part of its way is a
@@ -102,7 +120,8 @@ class Files {
   // text (also for a missing directory): the plain, non-hidden files of the
   // pattern's directory, in ascending byte order of their stored names; * and
   // ? keep their DOS meaning within the name and the extension, without
-  // regard to case. Raises 64, 68.
+  // regard to case. Raises 64, 68, and the reason a directory that is there
+  // cannot be listed (75, 67, 57, ...), with the detail "cannot list ...".
   std::string FirstMatch(std::string_view pattern);
   // The next name of the search, or the empty text. Raises 5 when no search
   // is running or the last one has already given the empty text.
@@ -112,16 +131,38 @@ class Files {
   PackedNames Matches(std::string_view pattern);
   // How many of the names a search for the pattern gives are plain files
   // themselves, not symbolic links to one; 0 for a missing directory. The
-  // running search is left as it is. Raises 64, 68.
+  // running search is left as it is. Raises 64, 68, and what FirstMatch
+  // raises for a directory that cannot be listed.
   long long CountPlainFiles(std::string_view pattern);
 
   // How many directory listings the held directories have made so far.
   long Listings() const { return names_.Listings(); }
 
  private:
-  // The names of the plain files that match the pattern, in ascending byte
-  // order.
-  PackedNames MatchingFiles(HeldDirectory& directory, std::string_view pattern);
+  // The names of the plain files of the searched pattern's directory that
+  // match pattern, in ascending byte order. Raises what listing the
+  // directory raises.
+  PackedNames MatchingFiles(const DosPath& searched, std::string_view pattern);
+  // The move of a resolved file onto a mount its directory is not on, or to
+  // another drive: from the checked file, or from one opened by its entry
+  // now.
+  void MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
+                  const std::string& to, const std::string& what, MoveOnto onto,
+                  const EntryFile* checked);
+  // Puts the checked file in old's place by exchanging the two entries, so
+  // that another entry swapped in for it trades back and old stays (250);
+  // then removes the old file from from's name. Gives the host error of the
+  // exchange.
+  int ExchangeChecked(const EntryFile& checked, const DosPath& from,
+                      const DosPath& old, std::string_view operation,
+                      const std::string& what);
+  // After a rename: the entry now under to must be the checked file;
+  // another one is put back under from's name and 250 raised. what is
+  // built only then.
+  void RequireMoved(const EntryFile& checked, const DosPath& from,
+                    HeldDirectory& toDirectory, const std::string& to,
+                    std::string_view operation,
+                    const std::function<std::string()>& what);
 
   FileSystem& system_;
   DriveTable drives_;

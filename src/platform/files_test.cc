@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/mount_move.h"
 #include "platform/names.h"
@@ -21,6 +22,7 @@ namespace ferrow {
 namespace {
 
 namespace fs = std::filesystem;
+using Call = FaultyFileSystem::Call;
 
 void MakeReadOnly(const std::string& path) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
@@ -208,6 +210,127 @@ TEST(RenameFile, MovesOntoAnotherDriveLetterThroughAHiddenCopy) {
   EXPECT_EQ(faulty.Count(FaultyFileSystem::Call::kRenameAt), 1)
       << "only the hidden copy is renamed";
   EXPECT_FALSE(tree.Exists("Ddrive/Files/" + MoveCopyName("A.ZIP")));
+}
+
+// In\A.ZIP checked by its entry, to be moved to Out\A.ZIP, on a file
+// system that fails or interrupts what a test asks it to.
+struct CheckedFile {
+  explicit CheckedFile(const std::string& bytes) {
+    tree.Write("In/A.ZIP", bytes);
+    tree.MakeDirectory("Out");
+    EXPECT_TRUE(files.MapDrives());
+    from = files.Resolve("in\\a.zip", NameUse::kFile);
+    checked = files.OpenEntry(from);
+    EXPECT_TRUE(checked.file);
+  }
+  DosPath Target() { return files.Resolve("out\\A.ZIP", NameUse::kNewFile); }
+
+  TempTree tree;
+  PosixFileSystem posix;
+  FaultyFileSystem faulty{posix};
+  Files files{faulty};
+  DosPath from;
+  EntryFile checked;
+};
+
+// A file moved as it was checked: when its name holds another entry by the
+// time of the move (an exchange in the moment between), that entry is put
+// back, the file is not placed (250), and every byte stays where it was.
+// Replacing an older file, the exchange trades back and the old file stays.
+TEST(CheckedMove, AnotherEntryUnderTheNameIsPutBack) {
+  struct Case {
+    const char* name;
+    bool replacing;
+    Call swappedBefore;
+  };
+  const Case cases[] = {
+      {"a move", false, Call::kRenameAt},
+      {"a replacement", true, Call::kExchangeAt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckedFile f("checked");
+    f.tree.Write("In/OTHER", "swapped in");
+    if (c.replacing) f.tree.Write("Out/A.ZIP", "old");
+    f.faulty.Before(c.swappedBefore, "A.ZIP", [&f] {
+      fs::rename(f.tree.Path("In/A.ZIP"), f.tree.Path("In/KEPT"));
+      fs::rename(f.tree.Path("In/OTHER"), f.tree.Path("In/A.ZIP"));
+    });
+    const Raised raised = RaisedBy([&] {
+      if (c.replacing) {
+        f.files.ReplaceFile(f.from, f.Target(), "A.ZIP", &f.checked);
+      } else {
+        f.files.RenameFile(f.from, f.Target(), &f.checked);
+      }
+    });
+    EXPECT_EQ(raised.number, kFileChanged);
+    EXPECT_EQ(raised.detail.substr(raised.detail.rfind(": ")),
+              ": changed while checked");
+    EXPECT_EQ(f.tree.Read("In/A.ZIP"), "swapped in");
+    EXPECT_EQ(f.tree.Read("In/KEPT"), "checked");
+    if (c.replacing) {
+      EXPECT_EQ(f.tree.Read("Out/A.ZIP"), "old");
+    }
+    EXPECT_EQ(f.tree.Entries("Out"), c.replacing
+                                         ? std::vector<std::string>{"A.ZIP"}
+                                         : std::vector<std::string>{});
+  }
+}
+
+// A checked file whose size or date has moved since it was opened is still
+// being written: it is not moved (249), whichever way it would go.
+TEST(CheckedMove, AFileWrittenSinceItWasCheckedIsNotMoved) {
+  for (const bool acrossMounts : {false, true}) {
+    SCOPED_TRACE(acrossMounts ? "across mounts" : "on one mount");
+    CheckedFile f("first part");
+    f.tree.Write("In/A.ZIP", "first part and more");
+    if (acrossMounts) f.faulty.FailNth(Call::kRenameAt, 1, EXDEV);
+    const Raised raised = RaisedBy(
+        [&] { f.files.RenameFile(f.from, f.Target(), &f.checked); });
+    EXPECT_EQ(raised.number, kFileGrowing);
+    EXPECT_EQ(raised.detail.substr(raised.detail.rfind(": ")),
+              ": still being written");
+    EXPECT_EQ(f.tree.Read("In/A.ZIP"), "first part and more");
+    EXPECT_EQ(f.tree.Entries("Out"), std::vector<std::string>());
+  }
+}
+
+// Opened by its entry, a file is what its entry is: a link is not followed,
+// a pipe neither holds the open up nor is read.
+TEST(OpenEntry, OpensOnlyARegularFileItself) {
+  TempTree tree;
+  tree.Write("REAL.ZIP", "real");
+  fs::create_symlink("REAL.ZIP", tree.Path("LINK.ZIP"));
+  fs::create_hard_link(tree.Path("REAL.ZIP"), tree.Path("SECOND.ZIP"));
+  ASSERT_EQ(mkfifo(tree.Path("PIPE.ZIP").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    bool opened;
+    bool link;
+    std::uint64_t links;
+  };
+  const Case cases[] = {
+      {"REAL.ZIP", true, false, 2},
+      {"SECOND.ZIP", true, false, 2},
+      {"LINK.ZIP", false, true, 1},
+      {"PIPE.ZIP", false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const EntryFile entry =
+        tree.files().OpenEntry(tree.files().Resolve(c.file, NameUse::kFile));
+    EXPECT_EQ(entry.file != nullptr, c.opened);
+    EXPECT_EQ(entry.status.isLink, c.link);
+    EXPECT_EQ(entry.status.links, c.links);
+    if (entry.file) {
+      EXPECT_EQ(entry.file->ReadAt(0, 16), "real");
+    }
+  }
+  EXPECT_EQ(RaisedBy([&] {
+              tree.files().OpenEntry(
+                  tree.files().Resolve("GONE.ZIP", NameUse::kFile));
+            }).number,
+            kFileNotFound);
 }
 
 TEST(DeleteFile, DeletesEveryPlainMatch) {
@@ -461,7 +584,6 @@ TEST(FailureDetail, NamesTheOperationTheNameTheHostPathAndTheReason) {
 // The host's own refusals carry its reason, whichever call of the operation
 // gives it.
 TEST(FailureDetail, CarriesTheReasonOfTheHostCallThatFailed) {
-  using Call = FaultyFileSystem::Call;
   struct Case {
     const char* name;
     Call call;

@@ -1,5 +1,9 @@
 #include "platform/held_directory.h"
 
+#include <cerrno>
+
+#include "platform/host_error.h"
+
 namespace ferrow {
 
 HeldDirectory::HeldDirectory(FileSystem& system, std::string hostPath,
@@ -46,10 +50,17 @@ void HeldDirectory::Relist(const FileStatus& now) {
   trusted_ = now.modified < system_.CoarseNow();
   ownChangePending_ = false;
   ++listings_;
-  if (system_.List(descriptor_, [this](const DirectoryEntry& entry) {
-        entries_.Add(entry.name);
-      }) != 0) {
+  const int error = system_.List(
+      descriptor_,
+      [this](const DirectoryEntry& entry) { entries_.Add(entry.name); });
+  if (error != 0) {
+    // Names in another case cannot be found without the listing: its
+    // failure is raised, never taken for an empty directory.
     entries_.Clear();
+    listed_ = false;
+    if (error != ENOENT) {
+      RaiseHostFailure(error, FailureDetail("list", hostPath_, error));
+    }
   }
 }
 

@@ -37,7 +37,8 @@ class HeldDirectory {
   // first in byte order when several do), or nothing. Lists the directory
   // again when it changed since the last listing other than by the system's
   // own changes noted below. Sets directoryGone when the directory itself
-  // has been removed. Raises nothing.
+  // has been removed. Raises what listing it raises (75, 67, 57, ...), with
+  // the detail "cannot list <host path>: <reason>".
   std::optional<std::string> FindFolded(std::string_view name,
                                         bool& directoryGone);
   // The system's own changes to the directory: they keep the listing current,

@@ -90,12 +90,17 @@ std::string NamedPath(std::string_view dosName, std::string_view hostPath) {
 
 std::string FailureDetail(std::string_view operation, std::string_view what,
                           int hostError) {
+  return FailureDetail(operation, what, HostReason(hostError));
+}
+
+std::string FailureDetail(std::string_view operation, std::string_view what,
+                          std::string_view reason) {
   std::string detail = "cannot ";
   detail += operation;
   detail += ' ';
   detail += what;
   detail += ": ";
-  detail += HostReason(hostError);
+  detail += reason;
   return detail;
 }
 

@@ -37,6 +37,10 @@ std::string NamedPath(std::string_view dosName, std::string_view hostPath);
 // (/srv/bbs/LOGS/TICKS.LOG): No such file or directory".
 std::string FailureDetail(std::string_view operation, std::string_view what,
                           int hostError);
+// The same with a reason of the system's own, such as "still being
+// written".
+std::string FailureDetail(std::string_view operation, std::string_view what,
+                          std::string_view reason);
 // Raises the RunError for an errno value with a detail, placed where it is
 // called.
 [[noreturn]] void RaiseHostFailure(int hostError, std::string detail,

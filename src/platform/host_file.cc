@@ -72,6 +72,18 @@ class PosixHostFile : public HostFile {
 
   void SeekWrite(std::uint64_t offset) override { position_ = offset; }
 
+  void Append(std::string_view bytes, std::size_t& put) override {
+    put = 0;
+    while (put < bytes.size()) {
+      std::size_t got = 0;
+      Check("write", system_.Append(Descriptor(), bytes.data() + put,
+                                    bytes.size() - put, got));
+      if (got == 0) RaiseFull();
+      put += got;
+    }
+    changedUpTo_ = system_.FineNow();
+  }
+
   void WriteAt(std::uint64_t offset, std::string_view bytes) override {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -88,6 +100,12 @@ class PosixHostFile : public HostFile {
   void Truncate(std::uint64_t length) override {
     Check("truncate", system_.Truncate(Descriptor(), length));
     changedUpTo_ = system_.FineNow();
+  }
+
+  FileStatus Status() override {
+    FileStatus status;
+    Check("stat", system_.Stat(Descriptor(), status));
+    return status;
   }
 
   void Sync() override { Check("sync", system_.Sync(Descriptor())); }

@@ -32,12 +32,21 @@ class HostFile {
   // detail "cannot write <name> (<host path>): <reason>".
   virtual void Write(std::string_view bytes) = 0;
   virtual void SeekWrite(std::uint64_t offset) = 0;
+  // Writes the bytes at the file's end as it is at the moment of each write,
+  // whatever another program appended meanwhile; the write position is not
+  // used. put tells how many of them are in the file, also when it raises.
+  // Raises as Write.
+  virtual void Append(std::string_view bytes, std::size_t& put) = 0;
   // Writes at an offset, leaving the write position as it was.
   virtual void WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
   // Cuts the file to its first length bytes, leaving the write position as
   // it was. Raises 57, 75, ..., with the detail "cannot truncate <name>
   // (<host path>): <reason>".
   virtual void Truncate(std::uint64_t length) = 0;
+  // The file as it is now, from the open file itself: its size at this
+  // moment, its kind, links, device, inode and times. Raises 57, ..., with
+  // the detail "cannot stat <name> (<host path>): <reason>".
+  virtual FileStatus Status() = 0;
   // Puts what was written on the disk. Raises 57, 61, with the detail
   // "cannot sync <name> (<host path>): <reason>".
   virtual void Sync() = 0;

@@ -1,8 +1,8 @@
 #include "platform/mount_move.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "platform/host_error.h"
 #include "text/run_error.h"
@@ -10,6 +10,9 @@
 namespace ferrow {
 
 namespace {
+
+// The copy is read and written this much at a time.
+constexpr std::size_t kCopyPiece = 1 << 16;
 
 // Raises a failed host call of the move, with the detail that names both
 // files.
@@ -97,19 +100,21 @@ class HiddenCopy {
   bool kept_ = false;
 };
 
-void CopyBytes(FileSystem& system, int from, int to, const MoveChecker& check) {
-  std::vector<char> buffer(1 << 16);
-  for (;;) {
-    std::size_t got = 0;
-    check(system.Read(from, buffer.data(), buffer.size(), got));
-    if (got == 0) return;
+// The whole source, read from its start, one piece after another.
+void CopyBytes(FileSystem& system, HostFile& from, int to,
+               const MoveChecker& check) {
+  for (std::uint64_t offset = 0;;) {
+    const std::string piece = from.ReadAt(offset, kCopyPiece);
     std::size_t done = 0;
-    while (done < got) {
+    while (done < piece.size()) {
       std::size_t put = 0;
-      check(system.Write(to, buffer.data() + done, got - done, put));
+      check(system.Write(to, piece.data() + done, piece.size() - done, put));
       if (put == 0) check.Refuse(kDiskFull, ENOSPC);
       done += put;
     }
+    offset += piece.size();
+    // A read gives fewer bytes than asked only at the end of the file.
+    if (piece.size() < kCopyPiece) return;
   }
 }
 
@@ -119,27 +124,38 @@ std::string MoveCopyName(const std::string& target) {
   return ".ferrow-move-" + target;
 }
 
-void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
-                      const std::string& from, HeldDirectory& toDirectory,
-                      const std::string& to, const std::string& what,
-                      MoveOnto onto) {
+void MoveAcrossMounts(FileSystem& system, const EntryFile& source,
+                      HeldDirectory& fromDirectory, const std::string& from,
+                      HeldDirectory& toDirectory, const std::string& to,
+                      const std::string& what, MoveOnto onto) {
   const MoveChecker check(what);
-  Descriptor source(system, check);
-  check(system.OpenAt(fromDirectory.descriptor(), from, OpenMode::kRead,
-                      source.get()));
-  FileStatus status;
-  check(system.Stat(source.get(), status));
-  if (!status.isRegular) check.Refuse(kIllegalFunctionCall, EINVAL);
+  if (!source.file) check.Refuse(kIllegalFunctionCall, EINVAL);
+  const FileStatus& status = source.status;
 
   HiddenCopy copy(system, toDirectory, MoveCopyName(to), check);
   // The copy is never readable by more people than the source, not even
   // while it is partial; the bytes written below move its date again.
   check(system.CopyModeAndTimes(copy.descriptor(), status));
-  CopyBytes(system, source.get(), copy.descriptor(), check);
+  CopyBytes(system, *source.file, copy.descriptor(), check);
+  // A file that grew or was written while it was copied is not complete:
+  // the copy goes, and the file waits.
+  if (!Unchanged(status, source.file->Status())) {
+    throw RunError(kFileGrowing)
+        .With(FailureDetail("move", what, kStillBeingWritten));
+  }
   // The moved file keeps its permissions and its date.
   check(system.CopyModeAndTimes(copy.descriptor(), status));
   check(system.Sync(copy.descriptor()));
   copy.CloseWritten();
+  // The source's name must still hold the file that was copied, or removing
+  // it would remove another.
+  FileStatus named;
+  const int looked =
+      system.StatAt(fromDirectory.descriptor(), from, false, named);
+  if (looked != 0 || !SameFile(named, status)) {
+    throw RunError(kFileChanged)
+        .With(FailureDetail("move", what, kChangedWhileChecked));
+  }
   const int error =
       onto == MoveOnto::kReplacing
           ? system.ReplaceAt(toDirectory.descriptor(), copy.name(),

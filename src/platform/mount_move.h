@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/entry_file.h"
 #include "platform/file_system.h"
 #include "platform/held_directory.h"
 
@@ -16,17 +17,21 @@ std::string MoveCopyName(const std::string& target);
 // Whether the move may put the file in the place of one under its new name.
 enum class MoveOnto { kFreeName, kReplacing };
 
-// The copy is written under MoveCopyName(to), replacing whatever a killed
-// run left there, and is complete, on the disk and renamed to its new name
-// before the source goes, so an interruption never loses the file. Raises 58
-// when the target name is taken (unless replacing, when the copy takes the
-// old file's place in one step), 5 when the source is no plain file, and the
-// host errors of the copy; every failure before the copy has its new name
-// removes it. Each error has the detail "cannot move <what>: <reason>", what
-// naming both files.
-void MoveAcrossMounts(FileSystem& system, HeldDirectory& fromDirectory,
-                      const std::string& from, HeldDirectory& toDirectory,
-                      const std::string& to, const std::string& what,
+// The copy is read from source, the file the entry from held when it was
+// opened, and written under MoveCopyName(to), replacing whatever a killed
+// run left there; it is complete, on the disk and renamed to its new name
+// before from goes, so an interruption never loses the file. Nothing is
+// placed when the source has changed meanwhile: 249 when its size or date
+// moved during the copy (still being written), 250 when from no longer
+// names it. Raises 58 when the target name is taken (unless replacing, when
+// the copy takes the old file's place in one step), and the host errors of
+// the copy; every failure before the copy has its new name removes it. Each
+// error has the detail "cannot move <what>: <reason>", what naming both
+// files.
+void MoveAcrossMounts(FileSystem& system, const EntryFile& source,
+                      HeldDirectory& fromDirectory, const std::string& from,
+                      HeldDirectory& toDirectory, const std::string& to,
+                      const std::string& what,
                       MoveOnto onto = MoveOnto::kFreeName);
 
 }  // namespace ferrow

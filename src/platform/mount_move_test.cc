@@ -135,7 +135,7 @@ TEST(MoveAcrossMounts, AFailureLeavesNoCopyAndTheSourceInPlace) {
        75},
       {"the source cannot be read",
        [](FaultyFileSystem& f, const std::string&) {
-         f.FailOn(Call::kRead, "A.ZIP", EIO);
+         f.FailOn(Call::kReadAt, "A.ZIP", EIO);
        },
        57},
       {"the disk fills midway",
@@ -227,6 +227,46 @@ TEST(MoveAcrossMounts, ASourceThatCannotBeRemovedLeavesTheMovedFileComplete) {
   EXPECT_TRUE(m.HoldsSource("Out/A.ZIP"));
   EXPECT_TRUE(m.HoldsSource("In/A.ZIP"));
   EXPECT_EQ(m.Copies(), std::vector<std::string>());
+}
+
+// The source changes while it is copied: a file that grows goes on being
+// written and is not placed (249); a name that comes to hold another file
+// is not emptied of it (250). Either way the copy goes and every file stays
+// as the other program left it.
+TEST(MoveAcrossMounts, ASourceThatChangesDuringTheCopyIsNotPlaced) {
+  struct Case {
+    const char* name;
+    Call during;
+    std::function<void(const TempTree&)> change;
+    int number;
+    const char* inbound;  // what In/A.ZIP holds afterwards
+  };
+  const Case cases[] = {
+      {"it grows", Call::kReadAt,
+       [](const TempTree& tree) { tree.Write("In/A.ZIP", kSource + "more"); },
+       kFileGrowing, "grown"},
+      {"its name takes another file", Call::kSync,
+       [](const TempTree& tree) {
+         std::filesystem::rename(tree.Path("In/A.ZIP"), tree.Path("In/KEPT"));
+         tree.Write("In/A.ZIP", "another file");
+       },
+       kFileChanged, "another file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CopyingMove m;
+    m.faulty().Before(c.during, c.during == Call::kSync ? m.copy : "A.ZIP",
+                      [&] { c.change(m.tree()); });
+    EXPECT_EQ(m.Move(), c.number);
+    EXPECT_FALSE(m.tree().Exists("Out/A.ZIP"));
+    EXPECT_EQ(m.Copies(), std::vector<std::string>());
+    if (c.number == kFileGrowing) {
+      EXPECT_EQ(m.tree().Read("In/A.ZIP"), kSource + "more");
+    } else {
+      EXPECT_EQ(m.tree().Read("In/A.ZIP"), c.inbound);
+      EXPECT_TRUE(m.HoldsSource("In/KEPT"));
+    }
+  }
 }
 
 }  // namespace

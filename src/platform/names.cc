@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -102,6 +103,12 @@ std::string ChildKey(const std::string& key, const std::string& part) {
   return key.back() == ':' ? key + part : key + "/" + part;
 }
 
+// Raises the reason a name cannot be looked up that does not say it is
+// missing: refused, too many open files, a failing disk.
+[[noreturn]] void RaiseLookupFailure(int error, const std::string& hostPath) {
+  RaiseHostFailure(error, FailureDetail("look up", hostPath, error));
+}
+
 // Gives up on a directory that vanished and was found again so often that it
 // keeps changing under the run.
 constexpr int kResolveAttempts = 3;
@@ -127,7 +134,9 @@ Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part,
     int error =
         system_.StatAt(directory.descriptor(), spelling, false, found.entry);
     if (error == ENAMETOOLONG) throw RunError(kBadFileName);
-    if (error != 0) return false;
+    if (error == ENOENT || error == ENOTDIR) return false;
+    // Any other reason is no missing file: it is raised as what it is.
+    if (error != 0) RaiseLookupFailure(error, directory.PathOf(spelling));
     found.exists = true;
     found.spelling = spelling;
     found.target = found.entry;
@@ -163,8 +172,13 @@ std::shared_ptr<HeldDirectory> Names::Root(char drive) {
   if (auto held = held_.find(key); held != held_.end()) return held->second;
   const std::optional<std::string> root = drives_.Root(drive);
   int descriptor = -1;
-  if (!root || system_.OpenAt(kWorkingDirectory, *root, OpenMode::kDirectory,
-                              descriptor) != 0) {
+  if (!root) return nullptr;
+  if (const int error = system_.OpenAt(kWorkingDirectory, *root,
+                                       OpenMode::kDirectory, descriptor);
+      error != 0) {
+    if (error != ENOENT && error != ENOTDIR) {
+      RaiseLookupFailure(error, *root);
+    }
     return nullptr;
   }
   FileStatus status;
@@ -187,8 +201,12 @@ std::shared_ptr<HeldDirectory> Names::Hold(const std::string& key,
     Drop(key);
   }
   int descriptor = -1;
-  if (system_.OpenAt(parent.descriptor(), spelling, OpenMode::kDirectory,
-                     descriptor) != 0) {
+  if (const int error = system_.OpenAt(parent.descriptor(), spelling,
+                                       OpenMode::kDirectory, descriptor);
+      error != 0) {
+    if (error != ENOENT && error != ENOTDIR) {
+      RaiseLookupFailure(error, parent.PathOf(spelling));
+    }
     return nullptr;
   }
   auto held = std::make_shared<HeldDirectory>(system_, parent.PathOf(spelling),

@@ -17,6 +17,10 @@ namespace ferrow {
 
 namespace {
 
+constexpr char kStopAfterLastTicket[] =
+    "ferrow: a stop signal came after the last ticket; the run completed "
+    "its outputs first.\n";
+
 // Runs one step of a reaction; an error inside it, a failed allocation
 // included, ends the process.
 void OrEmergencyStop(Run& run, const std::function<void()>& step) {
@@ -53,6 +57,14 @@ void ReportMissingFile(Run& run) {
   run.progress.ShowReportHint(run.settings.REPORT);
 }
 
+// The activity-log note and a line on the standard error; the ticket waits
+// for a later run.
+void ReportGrowingFile(Run& run, const RunError& error) {
+  ++run.state.waitingCount;
+  WriteStillBeingWrittenLine(run.channels.At(kActivityLogChannel), run.tic);
+  Notify(run, error.detail() + "; its ticket waits for a later run");
+}
+
 [[noreturn]] void EndRun(Run& run, int status) {
   run.channels.CloseAll();
   throw RunOver{status};
@@ -65,12 +77,22 @@ void ShowLine(Console& console, std::string_view text) {
 
 }  // namespace
 
-void ResumeOrStop(Run& run, const RunError& error) {
-  if (DecideReaction(error.number(), Resume::kYes) !=
-      Reaction::kReportMissingFile) {
-    StopRun(run, error);
+Reaction ResumeOrStop(Run& run, const RunError& error) {
+  const Reaction reaction = DecideReaction(error.number(), Resume::kYes);
+  switch (reaction) {
+    case Reaction::kReportMissingFile:
+      OrEmergencyStop(run, [&] { ReportMissingFile(run); });
+      break;
+    case Reaction::kReportGrowingFile:
+      OrEmergencyStop(run, [&] { ReportGrowingFile(run, error); });
+      break;
+    case Reaction::kSetAsideTicket:
+      break;
+    case Reaction::kFatalStop:
+    case Reaction::kFatalStopWithoutKey:
+      StopRun(run, error);
   }
-  OrEmergencyStop(run, [&] { ReportMissingFile(run); });
+  return reaction;
 }
 
 void StopRun(Run& run, const RunError& error) {
@@ -90,15 +112,10 @@ void FinishAndStop(Run& run) {
   bool packed = false;
   OrEmergencyStop(run, [&] { packed = FinishRun(run); });
   if (TakeStopRequest()) {
-    // The stop came while the outputs were being completed: the stage has
-    // finished them, but whoever sent it must not read the run as done. The
+    // The stop came after the last ticket, while the outputs were being
+    // completed: the stage has finished them, and its outcome stands. The
     // screen is given back by now, so the line goes to the standard error.
-    OrEmergencyStop(run, [&] {
-      WriteStandardError(
-          "ferrow: " +
-          FatalMessage(RunError(kRunInterrupted), run.tic.fileName) + "\n");
-    });
-    EndRun(run, kExitFatal);
+    OrEmergencyStop(run, [&] { WriteStandardError(kStopAfterLastTicket); });
   }
   EndRun(run, packed ? kExitDone : kExitNoPacket);
 }

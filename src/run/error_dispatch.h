@@ -18,9 +18,13 @@ struct RunOver {
 };
 
 // The dispatch where the caller can go on at its next step: a missing received
-// file (53) is reported on the screen and in the activity log, and the call
-// returns; every other error stops the run as StopRun does.
-void ResumeOrStop(Run& run, const RunError& error);
+// file (53) is reported on the screen and in the activity log, a received
+// file still being written (249) in the activity log and on the standard
+// error (the error's detail and "; its ticket waits for a later run"), and
+// the call returns the reaction; for a file that changed while it was
+// checked (250) it returns kSetAsideTicket at once, and the caller sets its
+// ticket aside. Every other error stops the run as StopRun does.
+Reaction ResumeOrStop(Run& run, const RunError& error);
 // The dispatch where nothing can resume: CannotContinue with the number's
 // fatal message and the stop's cause (see StopCause), the cause as a notice,
 // then RunOver with exit status 1. An error raised during a reaction ends in
@@ -29,8 +33,8 @@ void ResumeOrStop(Run& run, const RunError& error);
 // The regular end of the ticket queue: runs FinishRun as a reaction (an error
 // in it ends in EmergencyStop), then RunOver with exit status 0, or 3 when no
 // reply packet was made. A stop signal that arrived meanwhile lets the stage
-// finish, then writes "The run was interrupted." to the standard error and
-// ends with exit status 1.
+// finish with its own status, and the standard error says "ferrow: a stop
+// signal came after the last ticket; the run completed its outputs first.".
 [[noreturn]] void FinishAndStop(Run& run);
 // The end of a run that found no ticket: closes channels 1 to 8 in order, each
 // written out, as a reaction, so that an output that cannot be written out

@@ -138,7 +138,7 @@ TEST(DispatchedRun, AFailedAllocationIsDispatchedAsOutOfMemory) {
       {"while the error-log entry is written",
        [](FaultyFileSystem& f) {
          Starve(f, Call::kOpenAt, "B.TIC");
-         Starve(f, Call::kWrite, "ferrow.err");
+         Starve(f, Call::kAppend, "ferrow.err");
        },
        false, kExitFatal,
        "ferrow: " + std::string(kUnexpected) +
@@ -202,13 +202,60 @@ TEST(DispatchedRun, AnErrorLogEntryThatCannotBeWrittenIsReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CapturedRun run(c.settings);
-    if (c.error != 0) run.faulty.FailOn(Call::kWrite, "ferrow.err", c.error);
+    if (c.error != 0) run.faulty.FailOn(Call::kAppend, "ferrow.err", c.error);
     EXPECT_EQ(run.RunIt(), kExitFatal);
     EXPECT_EQ(run.err, Rooted(c.err, run.tree));
     if (c.error == 0) {
       EXPECT_NE(run.tree.Read("FERROW/ferrow.err").find(kUnexpected),
                 std::string::npos);
     }
+  }
+}
+
+// A host call that fails stops the run with its own reason: a directory
+// that cannot be listed is no empty one ("Nothing to do!..."), and a name
+// that cannot be looked up or opened for too many open files is no missing
+// one. The tickets wait where they are.
+TEST(DispatchedRun, EveryHostErrorStopsWithItsOwnReason) {
+  struct Case {
+    const char* name;
+    Call call;
+    const char* on;
+    int error;
+    std::string notice;  // after "ferrow: "; ROOT for the tree
+    const char* message = kUnexpected;
+  };
+  const Case cases[] = {
+      {"the inbound directory cannot be listed", Call::kList, "IN", EACCES,
+       "cannot list the directory of *.tic (ROOT/IN): Permission denied"},
+      {"the listing runs out of descriptors", Call::kList, "IN", EMFILE,
+       "cannot list the directory of *.tic (ROOT/IN): Too many open files"},
+      {"the listing fails on the disk", Call::kList, "IN", EIO,
+       "cannot list the directory of *.tic (ROOT/IN): Input/output error",
+       "You should probably format the diskette."},
+      {"ferrow.cfg is found but cannot be opened", Call::kOpenAt, "ferrow.cfg",
+       EMFILE,
+       "cannot open ferrow.cfg (ROOT/FERROW/ferrow.cfg): Too many open files"},
+      {"the inbound directory cannot be held open", Call::kOpenAt, "IN", EMFILE,
+       "cannot look up ROOT/IN: Too many open files"},
+      {"a ticket's name cannot be looked up", Call::kStatAt, "A.TIC", EACCES,
+       "cannot look up ROOT/IN/A.TIC: Permission denied"},
+      {"a ticket cannot be opened", Call::kOpenAt, "A.TIC", EMFILE,
+       "cannot open A.TIC (ROOT/IN/A.TIC): Too many open files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturedRun run;
+    run.faulty.FailOn(c.call, c.on, c.error);
+    EXPECT_EQ(run.RunIt(), kExitFatal);
+    EXPECT_EQ(run.err, Rooted("ferrow: " + std::string(c.message) +
+                                  "\nferrow: Cannot continue.\nferrow: " +
+                                  c.notice + "\n",
+                              run.tree));
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.tree.Exists("IN/A.TIC"));
+    EXPECT_TRUE(run.tree.Exists("IN/FOO.ZIP"));
+    EXPECT_FALSE(run.tree.Exists("FILES/UTIL/FOO.ZIP"));
   }
 }
 

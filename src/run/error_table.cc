@@ -1,5 +1,7 @@
 #include "run/error_table.h"
 
+#include <optional>
+
 namespace ferrow {
 
 namespace {
@@ -12,46 +14,50 @@ struct ErrorEntry {
   // message takes the error's own detail, which says what was refused.
   const char* message;
   const char* afterFileName;
-  // How the run stops, and whether a caller that can resume goes on instead
-  // after the missing file is reported.
+  // How the run stops, and what a caller that can resume does instead.
   Reaction stop;
-  bool resumes;
+  std::optional<Reaction> resumed = {};
 };
 
 // Numbers not listed stop the run with kUnexpected after a key.
 constexpr ErrorEntry kErrors[] = {
-    {kFileNotFound, kUnexpected, nullptr, Reaction::kFatalStop, true},
+    {kFileNotFound, kUnexpected, nullptr, Reaction::kFatalStop,
+     Reaction::kReportMissingFile},
+    {kFileGrowing, kUnexpected, nullptr, Reaction::kFatalStop,
+     Reaction::kReportGrowingFile},
+    {kFileChanged, kUnexpected, nullptr, Reaction::kFatalStop,
+     Reaction::kSetAsideTicket},
     {kDeviceIoError, "You should probably format the diskette.", nullptr,
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kFileAlreadyExists, "The File Name ", " Already Exists",
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kBadFileName, "The drive name you specified was not correct.", nullptr,
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kDeviceUnavailable, "The drive you named is unavailable.", nullptr,
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kDiskNotReady, "The drive was not ready. Check the drive!", nullptr,
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kSettingsFileMissing, "File not found: ferrow.cfg", nullptr,
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kAreaFileMissing, "File not found: ferrow.bbs", nullptr,
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kBbsidNotSet, "BBSID is not set in ferrow.cfg.", nullptr,
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kInboundNotSet, "INBOUND is not set in ferrow.cfg.", nullptr,
-     Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
     {kReportNotSet, "REPORT is not set in ferrow.cfg.", nullptr,
-     Reaction::kFatalStop, false},
-    {kValueTooLong, nullptr, nullptr, Reaction::kFatalStop, false},
-    {kValueRefused, nullptr, nullptr, Reaction::kFatalStop, false},
-    {kNoAreaSet, "No area is set in ferrow.bbs.", nullptr, Reaction::kFatalStop,
-     false},
-    {kJournalUnusable, nullptr, nullptr, Reaction::kFatalStop, false},
+     Reaction::kFatalStop},
+    {kValueTooLong, nullptr, nullptr, Reaction::kFatalStop},
+    {kValueRefused, nullptr, nullptr, Reaction::kFatalStop},
+    {kNoAreaSet, "No area is set in ferrow.bbs.", nullptr,
+     Reaction::kFatalStop},
+    {kJournalUnusable, nullptr, nullptr, Reaction::kFatalStop},
     {kRunInterrupted, "The run was interrupted.", nullptr,
-     Reaction::kFatalStopWithoutKey, false},
+     Reaction::kFatalStopWithoutKey},
 };
 
 constexpr ErrorEntry kOtherError = {kIllegalFunctionCall, kUnexpected, nullptr,
-                                    Reaction::kFatalStop, false};
+                                    Reaction::kFatalStop};
 
 const ErrorEntry& EntryFor(ErrorNumber number) {
   for (const ErrorEntry& entry : kErrors) {
@@ -64,9 +70,7 @@ const ErrorEntry& EntryFor(ErrorNumber number) {
 
 Reaction DecideReaction(ErrorNumber number, Resume resume) {
   const ErrorEntry& entry = EntryFor(number);
-  if (resume == Resume::kYes && entry.resumes) {
-    return Reaction::kReportMissingFile;
-  }
+  if (resume == Resume::kYes && entry.resumed) return *entry.resumed;
   return entry.stop;
 }
 

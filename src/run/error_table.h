@@ -15,6 +15,12 @@ enum class Resume { kNo, kYes };
 enum class Reaction {
   // Report the missing received file and go on with the next step.
   kReportMissingFile,
+  // Report the received file still being written and go on with the next
+  // step; its ticket waits.
+  kReportGrowingFile,
+  // The caller sets its ticket aside and goes on: the received file's name
+  // held another entry when it was moved.
+  kSetAsideTicket,
   // CannotContinue with the number's fatal message, waiting for a key.
   kFatalStop,
   // The same without waiting: whoever stopped the run wants the process gone.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,7 +80,7 @@ struct TwoTicketRun {
 class FaultyRun : public testing::Test, public TwoTicketRun {};
 
 TEST_F(FaultyRun, AFullDiskUnderTheListingStopsTheRunWithTheFileKept) {
-  faulty.FailOn(Call::kWrite, "UTILS.bbs", ENOSPC);
+  faulty.FailOn(Call::kAppend, "UTILS.bbs", ENOSPC);
   EXPECT_EQ(RunIt(), kExitFatal);
   EXPECT_NE(tree.Read("FERROW/ferrow.err").find(kUnexpected),
             std::string::npos);
@@ -145,6 +146,92 @@ TEST(FaultyMove, AFailedMoveTakesTheListingLineBack) {
     t.ExpectBothTicketsWaiting();
     EXPECT_EQ(t.tree.Read("FERROW/runlater.txt"), "");
   }
+}
+
+// The received file changes between its checks and its move: one written
+// meanwhile waits for a later run, one whose name came to hold another
+// entry sets its ticket aside with that entry put back. Either way its
+// listing line is taken back, and the next ticket is placed.
+TEST(FaultyMove, AFileThatChangedSinceItsChecksIsNotPlaced) {
+  struct Case {
+    const char* name;
+    Call before;
+    const char* on;
+    std::function<void(const TempTree&)> change;
+    const char* note;
+    std::string err;  // ROOT for the tree
+    bool setAside;
+  };
+  const Case cases[] = {
+      {"written meanwhile", Call::kAppend, "UTILS.bbs",
+       [](const TempTree& tree) { tree.Write("IN/FOO.ZIP", "foo bytes+"); },
+       ": Still being written",
+       "ferrow: cannot move FOO.ZIP (ROOT/IN/FOO.ZIP) to "
+       "C:\\FILES\\UTIL\\FOO.ZIP (ROOT/FILES/UTIL/FOO.ZIP): still being "
+       "written; its ticket waits for a later run\n",
+       false},
+      {"its name taken by another entry", Call::kRenameAt, "FOO.ZIP",
+       [](const TempTree& tree) {
+         std::filesystem::rename(tree.Path("IN/FOO.ZIP"),
+                                 tree.Path("IN/KEPT.ZIP"));
+         tree.Write("IN/FOO.ZIP", "another file");
+       },
+       ": Changed while checked",
+       "ferrow: set aside C:\\IN\\A.TIC as A.bad: changed while checked "
+       "(FOO.ZIP was another entry when it was moved)\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoTicketRun t;
+    t.tree.Write("FILES/UTIL/UTILS.bbs", ListingLine("OLD.ZIP", "old"));
+    t.faulty.Before(c.before, c.on, [&] { c.change(t.tree); });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.RunIt(), kExitNoPacket);
+    std::string err = c.err;
+    for (std::size_t at; (at = err.find("ROOT")) != std::string::npos;) {
+      err.replace(at, 4, t.tree.root());
+    }
+    // Then the packer's line: the recording runner makes no packet.
+    const std::string captured = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(captured.starts_with(err)) << captured;
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"),
+              ListingLine("OLD.ZIP", "old"));
+    if (c.setAside) {
+      EXPECT_EQ(t.tree.Read("IN/FOO.ZIP"), "another file");
+      EXPECT_EQ(t.tree.Read("IN/KEPT.ZIP"), "foo bytes");
+    }
+    EXPECT_FALSE(t.tree.Exists("FILES/UTIL/FOO.ZIP"));
+    EXPECT_EQ(t.tree.Exists("IN/A.TIC"), !c.setAside);
+    EXPECT_EQ(t.tree.Exists("IN/A.bad"), c.setAside);
+    EXPECT_NE(t.tree.Read("FERROW/TICKS.LOG").find(NoteLine("FOO.ZIP", c.note)),
+              std::string::npos);
+    EXPECT_EQ(t.tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
+  }
+}
+
+// A move that fails after another program appended to the listing: the
+// run's line is not cut out from under the other program's, and the sysop
+// is told it stays.
+TEST_F(FaultyRun, ALineAnotherProgramWroteAfterStaysAndIsTold) {
+  const std::string old = ListingLine("OLD.ZIP", "old");
+  const std::string theirs = "another program's line\r\n";
+  tree.Write("FILES/UTIL/UTILS.bbs", old);
+  faulty.Before(Call::kRenameAt, "FOO.ZIP", [this, &theirs] {
+    std::ofstream(tree.Path("FILES/UTIL/UTILS.bbs"),
+                  std::ios::binary | std::ios::app)
+        << theirs;
+    std::filesystem::remove(tree.Path("IN/FOO.ZIP"));
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunIt(), kExitNoPacket);
+  EXPECT_TRUE(testing::internal::GetCapturedStderr().starts_with(
+      "ferrow: the line of FOO.ZIP stays in C:\\FILES\\UTIL\\UTILS.bbs: "
+      "another program wrote after it\n"));
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
+            old + ListingLine("FOO.ZIP", "First file") + theirs);
+  EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
+  EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
 }
 
 TEST_F(FaultyRun, AFileThatVanishesBeforeItsMoveLeavesItsTicketWaiting) {
@@ -267,7 +354,7 @@ TEST(ListingLine, IsAppendedWhateverTheListingEndsWith) {
 }
 
 TEST_F(FaultyRun, AFullDiskUnderTheActivityLogStopsAfterTheTicketInHand) {
-  faulty.FailOn(Call::kWrite, "TICKS.LOG", ENOSPC);
+  faulty.FailOn(Call::kAppend, "TICKS.LOG", ENOSPC);
   // The log is written out at the end of the first ticket: that ticket is
   // placed in full, the second one waits.
   EXPECT_EQ(RunIt(), kExitFatal);
@@ -371,14 +458,17 @@ long FewestCallsForTickets(int n) {
   return fewest;
 }
 
-TEST(TicketCalls, OneMoreTicketCostsTwelveHostCalls) {
-  // Found by name, opened, read and closed; its file found; the target's name
-  // looked for in the area's listing, in any case; its journal record
-  // written; the listing found and its line written; the file moved; the
-  // ticket deleted; the activity log written out. A walk of a path per
-  // ticket, or a listing file opened per ticket, shows here.
+TEST(TicketCalls, OneMoreTicketCostsTwentyHostCalls) {
+  // Found by name, opened by its entry and looked at, read and closed; its
+  // file found, opened by its entry and looked at; the target's name looked
+  // for in the area's listing, in any case; the journal's end found again
+  // and its record written; the listing found and its line written; the
+  // file looked at once more, moved, the moved entry looked at and the file
+  // closed; the ticket deleted; the activity log's end found again and its
+  // lines written out. A walk of a path per ticket, or a listing file
+  // opened per ticket, shows here.
   const long calls = FewestCallsForTickets(4) - FewestCallsForTickets(3);
-  EXPECT_LE(calls, 12);
+  EXPECT_LE(calls, 20);
   EXPECT_GE(calls, 8);
 }
 
@@ -404,17 +494,17 @@ TEST(FaultyReplacement, AFailedStepLeavesTheOldFileTheListingAndTheTicket) {
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kReplaceAt, ".ferrow-list-UTILS.bbs", EIO);
        }},
-      {"the file cannot be renamed over the old one", oldLine + otherLine,
+      {"the file cannot take the old one's place", oldLine + otherLine,
        [](FaultyFileSystem& f) {
-         f.FailOn(Call::kReplaceAt, "FOO.ZIP", EACCES);
+         f.FailOn(Call::kExchangeAt, "FOO.ZIP", EACCES);
        }},
-      {"the appended line's file cannot be renamed over the old one", otherLine,
+      {"the appended line's file cannot take the old one's place", otherLine,
        [](FaultyFileSystem& f) {
-         f.FailOn(Call::kReplaceAt, "FOO.ZIP", EACCES);
+         f.FailOn(Call::kExchangeAt, "FOO.ZIP", EACCES);
        }},
       {"the copy across mounts fails", oldLine + otherLine,
        [](FaultyFileSystem& f) {
-         f.FailNth(Call::kReplaceAt, 2, EXDEV);
+         f.FailOn(Call::kExchangeAt, "FOO.ZIP", EXDEV);
          f.FailOn(Call::kWrite, ".ferrow-move-FOO.ZIP", ENOSPC);
        }},
   };

@@ -1,8 +1,11 @@
 #include "run/finish_run.h"
 
+#include <optional>
+
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
+#include "outputs/packet_written.h"
 #include "outputs/reply_packet.h"
 #include "outputs/upload_message.h"
 #include "platform/terminal.h"
@@ -40,8 +43,9 @@ bool PackBuiltIn(Files& files, const Settings& settings, const Clock& clock) {
 }
 
 // Packs the message, with the configured packer or without one; deletes the
-// message only when the packer exited 0 and the reply packet is there, so
-// the message is never lost. Gives true when it was packed.
+// message only when the packer exited 0 and wrote the reply packet, so the
+// message is never lost. A packet an earlier run left is not this run's.
+// Gives true when it was packed.
 bool PackUploadMessage(Files& files, const Settings& settings,
                        CommandRunner& commands, const Clock& clock) {
   if (settings.PACKER.StartsBlank()) return PackBuiltIn(files, settings, clock);
@@ -50,14 +54,17 @@ bool PackUploadMessage(Files& files, const Settings& settings,
   const std::string command = settings.PACKER.Trimmed() + " " +
                               ShellQuote(files.HostPathOf(packet)) + " " +
                               ShellQuote(files.HostPathOf(message));
+  const std::optional<FileStatus> before = PacketNow(files, packet);
   const int status = commands.Run(command);
-  if (status == 0 && files.FileExists(packet)) {
+  if (status == 0 && PacketWritten(before, PacketNow(files, packet))) {
     files.DeleteFile(message);
     return true;
   }
   return MessageKept(
       files, settings,
       status != 0 ? "the packer exited with status " + std::to_string(status)
+      : before    ? "the packer made no reply packet (the one there is older "
+                    "than this run)"
                   : "the packer made no reply packet");
 }
 

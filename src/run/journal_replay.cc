@@ -41,6 +41,15 @@ bool CompletePlacement(Run& run, const JournalRecord& record) {
                     "; it is not announced");
     return false;
   }
+  // Opened by its entry, as a ticket's file is: what is moved is the file
+  // looked at, and a link or a file of several links is never published.
+  const EntryFile checked = files.OpenEntry(received);
+  if (!checked.file || checked.status.links > 1) {
+    Notify(run, "the journal names " + record.placedName + " (ticket " +
+                    record.ticketName + "), but " + received.name +
+                    " is no longer a file of its own; it is not announced");
+    return false;
+  }
   std::optional<TextChannel::Point> line;
   if (!ListingHoldsLineAt(files, record.target.listingName, record.tic,
                           record.listingOffset)) {
@@ -48,7 +57,7 @@ bool CompletePlacement(Run& run, const JournalRecord& record) {
                              record.tic);
   }
   try {
-    MoveReceivedFile(files, received, target);
+    MoveReceivedFile(files, received, target, checked);
   } catch (const RunError&) {
     // The record stays for the next run, which would not find this line
     // where it says.

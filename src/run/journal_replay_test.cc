@@ -141,7 +141,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
   };
   const Case cases[] = {
       {"before the first listing line",
-       Call::kWrite,
+       Call::kAppend,
        "UTILS.bbs",
        {kBoth},
        kFinishedA},
@@ -162,7 +162,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
        kFinishedA,
        true},
       {"before the second listing line",
-       Call::kWrite,
+       Call::kAppend,
        "GAMES.bbs",
        {kBoth},
        kFinishedB},

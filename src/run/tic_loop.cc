@@ -1,8 +1,10 @@
 #include "run/tic_loop.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "outputs/activity_log.h"
@@ -43,19 +45,23 @@ struct ArrivedFile {
   ReceivedFileCheck check;
 };
 
-// What an entry that is no regular file is, in the sysop's words.
+// What an entry that is no regular file is, in the sysop's words; a file
+// with more than one hard link tells how many.
 std::string EntryKind(const FileStatus& entry) {
-  if (entry.isLink) return "a symbolic link";
-  if (entry.isDirectory) return "a directory";
-  return "neither a file nor a directory";
+  if (entry.isLink) return "is a symbolic link";
+  if (entry.isDirectory) return "is a directory";
+  if (entry.isRegular) return "has " + std::to_string(entry.links) + " links";
+  return "is neither a file nor a directory";
 }
 
 // Why a ticket is set aside, for the sysop who has to mend it; old is the
-// file of its name in the area.
+// file of its name in the area, and ownFile the run's own file its file
+// name names.
 std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
-                           const ArrivedFile* arrived, const DosPath* old) {
-  const ReceivedFileCheck check =
-      arrived ? arrived->check : ReceivedFileCheck{};
+                           const ArrivedFile* arrived, const DosPath* old,
+                           std::string_view ownFile) {
+  const ReceivedFileCheck none;
+  const ReceivedFileCheck& check = arrived ? arrived->check : none;
   switch (problem) {
     case TicketProblem::kUnknownArea:
       if (tic.areaValue.empty()) return "no area tag";
@@ -73,10 +79,14 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
       if (IsTicketName(tic.fileName.Trimmed())) {
         return "bad file name " + tic.fileValue + " (a ticket's name)";
       }
+      if (!ownFile.empty()) {
+        return "bad file name " + tic.fileValue + " (" + std::string(ownFile) +
+               ")";
+      }
       return "bad file name " + tic.fileValue;
     case TicketProblem::kNotRegularFile:
-      return "not a regular file (" + arrived->path.name + " is " +
-             EntryKind(arrived->path.entry) + ")";
+      return "not a regular file (" + arrived->path.name + " " +
+             EntryKind(check.file.status) + ")";
     case TicketProblem::kBadSize:
       return "bad size (ticket " + std::to_string(tic.sizeClaim.value_or(0)) +
              " bytes, file " + std::to_string(check.size) + " bytes)";
@@ -90,6 +100,9 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
       return "duplicate of " + old->name + " (the same size and CRC)";
     case TicketProblem::kExistsInArea:
       return old->name + " exists already";
+    case TicketProblem::kChangedWhileChecked:
+      return "changed while checked (" + arrived->path.name +
+             " was another entry when it was moved)";
     case TicketProblem::kNone:
       break;
   }
@@ -102,7 +115,8 @@ std::string SetAsideReason(const TicRecord& tic, TicketProblem problem,
 // activity log and the standard error say why.
 void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
                        const ArrivedFile* arrived = nullptr,
-                       const DosPath* old = nullptr) {
+                       const DosPath* old = nullptr,
+                       std::string_view ownFile = {}) {
   const std::string badName = SetAsideTicket(run.files, ticket);
   ++run.state.setAsideCount;
   TextChannel& log = run.channels.At(kActivityLogChannel);
@@ -128,12 +142,62 @@ void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
     case TicketProblem::kExistsInArea:
       WriteExistsInAreaLine(log, run.tic);
       break;
+    case TicketProblem::kChangedWhileChecked:
+      WriteChangedWhileCheckedLine(log, run.tic);
+      break;
     case TicketProblem::kNone:
       break;
   }
   Notify(run, "set aside " + TicketPath(run.files, ticket.finalPart) + " as " +
                   badName + ": " +
-                  SetAsideReason(run.tic, problem, arrived, old));
+                  SetAsideReason(run.tic, problem, arrived, old, ownFile));
+}
+
+// The run's own file that the ticket's file name names, in words: a file
+// the run writes (an output in the inbound directory), a set-aside ticket's
+// name, or the area's own listing; empty when it names none.
+std::string_view OwnFileNamed(Run& run, int slot, const DosPath& received) {
+  if (run.channels.HoldsFile(received.hostPath)) return "a file the run writes";
+  if (IsSetAsideName(run.tic.fileName.Trimmed())) {
+    return "a set-aside ticket's name";
+  }
+  if (NamesTheListing(run.areas.slots[slot - 1], run.tic.fileName)) {
+    return "the area's listing";
+  }
+  return {};
+}
+
+// Opens the ticket on channel 1 by its entry. A ticket that has become
+// anything but a regular file since it was listed (a link, a pipe) is no
+// ticket: false, and it is left as it is.
+bool OpenTicket(Run& run, const DosPath& ticket) {
+  EntryFile entry = run.files.OpenEntry(ticket);
+  if (!entry.file) return false;
+  run.channels.Adopt(
+      std::make_unique<TextChannel>(ChannelKind::kInput, std::move(entry.file)),
+      kConfigChannel);
+  return true;
+}
+
+// Takes the ticket's line back out of its listing after a failed move;
+// a line another program wrote after stays, and the sysop is told.
+void TakeBackLine(Run& run, const TextChannel::Point& before) {
+  if (!TakeBackListingLine(run.channels, before)) {
+    Notify(run, "the line of " + run.tic.fileName.Trimmed() + " stays in " +
+                    run.target.listingName +
+                    ": another program wrote after it");
+  }
+}
+
+// The dispatch of a failed move: a file whose name held another entry when
+// it was moved sets its ticket aside; one that vanished, or is still being
+// written, is reported and its ticket waits; anything else stops the run.
+void ResumeAfterMove(Run& run, const RunError& error, const DosPath& ticket,
+                     const ArrivedFile& arrived) {
+  if (ResumeOrStop(run, error) == Reaction::kSetAsideTicket) {
+    SetAsideTicketFor(run, ticket, TicketProblem::kChangedWhileChecked,
+                      &arrived);
+  }
 }
 
 // Checks the received file against the ticket's claims: when it is not
@@ -141,9 +205,8 @@ void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
 // run.
 std::optional<ArrivedFile> CheckArrivedFile(Run& run, DosPath received) {
   try {
-    const ReceivedFileCheck check =
-        CheckReceivedFile(run.files, received, run.tic);
-    return ArrivedFile{std::move(received), check};
+    ReceivedFileCheck check = CheckReceivedFile(run.files, received, run.tic);
+    return ArrivedFile{std::move(received), std::move(check)};
   } catch (const RunError& error) {
     ResumeOrStop(run, error);
     return std::nullopt;
@@ -158,26 +221,27 @@ void RouteTicket(Run& run, int slot) {
 }
 
 // The journal's record first, then the listing line, each on the disk, then
-// the move: a run stopped anywhere after the record is finished by the next
-// one from it, which finds the line where the record says or writes it, and
-// a placed file is never without its line. A failing move takes the line
-// and the record back out. Returns whether the file was placed; a file that
-// vanished since it was checked is reported, and its ticket waits for a
-// later run.
+// the move of the file as it was checked: a run stopped anywhere after the
+// record is finished by the next one from it, which finds the line where
+// the record says or writes it, and a placed file is never without its
+// line. A failing move takes the line and the record back out. Returns
+// whether the file was placed; a file that vanished since it was checked is
+// reported, and its ticket waits for a later run, as does one still being
+// written; one whose name held another entry sets its ticket aside.
 bool PlaceReceivedFile(Run& run, const DosPath& ticket, int slot,
-                       const DosPath& received, const DosPath& target) {
+                       const ArrivedFile& arrived, const DosPath& target) {
   TextChannel& listing = run.listings.Open(run.target.listingName);
   const TextChannel::Point record =
       run.journal.Append({ticket.finalPart, slot, target.name,
                           listing.position(), run.target, run.tic});
   const TextChannel::Point line = AppendListingLine(listing, run.tic);
   try {
-    MoveReceivedFile(run.files, received, target);
+    MoveReceivedFile(run.files, arrived.path, target, arrived.check.file);
   } catch (const RunError& error) {
-    TakeBackListingLine(run.channels, line);
+    TakeBackLine(run, line);
     run.listings.Close();
     run.journal.TakeBack(record);
-    ResumeOrStop(run, error);
+    ResumeAfterMove(run, error, ticket, arrived);
     return false;
   }
   run.listings.Close();
@@ -191,8 +255,9 @@ bool SameSizeAndCrc(Files& files, const ArrivedFile& arrived,
   if (!old.entry.isRegular || old.entry.size != arrived.check.size) {
     return false;
   }
-  const std::uint32_t crc =
-      arrived.check.crc ? *arrived.check.crc : FileCrc(files, arrived.path);
+  const std::uint32_t crc = arrived.check.crc
+                                ? *arrived.check.crc
+                                : FileCrc(*arrived.check.file.file);
   return FileCrc(files, old) == crc;
 }
 
@@ -202,7 +267,8 @@ bool SameSizeAndCrc(Files& files, const ArrivedFile& arrived,
 // is renamed over the old one. A failing step puts the listing back, so the
 // old file and the old listing stay as they were and the ticket waits.
 // Returns whether the file was placed.
-bool ReplaceOldFile(Run& run, const DosPath& received, const DosPath& old) {
+bool ReplaceOldFile(Run& run, const DosPath& ticket, const ArrivedFile& arrived,
+                    const DosPath& old) {
   std::optional<ListingRewrite> rewrite;
   std::optional<TextChannel::Point> appended;
   try {
@@ -214,19 +280,20 @@ bool ReplaceOldFile(Run& run, const DosPath& received, const DosPath& old) {
                                    run.tic);
     }
     try {
-      run.files.ReplaceFile(received, old, run.tic.fileName.Trimmed());
+      run.files.ReplaceFile(arrived.path, old, run.tic.fileName.Trimmed(),
+                            &arrived.check.file);
     } catch (const RunError&) {
       if (rewrite) {
         RestoreListing(run.files, *rewrite);
       } else {
-        TakeBackListingLine(run.channels, *appended);
+        TakeBackLine(run, *appended);
       }
       throw;
     }
   } catch (const RunError& error) {
     if (rewrite) DiscardListingFiles(run.files, *rewrite);
     run.listings.Close();
-    ResumeOrStop(run, error);
+    ResumeAfterMove(run, error, ticket, arrived);
     return false;
   }
   if (rewrite) DiscardListingFiles(run.files, *rewrite);
@@ -266,7 +333,7 @@ void ActOnTakenName(Run& run, const DosPath& ticket, int slot,
   }
   run.files.CheckDeletable(ticket);
   RouteTicket(run, slot);
-  if (!ReplaceOldFile(run, arrived.path, old)) return;
+  if (!ReplaceOldFile(run, ticket, arrived, old)) return;
   // The record comes once the file has taken its place, so that a stopped
   // run's next one finishes the ticket from it; the listing has its line,
   // which the record's offset is then never asked for.
@@ -297,7 +364,7 @@ bool FinishFromJournal(Run& run, const DosPath& ticket) {
 // deleted only once its file is placed and every output names it.
 void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   Channels& channels = run.channels;
-  channels.Open(ticket, kConfigChannel, ChannelKind::kInput);
+  if (!OpenTicket(run, ticket)) return;
   run.progress.ShowTicName(ticket.finalPart);
   ReadTicket(channels, run.tic);
   if (FinishFromJournal(run, ticket)) return;
@@ -310,6 +377,12 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
     return;
   }
   DosPath received = FindReceivedFile(run.files, run.tic.fileName);
+  if (const std::string_view own = OwnFileNamed(run, slot, received);
+      !own.empty()) {
+    SetAsideTicketFor(run, ticket, TicketProblem::kBadFileName, nullptr,
+                      nullptr, own);
+    return;
+  }
   // Its file was taken by an earlier ticket: it is announced once.
   if (!received.exists && run.placed.HasFile(run.tic.fileName)) {
     SetAsideTicketFor(run, ticket, TicketProblem::kDuplicate);
@@ -332,7 +405,7 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   // anything of it is placed.
   run.files.CheckDeletable(ticket);
   RouteTicket(run, slot);
-  if (!PlaceReceivedFile(run, ticket, slot, arrived->path, target)) return;
+  if (!PlaceReceivedFile(run, ticket, slot, *arrived, target)) return;
   AnnounceAndDelete(run, ticket, slot, queued);
 }
 

@@ -107,33 +107,42 @@ int FaultyFileSystem::Read(int descriptor, char* bytes, std::size_t size,
   return base_.Read(descriptor, bytes, size, got);
 }
 
-int FaultyFileSystem::Write(int descriptor, const char* bytes, std::size_t size,
-                            std::size_t& put) {
-  if (int error = Enter(Call::kWrite, NameOf(descriptor))) return error;
+template <typename Step>
+int FaultyFileSystem::WithinRoom(int descriptor, std::size_t size,
+                                 std::size_t& put, Step write) {
   Room* room = RoomOf(descriptor);
-  if (room == nullptr) return base_.Write(descriptor, bytes, size, put);
+  if (room == nullptr) return write(size);
   if (room->bytes == 0) return room->error;
   const std::size_t fits =
       static_cast<std::size_t>(std::min<std::uint64_t>(size, room->bytes));
-  const int error = base_.Write(descriptor, bytes, fits, put);
+  const int error = write(fits);
   if (error == 0) room->bytes -= put;
   return error;
+}
+
+int FaultyFileSystem::Write(int descriptor, const char* bytes, std::size_t size,
+                            std::size_t& put) {
+  if (int error = Enter(Call::kWrite, NameOf(descriptor))) return error;
+  return WithinRoom(descriptor, size, put, [&](std::size_t fits) {
+    return base_.Write(descriptor, bytes, fits, put);
+  });
 }
 
 int FaultyFileSystem::WriteAt(int descriptor, std::uint64_t offset,
                               const char* bytes, std::size_t size,
                               std::size_t& put) {
   if (int error = Enter(Call::kWriteAt, NameOf(descriptor))) return error;
-  Room* room = RoomOf(descriptor);
-  if (room == nullptr) {
-    return base_.WriteAt(descriptor, offset, bytes, size, put);
-  }
-  if (room->bytes == 0) return room->error;
-  const std::size_t fits =
-      static_cast<std::size_t>(std::min<std::uint64_t>(size, room->bytes));
-  const int error = base_.WriteAt(descriptor, offset, bytes, fits, put);
-  if (error == 0) room->bytes -= put;
-  return error;
+  return WithinRoom(descriptor, size, put, [&](std::size_t fits) {
+    return base_.WriteAt(descriptor, offset, bytes, fits, put);
+  });
+}
+
+int FaultyFileSystem::Append(int descriptor, const char* bytes,
+                             std::size_t size, std::size_t& put) {
+  if (int error = Enter(Call::kAppend, NameOf(descriptor))) return error;
+  return WithinRoom(descriptor, size, put, [&](std::size_t fits) {
+    return base_.Append(descriptor, bytes, fits, put);
+  });
 }
 
 int FaultyFileSystem::Seek(int descriptor, std::uint64_t offset) {
@@ -173,6 +182,12 @@ int FaultyFileSystem::ReplaceAt(int fromDirectory, const std::string& from,
                                 int toDirectory, const std::string& to) {
   if (int error = Enter(Call::kReplaceAt, from, to)) return error;
   return base_.ReplaceAt(fromDirectory, from, toDirectory, to);
+}
+
+int FaultyFileSystem::ExchangeAt(int fromDirectory, const std::string& from,
+                                 int toDirectory, const std::string& to) {
+  if (int error = Enter(Call::kExchangeAt, from, to)) return error;
+  return base_.ExchangeAt(fromDirectory, from, toDirectory, to);
 }
 
 int FaultyFileSystem::List(int directory, const EntryVisitor& each) {

@@ -36,8 +36,10 @@ class FaultyFileSystem : public FileSystem {
     kChangeWorkingDirectory,
     kCanEnter,
     kTruncate,
+    kAppend,
+    kExchangeAt,
   };
-  static constexpr int kCalls = static_cast<int>(Call::kTruncate) + 1;
+  static constexpr int kCalls = static_cast<int>(Call::kExchangeAt) + 1;
 
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
@@ -75,6 +77,8 @@ class FaultyFileSystem : public FileSystem {
             std::size_t& put) override;
   int WriteAt(int descriptor, std::uint64_t offset, const char* bytes,
               std::size_t size, std::size_t& put) override;
+  int Append(int descriptor, const char* bytes, std::size_t size,
+             std::size_t& put) override;
   int Seek(int descriptor, std::uint64_t offset) override;
   int Sync(int descriptor) override;
   int SyncDirectory(int directory) override;
@@ -86,6 +90,8 @@ class FaultyFileSystem : public FileSystem {
                const std::string& to) override;
   int ReplaceAt(int fromDirectory, const std::string& from, int toDirectory,
                 const std::string& to) override;
+  int ExchangeAt(int fromDirectory, const std::string& from, int toDirectory,
+                 const std::string& to) override;
   int List(int directory, const EntryVisitor& each) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;
@@ -106,6 +112,10 @@ class FaultyFileSystem : public FileSystem {
   };
   // The room left for writes to the file open as descriptor, or null.
   Room* RoomOf(int descriptor);
+  // Runs a write of the file open as descriptor within its room, if any.
+  template <typename Step>
+  int WithinRoom(int descriptor, std::size_t size, std::size_t& put,
+                 Step write);
   // Counts the call and gives the errno it is to fail with, or 0.
   int Enter(Call call, const std::string& name,
             const std::string& otherName = "");

@@ -48,6 +48,17 @@ FerrowResult RunFerrowWith(const TempTree& tree,
   if (!options.fakeTime.empty()) {
     command += "faketime -f " + ShellQuote(options.fakeTime) + " ";
   }
+  // Right before the program, so that the limit ends the program itself
+  // (faketime runs it as a child of its own).
+  if (options.timeLimit > 0) {
+    command += "timeout -k 5 " + std::to_string(options.timeLimit) + " ";
+  }
+  // Set right before the program starts, so that the shell keeps the
+  // descriptors its redirections need.
+  if (options.openFiles > 0) {
+    const std::string limit = std::to_string(options.openFiles);
+    command += "prlimit --nofile=" + limit + ":" + limit + " ";
+  }
   command += ShellQuote(FERROW_BINARY);
   for (const std::string& argument : arguments) {
     command += " " + ShellQuote(argument);

@@ -27,6 +27,12 @@ struct FerrowOptions {
   // A file the standard output goes to instead of being kept, such as
   // /dev/full; empty keeps it in FerrowResult::out.
   std::string outputTo;
+  // The most seconds the run may take before it is killed (its status is
+  // then 124 or 137); 0 for no limit.
+  int timeLimit = 0;
+  // The most descriptors the run may have open (RLIMIT_NOFILE, set by
+  // prlimit); 0 for the inherited limit.
+  int openFiles = 0;
 };
 
 // options.startDirectory "" starts in the tree's root.

@@ -30,6 +30,10 @@ class MemoryFile : public HostFile {
     position_ += bytes.size();
   }
   void SeekWrite(std::uint64_t offset) override { position_ = offset; }
+  void Append(std::string_view bytes, std::size_t& put) override {
+    WriteAt(bytes_.size(), bytes);
+    put = bytes.size();
+  }
   void WriteAt(std::uint64_t offset, std::string_view bytes) override {
     const std::size_t at = static_cast<std::size_t>(offset);
     if (bytes_.size() < at + bytes.size()) bytes_.resize(at + bytes.size());
@@ -37,6 +41,13 @@ class MemoryFile : public HostFile {
   }
   void Truncate(std::uint64_t length) override {
     bytes_.resize(static_cast<std::size_t>(length));
+  }
+  FileStatus Status() override {
+    FileStatus status;
+    status.isRegular = true;
+    status.size = bytes_.size();
+    status.links = 1;
+    return status;
   }
   void Sync() override {}
   void Close() override {}

@@ -36,6 +36,8 @@ constexpr MessageEntry kMessages[] = {
     {kNoAreaSet, "No area set"},
     {kValueRefused, "Value refused"},
     {kJournalUnusable, "Run journal unusable"},
+    {kFileGrowing, "File still being written"},
+    {kFileChanged, "File changed while checked"},
 };
 
 // The base name of a source file, so that the place does not depend on the

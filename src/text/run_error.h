@@ -46,6 +46,11 @@ enum ErrorNumber : int {
   kValueRefused = 247,
   // A run journal that cannot be used; the detail says why and what to do.
   kJournalUnusable = 248,
+  // A received file that changed while it was checked or moved: still being
+  // written (its size or date moved), or its name no longer holding it. The
+  // detail names the file; the ticket waits, or is set aside.
+  kFileGrowing = 249,
+  kFileChanged = 250,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };

@@ -42,6 +42,10 @@ TEST(StandardMessage, GivesTheMessageOfEveryNumber) {
       {76, "Path not found"},
       {245, "Value too long"},
       {246, "No area set"},
+      {247, "Value refused"},
+      {248, "Run journal unusable"},
+      {249, "File still being written"},
+      {250, "File changed while checked"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);

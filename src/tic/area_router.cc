@@ -74,6 +74,11 @@ RouteTarget RouteTo(const AreaSlot& slot) {
   return target;
 }
 
+bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName) {
+  return UpperCase(TargetName(slot, fileName)) ==
+         UpperCase(RouteTo(slot).listingName);
+}
+
 bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot) {
   const std::string replace = slot.replace.Trimmed();
   if (replace == "Y" || replace == "y") return true;

@@ -26,6 +26,8 @@ enum class TicketProblem {
   // The area holds the name already: the same bytes, or others.
   kDuplicate,
   kExistsInArea,
+  // The received file's name held another entry when the file was moved.
+  kChangedWhileChecked,
 };
 
 // The first slot (1 to 5) without an Echo whose tag equals the area tag,
@@ -51,6 +53,9 @@ std::string TargetName(const AreaSlot& slot, const FixedField& fileName);
 // The slot's values for the outputs, with its listing name: the path
 // trimmed, the tag trimmed and ".bbs".
 RouteTarget RouteTo(const AreaSlot& slot);
+// True when the file would be placed under the name of the slot's own
+// listing, in any case.
+bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName);
 
 // True when a file sent again under a name the slot's directory holds takes
 // the old file's place: the ticket's Replaces pattern (DOS wildcards, any

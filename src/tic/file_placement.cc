@@ -14,6 +14,13 @@ namespace {
 
 // The numbered names a set-aside ticket may take after its .bad name.
 constexpr int kSetAsideNumbers = 99;
+// A set-aside ticket's extension: .bad, then .b01 to .b99.
+std::string SetAsideExtension(int number) {
+  if (number == 0) return ".bad";
+  return ".b" + std::string(1, static_cast<char>('0' + number / 10)) +
+         static_cast<char>('0' + number % 10);
+}
+
 // A listing is read this much at a time while it is rewritten.
 constexpr std::size_t kListingChunk = 64 * 1024;
 // Its end of text is looked for this far back, as an append does.
@@ -188,8 +195,8 @@ void DiscardListingFiles(Files& files, const ListingRewrite& rewrite) {
   }
 }
 
-void TakeBackListingLine(Channels& channels, const TextChannel::Point& before) {
-  channels.At(kListingChannel).GoBackTo(before);
+bool TakeBackListingLine(Channels& channels, const TextChannel::Point& before) {
+  return channels.At(kListingChannel).GoBackTo(before);
 }
 
 bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
@@ -204,8 +211,8 @@ bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
 }
 
 void MoveReceivedFile(Files& files, const DosPath& received,
-                      const DosPath& target) {
-  files.RenameFile(received, target);
+                      const DosPath& target, const EntryFile& checked) {
+  files.RenameFile(received, target, &checked);
 }
 
 std::string SetAsideTicket(Files& files, const DosPath& ticket) {
@@ -214,13 +221,8 @@ std::string SetAsideTicket(Files& files, const DosPath& ticket) {
   const std::string stem =
       dot == std::string::npos ? name : name.substr(0, dot);
   for (int number = 0; number <= kSetAsideNumbers; ++number) {
-    const std::string extension =
-        number == 0
-            ? ".bad"
-            : ".b" + std::string(1, static_cast<char>('0' + number / 10)) +
-                  static_cast<char>('0' + number % 10);
     const DosPath candidate =
-        files.Resolve(stem + extension, NameUse::kNewFile);
+        files.Resolve(stem + SetAsideExtension(number), NameUse::kNewFile);
     // Any entry of the name, in any case, keeps it: an older set-aside
     // ticket, another ticket's received file, a directory, a link.
     if (candidate.exists) continue;
@@ -229,8 +231,19 @@ std::string SetAsideTicket(Files& files, const DosPath& ticket) {
   }
   throw RunError(kTooManyFiles)
       .With("cannot set aside " + NamedPath(ticket.name, ticket.hostPath) +
-            ": " + stem + ".bad and " + stem + ".b01 to " + stem +
-            ".b99 are all taken");
+            ": " + stem + SetAsideExtension(0) + " and " + stem +
+            SetAsideExtension(1) + " to " + stem +
+            SetAsideExtension(kSetAsideNumbers) + " are all taken");
+}
+
+bool IsSetAsideName(std::string_view name) {
+  const std::string_view::size_type dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string extension = UpperCase(name.substr(dot));
+  for (int number = 0; number <= kSetAsideNumbers; ++number) {
+    if (extension == UpperCase(SetAsideExtension(number))) return true;
+  }
+  return false;
 }
 
 }  // namespace ferrow

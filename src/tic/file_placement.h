@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "channels/channels.h"
 #include "platform/files.h"
@@ -28,9 +29,10 @@ TextChannel::Point AppendListingLine(TextChannel& listing,
 bool ListingHoldsLineAt(Files& files, const std::string& listingName,
                         const TicRecord& tic, std::uint64_t offset);
 // Takes an appended line back out of the listing open on channel 2, leaving
-// the listing at the length it had before. Raises the errors of
-// TextChannel::GoBackTo.
-void TakeBackListingLine(Channels& channels, const TextChannel::Point& before);
+// the listing at the length it had before; gives false, and leaves the line,
+// when another program wrote after it (see TextChannel::GoBackTo). Raises
+// the errors of TextChannel::GoBackTo.
+bool TakeBackListingLine(Channels& channels, const TextChannel::Point& before);
 // A listing rewritten for a file that replaces an older one of its name: the
 // listing, and beside it under hidden names the listing as it is to become
 // and a copy of it as it was.
@@ -63,11 +65,12 @@ void DiscardListingFiles(Files& files, const ListingRewrite& rewrite);
 // True when two existing files hold the same bytes; read a piece at a time.
 // Raises the errors of opening and reading.
 bool SameBytes(Files& files, const DosPath& one, const DosPath& other);
-// Moves the received file into the target's directory under the ticket's
-// spelling of its name. Raises 53 when it has gone, 58 when the target
-// exists, 74, 76.
+// Moves the received file, as it was checked, into the target's directory
+// under the ticket's spelling of its name (see Files::RenameFile). Raises 53
+// when it has gone, 58 when the target exists, 74, 76, 249 when it is still
+// being written, 250 when its name held another entry.
 void MoveReceivedFile(Files& files, const DosPath& received,
-                      const DosPath& target);
+                      const DosPath& target, const EntryFile& checked);
 // Renames the ticket in its directory to its stem (as the directory holds
 // it) with the extension .bad, so that it is kept but not taken again; when
 // any entry holds that name in any case, to the first free of .b01 to .b99,
@@ -75,5 +78,8 @@ void MoveReceivedFile(Files& files, const DosPath& received,
 // detail when every one is taken, leaving the ticket unchanged, and the
 // errors of renaming.
 std::string SetAsideTicket(Files& files, const DosPath& ticket);
+// True when the name is one a set-aside ticket takes: its extension .bad, or
+// .b01 to .b99, in any case.
+bool IsSetAsideName(std::string_view name);
 
 }  // namespace ferrow

@@ -6,31 +6,37 @@
 #include <span>
 #include <string_view>
 
+#include "platform/host_error.h"
 #include "text/crc32.h"
 #include "text/run_error.h"
 
 namespace ferrow {
 
-std::uint32_t FileCrc(Files& files, const DosPath& file) {
-  std::unique_ptr<HostFile> host = files.Open(file, HostFileMode::kInput);
+std::uint32_t FileCrc(HostFile& file) {
   // One buffer for every read, left uncleared: a file smaller than a chunk
   // gets one byte more than its size, so that one read finds its end.
   const std::size_t size = static_cast<std::size_t>(
-      std::min<std::uint64_t>(host->Size() + 1, kCrcChunk));
+      std::min<std::uint64_t>(file.Size() + 1, kCrcChunk));
   const std::unique_ptr<char[]> buffer =
       std::make_unique_for_overwrite<char[]>(size);
   const std::span<char> into(buffer.get(), size);
   Crc32 crc;
   std::uint64_t offset = 0;
   for (;;) {
-    const std::size_t got = host->ReadAt(offset, into);
+    const std::size_t got = file.ReadAt(offset, into);
     crc.Add(std::string_view(buffer.get(), got));
     offset += got;
     // A read gives fewer bytes than asked only at the end of the file.
     if (got < size) break;
   }
-  host->Close();
   return crc.Value();
+}
+
+std::uint32_t FileCrc(Files& files, const DosPath& file) {
+  std::unique_ptr<HostFile> host = files.Open(file, HostFileMode::kInput);
+  const std::uint32_t crc = FileCrc(*host);
+  host->Close();
+  return crc;
 }
 
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
@@ -38,19 +44,30 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
   if (!received.exists) throw RunError(kFileNotFound);
   ReceivedFileCheck check;
   // The entry itself counts: a link is never published, whatever it leads
-  // to, and nothing but a regular file is read for its CRC.
-  if (!received.entry.isRegular) {
+  // to, and nothing but a regular file is read for its CRC. A second link
+  // to a file may be someone's way to a file they could not read.
+  check.file = files.OpenEntry(received);
+  if (!check.file.file || check.file.status.links > 1) {
     check.problem = TicketProblem::kNotRegularFile;
     return check;
   }
-  check.size = received.entry.size;
+  HostFile& file = *check.file.file;
+  check.size = check.file.status.size;
   if (tic.sizeClaim && *tic.sizeClaim != check.size) {
     check.problem = TicketProblem::kBadSize;
+  } else if (tic.crcClaim) {
+    check.crc = FileCrc(file);
+    if (*check.crc != *tic.crcClaim) check.problem = TicketProblem::kBadCrc;
+  } else {
     return check;
   }
-  if (tic.crcClaim) {
-    check.crc = FileCrc(files, received);
-    if (*check.crc != *tic.crcClaim) check.problem = TicketProblem::kBadCrc;
+  // A file still being written is neither set aside for what it is so far
+  // nor moved: its ticket waits.
+  if (!Unchanged(check.file.status, file.Status())) {
+    throw RunError(kFileGrowing)
+        .With(FailureDetail("check",
+                            NamedPath(received.name, received.hostPath),
+                            kStillBeingWritten));
   }
   return check;
 }

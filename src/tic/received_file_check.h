@@ -1,11 +1,13 @@
 // Checking a received file against what its ticket claims: its size and its
-// CRC-32.
+// CRC-32, taken from the file opened once by its entry, which is then the
+// file that is moved.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "platform/entry_file.h"
 #include "platform/files.h"
 #include "tic/area_router.h"
 #include "tic/tic_record.h"
@@ -18,24 +20,33 @@ constexpr std::size_t kCrcChunk = 64 * 1024;
 struct ReceivedFileCheck {
   // kNone, kNotRegularFile, kBadSize or kBadCrc.
   TicketProblem problem = TicketProblem::kNone;
+  // The received file opened by its entry (its file null when the entry is
+  // no regular file), and its status from the open file.
+  EntryFile file;
   // The file's length in bytes, and its CRC-32 when the file was read.
   std::uint64_t size = 0;
   std::optional<std::uint32_t> crc;
 };
 
-// The CRC-32 of a resolved file, read once from its start to its end in
-// pieces of at most kCrcChunk bytes. Raises the errors of Files::Open (53,
-// 75, ...) and of reading.
+// The CRC-32 of an open file, read once from its start to its end in pieces
+// of at most kCrcChunk bytes. Raises the errors of reading.
+std::uint32_t FileCrc(HostFile& file);
+// The same for a resolved file, opened for it. Raises the errors of
+// Files::Open (53, 75, ...) and of reading.
 std::uint32_t FileCrc(Files& files, const DosPath& file);
 
 // Checks the received file: first that it is there (53 when it is not),
-// then that its entry is a regular file itself
-// (kNotRegularFile for a symbolic link, a dangling one included, a
-// directory or anything else), then its size as the resolved name found it
-// against the ticket's claim (kBadSize), then, only when the ticket claims a
-// CRC and the size agrees, the CRC read from the file (kBadCrc). A ticket
-// without claims passes without the file being opened. Raises 53 and the
-// errors of FileCrc.
+// then opens it once by its entry (Files::OpenEntry), never following a
+// link or waiting on a pipe; an entry that is no regular file itself (a
+// symbolic link, a dangling one included, a directory, a pipe or anything
+// else) or a file with more than one hard link is kNotRegularFile. Then its
+// size from the open file against the ticket's claim (kBadSize), then, only
+// when the ticket claims a CRC and the size agrees, the CRC read from it
+// (kBadCrc). A file that was read, or that disagrees, is looked at once more
+// at the end: when its size or date has moved it is still being written,
+// and 249 is raised with the detail "cannot check <name> (<host path>):
+// still being written" (a file that passes unread is looked at again right
+// before its move). Raises 53, 249 and the errors of opening and reading.
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
                                     const TicRecord& tic);
 

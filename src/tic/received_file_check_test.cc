@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -102,9 +103,13 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
     if (c.read) {
       EXPECT_EQ(*check.crc, Crc32Of(c.bytes));
     }
-    EXPECT_EQ(recorder_.Count(Call::kOpenAt), c.read ? 1 : 0);
+    // Opened once by its entry, whatever the ticket claims, and held open
+    // for the move; read only for a CRC.
+    EXPECT_EQ(recorder_.Count(Call::kOpenAt), 1);
     EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0, c.read);
-    EXPECT_EQ(recorder_.Count(Call::kClose), c.read ? 1 : 0);
+    EXPECT_EQ(recorder_.Count(Call::kClose), 0);
+    ASSERT_TRUE(check.file.file);
+    EXPECT_EQ(check.file.status.size, c.bytes.size());
   }
 }
 
@@ -119,19 +124,27 @@ TEST_F(ReceivedFileCheckTest, OnlyARegularFileThatIsThereIsCheckedFurther) {
   fs::create_symlink("NOWHERE.ZIP", tree_.Path("DANGLING.ZIP"));
   fs::create_directory_symlink("DIR.ZIP", tree_.Path("DIRLINK.ZIP"));
   MakeNamedPipe(tree_.Path("FIFO.ZIP"));
+  tree_.Write("LINKED.ZIP", "foo");
+  fs::create_hard_link(tree_.Path("LINKED.ZIP"), tree_.Path("SECOND.DAT"));
   struct Case {
     const char* name;
     std::string file;
     TicketProblem expected;
+    bool opened;
   };
   const Case cases[] = {
-      {"nothing of that name", "LATE.ZIP", TicketProblem::kNone},
-      {"regular file", "REAL.ZIP", TicketProblem::kNone},
-      {"link to a regular file", "LINK.ZIP", TicketProblem::kNotRegularFile},
-      {"dangling link", "DANGLING.ZIP", TicketProblem::kNotRegularFile},
-      {"directory", "DIR.ZIP", TicketProblem::kNotRegularFile},
-      {"link to a directory", "DIRLINK.ZIP", TicketProblem::kNotRegularFile},
-      {"named pipe", "FIFO.ZIP", TicketProblem::kNotRegularFile},
+      {"nothing of that name", "LATE.ZIP", TicketProblem::kNone, false},
+      {"regular file", "REAL.ZIP", TicketProblem::kNone, true},
+      {"link to a regular file", "LINK.ZIP", TicketProblem::kNotRegularFile,
+       false},
+      {"dangling link", "DANGLING.ZIP", TicketProblem::kNotRegularFile, false},
+      {"directory", "DIR.ZIP", TicketProblem::kNotRegularFile, false},
+      {"link to a directory", "DIRLINK.ZIP", TicketProblem::kNotRegularFile,
+       false},
+      {"named pipe", "FIFO.ZIP", TicketProblem::kNotRegularFile, false},
+      // A second name may be someone's way to a file they could not read.
+      {"regular file with a second hard link", "LINKED.ZIP",
+       TicketProblem::kNotRegularFile, true},
   };
   files_.MapDrives();
   for (const Case& c : cases) {
@@ -149,9 +162,76 @@ TEST_F(ReceivedFileCheckTest, OnlyARegularFileThatIsThereIsCheckedFurther) {
     }
     const ReceivedFileCheck check = CheckReceivedFile(files_, received, claims);
     EXPECT_EQ(check.problem, c.expected);
-    EXPECT_EQ(recorder_.Count(Call::kOpenAt),
-              c.expected == TicketProblem::kNone ? 1 : 0);
+    EXPECT_EQ(recorder_.Count(Call::kOpenAt), c.opened ? 1 : 0);
+    // Nothing but a regular file of one link is read.
+    EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0,
+              c.expected == TicketProblem::kNone);
   }
+}
+
+// The entry is opened once, and what is checked is what that open found:
+// an entry swapped for a link or a pipe after its name was resolved is no
+// regular file, and nothing waits on the pipe.
+TEST_F(ReceivedFileCheckTest, AnEntrySwappedAfterItWasFoundIsWhatTheOpenFinds) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const TempTree&)> swap;
+    bool link;
+  };
+  const Case cases[] = {
+      {"a symbolic link",
+       [](const TempTree& tree) {
+         tree.Write("SECRET", "foo");
+         fs::create_symlink(tree.Path("SECRET"), tree.Path("FOO.ZIP"));
+       },
+       true},
+      {"a named pipe",
+       [](const TempTree& tree) { MakeNamedPipe(tree.Path("FOO.ZIP")); },
+       false},
+  };
+  files_.MapDrives();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree_.Write("FOO.ZIP", "foo");
+    const DosPath received = Received("FOO.ZIP");
+    fs::remove(tree_.Path("FOO.ZIP"));
+    c.swap(tree_);
+    const ReceivedFileCheck check =
+        CheckReceivedFile(files_, received, Claims(3, Crc32Of("foo")));
+    EXPECT_EQ(check.problem, TicketProblem::kNotRegularFile);
+    EXPECT_FALSE(check.file.file);
+    EXPECT_EQ(check.file.status.isLink, c.link);
+    EXPECT_EQ(recorder_.Count(Call::kReadAt), 0);
+    fs::remove(tree_.Path("FOO.ZIP"));
+  }
+}
+
+// A file that grows while its CRC is read is still being written: it is not
+// set aside for the bytes it has so far, its ticket waits (249).
+TEST_F(ReceivedFileCheckTest,
+       AFileThatGrowsWhileItIsCheckedIsStillBeingWritten) {
+  files_.MapDrives();
+  const std::string bytes(3 * kCrcChunk, 'g');
+  tree_.Write("BIG.ZIP", bytes);
+  const DosPath received = Received("BIG.ZIP");
+  recorder_.Before(Call::kReadAt, "BIG.ZIP",
+                   [&] { tree_.Write("BIG.ZIP", bytes + "more"); });
+  std::string detail;
+  try {
+    CheckReceivedFile(files_, received, Claims({}, Crc32Of(bytes)));
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kFileGrowing);
+    detail = error.detail();
+  }
+  EXPECT_EQ(detail, "cannot check BIG.ZIP (" + tree_.Path("BIG.ZIP") +
+                        "): still being written");
+  // Unchanged, the same file passes.
+  tree_.Write("BIG.ZIP", bytes);
+  EXPECT_EQ(
+      CheckReceivedFile(files_, Received("BIG.ZIP"), Claims({}, Crc32Of(bytes)))
+          .problem,
+      TicketProblem::kNone);
 }
 
 TEST_F(ReceivedFileCheckTest, LargeFilesAreReadOnceInBoundedPieces) {
@@ -190,10 +270,10 @@ TEST_F(ReceivedFileCheckTest, FileGoneSinceItWasFoundRaises53) {
   EXPECT_EQ(RaisedNumber(
                 [&] { CheckReceivedFile(files_, received, Claims({}, 0u)); }),
             kFileNotFound);
-  // Without a CRC claim nothing is opened, so nothing is raised.
+  // Without a CRC claim it is opened all the same, and found gone.
   EXPECT_EQ(
       RaisedNumber([&] { CheckReceivedFile(files_, received, Claims(3, {})); }),
-      0);
+      kFileNotFound);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// Feeds arbitrary ticket contents to the ticket reader and the checks made
+// on what it read: every value fits its field and holds no line end, the
+// claims are what their lines spell, and a file name the checks let through
+// names one plain file of the inbound directory that is none of the run's
+// own; the ticket's log and listing lines keep their widths.
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/memory_files.h"
+#include "outputs/activity_log.h"
+#include "platform/names.h"
+#include "settings/area_table.h"
+#include "testing/memory_file.h"
+#include "text/run_error.h"
+#include "text/text_ops.h"
+#include "tic/area_router.h"
+#include "tic/file_placement.h"
+#include "tic/tic_reader.h"
+
+namespace {
+
+
+constexpr char kTarget[] = "tic reader";
+
+void Require(bool holds, const char* what) {
+  ferrow::FuzzRequire(kTarget, holds, what);
+}
+
+bool HasLineEnd(const std::string& text) {
+  return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+// Two areas, one reached by its network name.
+const ferrow::AreaTable& Areas() {
+  static const ferrow::AreaTable table = [] {
+    ferrow::AreaTable areas;
+    areas.slots[0].tag.Store("UTILS");
+    areas.slots[0].path.Store("C:\\FILES\\UTIL\\");
+    areas.slots[1].tag.Store("NODES");
+    areas.slots[1].echo.Store("FIDONET.NODELIST");
+    areas.slots[1].path.Store("C:\\FILES\\NODES\\");
+    return areas;
+  }();
+  return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  ferrow::MemoryFiles& memory = ferrow::TheMemoryFiles();
+  ferrow::PutInput("A.TIC", data, size);
+  ferrow::Channels channels{memory.files};
+  channels.Open("A.TIC", ferrow::kConfigChannel, ferrow::ChannelKind::kInput);
+  ferrow::TicRecord tic;
+  ferrow::ReadTicket(channels, tic);
+  Require(!channels.IsOpen(ferrow::kConfigChannel), "the ticket left open");
+
+  Require(tic.areaTag.Padded().size() == 8 &&
+              tic.fileName.Padded().size() == 12 &&
+              tic.description.Padded().size() == 60,
+          "a field of another width");
+  for (const std::string* value :
+       {&tic.areaValue, &tic.fileValue, &tic.replaces}) {
+    Require(!HasLineEnd(*value), "a value holds a line end");
+  }
+  Require(!HasLineEnd(tic.description.Padded()), "a description line end");
+  Require(tic.fileValue.empty() || tic.fileValue.back() != ' ',
+          "the file value keeps a trailing blank");
+  const std::string fileName = tic.fileName.Trimmed();
+  Require(tic.fileValue.compare(0, fileName.size(), fileName) == 0,
+          "the file name is not the start of the file value");
+  Require(!tic.sizeClaim || *tic.sizeClaim <= 9999999999ull,
+          "a size claim of more than ten digits");
+  Require(tic.replaces.empty() ||
+              (tic.replaces.front() != ' ' && tic.replaces.front() != '\t' &&
+               tic.replaces.back() != ' ' && tic.replaces.back() != '\t'),
+          "a Replaces pattern with blanks at its ends");
+
+  const int slot = ferrow::FindTicketSlot(Areas(), tic);
+  Require(slot >= 0 && slot <= ferrow::kAreaSlots, "a slot out of range");
+  const ferrow::TicketProblem problem = ferrow::FindTicketProblem(slot, tic);
+  if (problem == ferrow::TicketProblem::kNone) {
+    const std::string name = tic.fileName.Trimmed();
+    Require(slot > 0, "an unknown area let through");
+    Require(tic.fileValue.size() <= 12, "a cut file name let through");
+    Require(ferrow::IsPlainFileName(name), "a name with a path let through");
+    Require(!ferrow::IsTicketName(name), "a ticket's name let through");
+    // A name the rules let through resolves in the inbound directory.
+    try {
+      const ferrow::DosPath path =
+          memory.files.Resolve(name, ferrow::NameUse::kFile);
+      Require(path.directoryExists, "a plain name outside the directory");
+    } catch (const ferrow::RunError& error) {
+      Require(error.number() == ferrow::kBadFileName,
+              "a plain name raised something but 64");
+    }
+    // The names of the run's own files, told apart here the plain way.
+    const std::string upper = ferrow::UpperCase(name);
+    const std::size_t dot = upper.rfind('.');
+    const std::string extension =
+        dot == std::string::npos ? "" : upper.substr(dot + 1);
+    const bool setAside =
+        extension == "BAD" ||
+        (extension.size() == 3 && extension[0] == 'B' &&
+         std::isdigit(static_cast<unsigned char>(extension[1])) &&
+         std::isdigit(static_cast<unsigned char>(extension[2])) &&
+         extension != "B00");
+    Require(ferrow::IsSetAsideName(name) == setAside,
+            "a set-aside ticket's name told wrongly");
+    const ferrow::AreaSlot& area = Areas().slots[slot - 1];
+    Require(ferrow::NamesTheListing(area, tic.fileName) ==
+                (upper == ferrow::UpperCase(area.tag.Trimmed()) + ".BBS"),
+            "the area's listing told wrongly");
+  }
+
+  // The ticket's lines keep their layout whatever it said.
+  std::string log;
+  ferrow::TextChannel logChannel = ferrow::MemoryChannel(log);
+  ferrow::WriteLogLine(logChannel, tic);
+  logChannel.Close();
+  Require(log.size() == 81 && log.ends_with("\r\n"),
+          "a log line of another length");
+  return 0;
+}
