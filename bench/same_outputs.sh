@@ -33,7 +33,7 @@ bench_tree() {
 run_on() {
   local binary=$1 root=$2 status=0
   (cd "$root/FERROW" &&
-    FERROW_DRIVE_C="$root" faketime -f '2026-01-02 03:04:05' "$binary" \
+    FERROW_DRIVE_C="$root" NO_FAKE_STAT=1 faketime -f '2026-01-02 03:04:05' "$binary" \
       >"$root.stdout" 2>"$root.stderr") || status=$?
   echo "$status" >"$root.status"
 }

@@ -150,10 +150,15 @@ TEST(HonestExitRun, TooFewDescriptorsStopTheRunWithThatReason) {
     ++stopped;
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("Too many open files"), std::string::npos) << r.err;
-    // Nothing of the ticket was done.
-    EXPECT_TRUE(tree.Exists("IN/A.TIC"));
-    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo");
-    EXPECT_FALSE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+    // The ticket was done whole or not at all: a stop after it (listing the
+    // inbound directory again) leaves it placed.
+    if (tree.Exists("IN/A.TIC")) {
+      EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo");
+      EXPECT_FALSE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+    } else {
+      EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
+      EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo");
+    }
   }
   // The limits span runs that cannot start and runs that finish.
   EXPECT_GT(stopped, 5);

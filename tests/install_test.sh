@@ -104,7 +104,7 @@ run_in_tree() {
   # faketime preloads its library ahead of a sanitizer runtime; that order is
   # fine here.
   (cd "$tree/FERROW" &&
-    FERROW_DRIVE_C="$tree" ASAN_OPTIONS=verify_asan_link_order=0 \
+    FERROW_DRIVE_C="$tree" ASAN_OPTIONS=verify_asan_link_order=0 NO_FAKE_STAT=1 \
       faketime -f '2026-03-07 14:05:09' "$@" \
       </dev/null >"$tree.out" 2>"$tree.err") || status=$?
   echo "$status"

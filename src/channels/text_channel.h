@@ -111,6 +111,10 @@ class TextChannel {
   // True when the channel's file is the entry a status describes, with the
   // length the channel left it at.
   bool Holds(const FileStatus& status) const;
+  // Says that nobody but this channel writes its file while it is open (a
+  // file of the run's own, under the run's lock): its end is where the
+  // channel's own bytes ended, so a write costs no look at the file first.
+  void WritesAlone() { alone_ = true; }
 
  private:
   // The bytes an append channel handed to the file since its last Mark,
@@ -150,6 +154,8 @@ class TextChannel {
   // Append: the file's end was found since the channel last wrote, by its
   // open or by the caller of Reopen.
   bool endFound_ = false;
+  // Append: nobody else writes the file (see WritesAlone).
+  bool alone_ = false;
   // Append: the file's bytes from at_ to its end, within the end window.
   std::string beyond_;
   std::optional<Handed> handed_;

@@ -14,10 +14,11 @@ namespace ferrow {
 
 struct EntryFile {
   // The open file; null when the entry was no regular file (a link, a
-  // directory, a pipe, a device), which is then not read.
+  // directory, a pipe, a device), which is then not read, or when the file
+  // was only looked at by its entry.
   std::unique_ptr<HostFile> file;
-  // The file as it was opened; for an entry that is no regular file, what
-  // the entry is (a link as a link).
+  // The file as it was opened or looked at; for an entry that is no regular
+  // file, what the entry is (a link as a link).
   FileStatus status;
 };
 

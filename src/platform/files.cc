@@ -57,33 +57,28 @@ std::string DirectoryNamed(const DosPath& pattern) {
   return NamedPath("the directory of " + pattern.name, pattern.hostDirectory);
 }
 
-// The text that names what an operation works on: given as it is, or built
-// by a callable only when a failure needs it.
-const std::string& TextOf(const std::string& text) { return text; }
-template <typename What>
-std::string TextOf(const What& what) {
-  return what();
+// What an entry found under a checked file's name is: the checked file as it
+// was checked, the checked file written since (still being written), or
+// another entry (a link to it made since counts as another).
+enum class FoundEntry { kChecked, kWritten, kOther };
+
+FoundEntry Compare(const FileStatus& found, const EntryFile& checked) {
+  if (!SameFile(found, checked.status) || found.links > 1) {
+    return FoundEntry::kOther;
+  }
+  return Unchanged(checked.status, found) ? FoundEntry::kChecked
+                                          : FoundEntry::kWritten;
 }
 
-// Raises 249 when the checked file's size or date has moved since it was
-// opened, as a file that is still being written does.
-template <typename What>
-void RequireUnchanged(const EntryFile& checked, std::string_view operation,
-                      const What& what) {
-  if (!checked.file) {
-    Refuse(kIllegalFunctionCall, operation, TextOf(what), EINVAL);
-  }
-  if (!Unchanged(checked.status, checked.file->Status())) {
-    throw RunError(kFileGrowing)
-        .With(FailureDetail(operation, TextOf(what), kStillBeingWritten));
-  }
-}
-
-// Raises 250: the checked file's name held another entry when it was moved.
-[[noreturn]] void RaiseChanged(std::string_view operation,
-                               const std::string& what) {
-  throw RunError(kFileChanged)
-      .With(FailureDetail(operation, what, kChangedWhileChecked));
+// Raises 249 for a checked file written since its check, 250 for another
+// entry under its name.
+[[noreturn]] void RaiseNotChecked(FoundEntry found, std::string_view operation,
+                                  const std::string& what) {
+  throw RunError(found == FoundEntry::kWritten ? kFileGrowing : kFileChanged)
+      .With(FailureDetail(operation, what,
+                          found == FoundEntry::kWritten
+                              ? kStillBeingWritten
+                              : kChangedWhileChecked));
 }
 
 // Raises what keeps an entry moved by mistake from going back.
@@ -91,9 +86,8 @@ void CheckUndone(int error, std::string_view operation,
                  const std::string& what) {
   if (error != 0) {
     RaiseRenameFailure(
-        error,
-        FailureDetail("undo the " + std::string(operation) + " of", what,
-                      error));
+        error, FailureDetail("undo the " + std::string(operation) + " of", what,
+                             error));
   }
 }
 
@@ -258,7 +252,6 @@ void Files::RenameFile(const DosPath& from, const DosPath& to,
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
-  if (checked != nullptr) RequireUnchanged(*checked, operation, what);
   // Another drive letter is another disk to the BBS, wherever its host
   // directory lies: the file goes the way of a move across mounts.
   const int error =
@@ -291,9 +284,16 @@ void Files::RenameFile(const DosPath& from, const DosPath& to,
 void Files::MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
                        const std::string& to, const std::string& what,
                        MoveOnto onto, const EntryFile* checked) {
+  // The copy reads from a file opened by its entry: the checked file's own,
+  // or one opened now, which must be the checked file as it was checked.
   EntryFile opened;
-  if (checked == nullptr) {
+  if (checked == nullptr || !checked->file) {
     opened = OpenEntry(from);
+    if (checked != nullptr) {
+      const FoundEntry found =
+          opened.file ? Compare(opened.status, *checked) : FoundEntry::kOther;
+      if (found != FoundEntry::kChecked) RaiseNotChecked(found, "move", what);
+    }
     checked = &opened;
   }
   MoveAcrossMounts(system_, *checked, *from.directory, from.finalPart,
@@ -307,15 +307,18 @@ void Files::RequireMoved(const EntryFile& checked, const DosPath& from,
   FileStatus placed;
   const int looked =
       system_.StatAt(toDirectory.descriptor(), to, false, placed);
-  if (looked == 0 && SameFile(placed, checked.status)) return;
+  const FoundEntry found =
+      looked == 0 ? Compare(placed, checked) : FoundEntry::kOther;
+  if (found == FoundEntry::kChecked) return;
   if (looked == 0) {
-    // Another entry took the file's name between its check and its move:
-    // it goes back where it was, and nothing is placed.
+    // Another entry took the file's name between its check and its move, or
+    // the file was written meanwhile: it goes back where it was, and nothing
+    // is placed.
     CheckUndone(system_.RenameAt(toDirectory.descriptor(), to,
                                  from.directory->descriptor(), from.finalPart),
                 operation, what());
   }
-  RaiseChanged(operation, what());
+  RaiseNotChecked(found, operation, what());
 }
 
 void Files::ReplaceFile(const DosPath& from, const DosPath& old,
@@ -334,7 +337,6 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *old.directory;
-  if (checked != nullptr) RequireUnchanged(*checked, operation, what);
   // Exchanged, the checked file stands under the old file's name until it
   // takes the ticket's spelling.
   std::string placedAs = spelling;
@@ -420,9 +422,11 @@ int Files::ExchangeChecked(const EntryFile& checked, const DosPath& from,
     // A file system that cannot exchange: the name is looked at right
     // before it replaces the old file.
     FileStatus named;
-    if (system_.StatAt(fromDir, from.finalPart, false, named) == 0 &&
-        !SameFile(named, checked.status)) {
-      RaiseChanged(operation, what);
+    if (system_.StatAt(fromDir, from.finalPart, false, named) == 0) {
+      if (const FoundEntry found = Compare(named, checked);
+          found != FoundEntry::kChecked) {
+        RaiseNotChecked(found, operation, what);
+      }
     }
     return system_.ReplaceAt(fromDir, from.finalPart, toDir, old.finalPart);
   }
@@ -431,12 +435,15 @@ int Files::ExchangeChecked(const EntryFile& checked, const DosPath& from,
   // under the received file's name; another entry swapped in for the
   // checked file trades back, and the old file stays as it was.
   FileStatus placed;
-  if (system_.StatAt(toDir, old.finalPart, false, placed) != 0 ||
-      !SameFile(placed, checked.status)) {
+  const FoundEntry found =
+      system_.StatAt(toDir, old.finalPart, false, placed) == 0
+          ? Compare(placed, checked)
+          : FoundEntry::kOther;
+  if (found != FoundEntry::kChecked) {
     CheckUndone(
         system_.ExchangeAt(fromDir, from.finalPart, toDir, old.finalPart),
         operation, what);
-    RaiseChanged(operation, what);
+    RaiseNotChecked(found, operation, what);
   }
   FileStatus left;
   if (system_.StatAt(fromDir, from.finalPart, false, left) == 0 &&

@@ -76,10 +76,12 @@ class Files {
   // directory missing), 64, 68, 75, 5.
   void RenameFile(std::string_view oldName, std::string_view newName);
   // The same for resolved names. With checked, the file the entry held when
-  // it was checked (see OpenEntry), the move places that file or nothing:
-  // 249 (the copy removed) when its size or date has moved since, as a file
-  // still being written does; 250 when from no longer names it, the entry
-  // moved by mistake put back first. Each has a detail naming the file.
+  // it was looked at or opened by its entry (see OpenEntry), the move places
+  // that file or nothing: the entry moved is looked at in its new place, and
+  // put back when it is not that file as it was checked; 249 (the copy
+  // removed, or the file put back) when its size or date has moved since, as
+  // a file still being written does; 250 when from no longer names it, or
+  // names it with another link. Each has a detail naming the file.
   void RenameFile(const DosPath& from, const DosPath& to,
                   const EntryFile* checked = nullptr);
   // Puts the file from in the place of the existing regular file old, under
@@ -144,8 +146,8 @@ class Files {
   // directory raises.
   PackedNames MatchingFiles(const DosPath& searched, std::string_view pattern);
   // The move of a resolved file onto a mount its directory is not on, or to
-  // another drive: from the checked file, or from one opened by its entry
-  // now.
+  // another drive: from the checked file's open file, or from one opened by
+  // its entry now, which must be the checked file unchanged (249, 250).
   void MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
                   const std::string& to, const std::string& what, MoveOnto onto,
                   const EntryFile* checked);
@@ -156,9 +158,10 @@ class Files {
   int ExchangeChecked(const EntryFile& checked, const DosPath& from,
                       const DosPath& old, std::string_view operation,
                       const std::string& what);
-  // After a rename: the entry now under to must be the checked file;
-  // another one is put back under from's name and 250 raised. what is
-  // built only then.
+  // After a rename: the entry now under to must be the checked file as it
+  // was checked; otherwise it is put back under from's name and 249 (the
+  // file written since) or 250 (another entry) raised. what is built only
+  // then.
   void RequireMoved(const EntryFile& checked, const DosPath& from,
                     HeldDirectory& toDirectory, const std::string& to,
                     std::string_view operation,

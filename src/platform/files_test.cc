@@ -212,16 +212,21 @@ TEST(RenameFile, MovesOntoAnotherDriveLetterThroughAHiddenCopy) {
   EXPECT_FALSE(tree.Exists("Ddrive/Files/" + MoveCopyName("A.ZIP")));
 }
 
-// In\A.ZIP checked by its entry, to be moved to Out\A.ZIP, on a file
-// system that fails or interrupts what a test asks it to.
+// In\A.ZIP checked by its entry, opened or only looked at, to be moved to
+// Out\A.ZIP, on a file system that fails or interrupts what a test asks it
+// to.
 struct CheckedFile {
-  explicit CheckedFile(const std::string& bytes) {
+  CheckedFile(const std::string& bytes, bool opened) {
     tree.Write("In/A.ZIP", bytes);
     tree.MakeDirectory("Out");
     EXPECT_TRUE(files.MapDrives());
     from = files.Resolve("in\\a.zip", NameUse::kFile);
-    checked = files.OpenEntry(from);
-    EXPECT_TRUE(checked.file);
+    if (opened) {
+      checked = files.OpenEntry(from);
+      EXPECT_TRUE(checked.file);
+    } else {
+      checked.status = from.entry;
+    }
   }
   DosPath Target() { return files.Resolve("out\\A.ZIP", NameUse::kNewFile); }
 
@@ -232,6 +237,18 @@ struct CheckedFile {
   DosPath from;
   EntryFile checked;
 };
+
+// Each case once for a file opened by its entry and once for one only
+// looked at.
+template <typename Case, std::size_t N>
+std::vector<std::pair<Case, bool>> WaysChecked(const Case (&cases)[N]) {
+  std::vector<std::pair<Case, bool>> ways;
+  for (const Case& c : cases) {
+    ways.emplace_back(c, true);
+    ways.emplace_back(c, false);
+  }
+  return ways;
+}
 
 // A file moved as it was checked: when its name holds another entry by the
 // time of the move (an exchange in the moment between), that entry is put
@@ -247,9 +264,9 @@ TEST(CheckedMove, AnotherEntryUnderTheNameIsPutBack) {
       {"a move", false, Call::kRenameAt},
       {"a replacement", true, Call::kExchangeAt},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CheckedFile f("checked");
+  for (const auto& [c, opened] : WaysChecked(cases)) {
+    SCOPED_TRACE(std::string(c.name) + (opened ? ", opened" : ", looked at"));
+    CheckedFile f("checked", opened);
     f.tree.Write("In/OTHER", "swapped in");
     if (c.replacing) f.tree.Write("Out/A.ZIP", "old");
     f.faulty.Before(c.swappedBefore, "A.ZIP", [&f] {
@@ -280,13 +297,15 @@ TEST(CheckedMove, AnotherEntryUnderTheNameIsPutBack) {
 // A checked file whose size or date has moved since it was opened is still
 // being written: it is not moved (249), whichever way it would go.
 TEST(CheckedMove, AFileWrittenSinceItWasCheckedIsNotMoved) {
-  for (const bool acrossMounts : {false, true}) {
-    SCOPED_TRACE(acrossMounts ? "across mounts" : "on one mount");
-    CheckedFile f("first part");
+  const bool mounts[] = {false, true};
+  for (const auto& [acrossMounts, opened] : WaysChecked(mounts)) {
+    SCOPED_TRACE(std::string(acrossMounts ? "across mounts" : "on one mount") +
+                 (opened ? ", opened" : ", looked at"));
+    CheckedFile f("first part", opened);
     f.tree.Write("In/A.ZIP", "first part and more");
     if (acrossMounts) f.faulty.FailNth(Call::kRenameAt, 1, EXDEV);
-    const Raised raised = RaisedBy(
-        [&] { f.files.RenameFile(f.from, f.Target(), &f.checked); });
+    const Raised raised =
+        RaisedBy([&] { f.files.RenameFile(f.from, f.Target(), &f.checked); });
     EXPECT_EQ(raised.number, kFileGrowing);
     EXPECT_EQ(raised.detail.substr(raised.detail.rfind(": ")),
               ": still being written");

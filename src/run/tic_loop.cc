@@ -255,10 +255,15 @@ bool SameSizeAndCrc(Files& files, const ArrivedFile& arrived,
   if (!old.entry.isRegular || old.entry.size != arrived.check.size) {
     return false;
   }
-  const std::uint32_t crc = arrived.check.crc
-                                ? *arrived.check.crc
-                                : FileCrc(*arrived.check.file.file);
-  return FileCrc(files, old) == crc;
+  if (arrived.check.crc) return FileCrc(files, old) == *arrived.check.crc;
+  if (arrived.check.file.file) {
+    return FileCrc(files, old) == FileCrc(*arrived.check.file.file);
+  }
+  // A file looked at only is read now by its entry; one that is no longer
+  // the file looked at is no duplicate, and its move will tell why.
+  const EntryFile opened = files.OpenEntry(arrived.path);
+  return opened.file && SameFile(opened.status, arrived.check.file.status) &&
+         FileCrc(files, old) == FileCrc(*opened.file);
 }
 
 // The received file takes the old file's place: first the listing loses its
@@ -276,8 +281,8 @@ bool ReplaceOldFile(Run& run, const DosPath& ticket, const ArrivedFile& arrived,
     if (rewrite) {
       PublishListing(run.files, *rewrite);
     } else {
-      appended = AppendListingLine(run.listings.Open(run.target.listingName),
-                                   run.tic);
+      appended =
+          AppendListingLine(run.listings.Open(run.target.listingName), run.tic);
     }
     try {
       run.files.ReplaceFile(arrived.path, old, run.tic.fileName.Trimmed(),
@@ -337,7 +342,8 @@ void ActOnTakenName(Run& run, const DosPath& ticket, int slot,
   // The record comes once the file has taken its place, so that a stopped
   // run's next one finishes the ticket from it; the listing has its line,
   // which the record's offset is then never asked for.
-  run.journal.Append({ticket.finalPart, slot, old.name, 0, run.target, run.tic});
+  run.journal.Append(
+      {ticket.finalPart, slot, old.name, 0, run.target, run.tic});
   WriteReplacedLine(run.channels.At(kActivityLogChannel), run.tic);
   Notify(run, "replaced " + old.name);
   AnnounceAndDelete(run, ticket, slot, queued);

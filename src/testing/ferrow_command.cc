@@ -46,7 +46,11 @@ FerrowResult RunFerrowWith(const TempTree& tree,
                         " ASAN_OPTIONS=verify_asan_link_order=0 " +
                         options.environment + " ";
   if (!options.fakeTime.empty()) {
-    command += "faketime -f " + ShellQuote(options.fakeTime) + " ";
+    // Only the clock is faked: faketime would shift the dates of some looks
+    // at a file (fstat) and not of others (fstatat), and the run compares
+    // them.
+    command +=
+        "NO_FAKE_STAT=1 faketime -f " + ShellQuote(options.fakeTime) + " ";
   }
   // Right before the program, so that the limit ends the program itself
   // (faketime runs it as a child of its own).

@@ -97,19 +97,26 @@ void JournalFile::Start() {
   if (!reading) return;
   exists_ = true;
   records_ = std::move(reading->records);
-  TextChannel& journal =
-      channels_.Open(name_, kJournalChannel, ChannelKind::kAppend);
+  TextChannel& journal = OpenChannel();
   // A record the file did not take whole was begun by a run killed before
   // it placed anything of that file.
   if (reading->cutRecord) journal.CutBackTo(reading->completeLength);
 }
 
+// The journal is the run's own file, written by no other program while the
+// run holds its lock.
+TextChannel& JournalFile::OpenChannel() {
+  TextChannel& journal =
+      channels_.Open(name_, kJournalChannel, ChannelKind::kAppend);
+  journal.WritesAlone();
+  exists_ = true;
+  return journal;
+}
+
 TextChannel::Point JournalFile::Append(const JournalRecord& record) {
-  if (!channels_.IsOpen(kJournalChannel)) {
-    channels_.Open(name_, kJournalChannel, ChannelKind::kAppend);
-    exists_ = true;
-  }
-  TextChannel& journal = channels_.At(kJournalChannel);
+  TextChannel& journal = channels_.IsOpen(kJournalChannel)
+                             ? channels_.At(kJournalChannel)
+                             : OpenChannel();
   const TextChannel::Point before = journal.Mark();
   if (journal.position() == 0) {
     journal.Write(kJournalFirstLine);

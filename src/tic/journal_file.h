@@ -53,6 +53,8 @@ class JournalFile {
   void Remove();
 
  private:
+  TextChannel& OpenChannel();
+
   Channels& channels_;
   // The journal's full DOS name, so that it names the same file from the
   // inbound directory.

@@ -52,8 +52,8 @@ TEST(JournalFile, IsMadeWithItsFirstRecordAndGrowsARecordAWrite) {
   EXPECT_EQ(t.tree.Read("ferrow.jnl"), kFirst + a);
   t.faulty.ResetCounts();
   const TextChannel::Point beforeB = t.journal.Append(Record("B.TIC", "B.ZIP"));
-  EXPECT_EQ(t.faulty.Total(), 2)
-      << "its end found again, and one write straight to the file";
+  EXPECT_EQ(t.faulty.Total(), 1)
+      << "one write straight to the file, which only the run writes";
   EXPECT_EQ(t.tree.Read("ferrow.jnl"), kFirst + a + b);
   t.journal.TakeBack(beforeB);
   EXPECT_EQ(t.tree.Read("ferrow.jnl"), kFirst + a);

@@ -4,10 +4,10 @@
 // known for finished.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <cstdint>
 #include <vector>
 
 #include "tic/run_journal.h"

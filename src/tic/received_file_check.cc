@@ -46,6 +46,17 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
   // The entry itself counts: a link is never published, whatever it leads
   // to, and nothing but a regular file is read for its CRC. A second link
   // to a file may be someone's way to a file they could not read.
+  check.file.status = received.entry;
+  check.size = received.entry.size;
+  if (!received.entry.isRegular || received.entry.links > 1) {
+    check.problem = TicketProblem::kNotRegularFile;
+    return check;
+  }
+  const bool sizeAgrees = !tic.sizeClaim || *tic.sizeClaim == check.size;
+  // A file whose bytes need not be read is not opened: the look that found
+  // it is its check, and its move makes sure that the entry moved is the
+  // file looked at, unchanged.
+  if (sizeAgrees && !tic.crcClaim) return check;
   check.file = files.OpenEntry(received);
   if (!check.file.file || check.file.status.links > 1) {
     check.problem = TicketProblem::kNotRegularFile;
@@ -57,12 +68,13 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
     check.problem = TicketProblem::kBadSize;
   } else if (tic.crcClaim) {
     check.crc = FileCrc(file);
-    if (*check.crc != *tic.crcClaim) check.problem = TicketProblem::kBadCrc;
+    if (*check.crc == *tic.crcClaim) return check;
+    check.problem = TicketProblem::kBadCrc;
   } else {
     return check;
   }
-  // A file still being written is neither set aside for what it is so far
-  // nor moved: its ticket waits.
+  // A file still being written is not set aside for what it is so far: its
+  // ticket waits. A file that agrees is looked at again when it is moved.
   if (!Unchanged(check.file.status, file.Status())) {
     throw RunError(kFileGrowing)
         .With(FailureDetail("check",

@@ -1,6 +1,7 @@
-// Checking a received file against what its ticket claims: its size and its
-// CRC-32, taken from the file opened once by its entry, which is then the
-// file that is moved.
+// Checking a received file against what its ticket claims: its kind, size
+// and CRC-32, from its entry as it was looked at, or from the file opened
+// once by its entry when its bytes are read; the file moved must be that
+// file, unchanged.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,9 @@ constexpr std::size_t kCrcChunk = 64 * 1024;
 struct ReceivedFileCheck {
   // kNone, kNotRegularFile, kBadSize or kBadCrc.
   TicketProblem problem = TicketProblem::kNone;
-  // The received file opened by its entry (its file null when the entry is
-  // no regular file), and its status from the open file.
+  // The received file as its entry was looked at, or opened by its entry
+  // when its bytes were read (see CheckReceivedFile): the status is the
+  // open file's then. The file is null when it was not opened.
   EntryFile file;
   // The file's length in bytes, and its CRC-32 when the file was read.
   std::uint64_t size = 0;
@@ -36,17 +38,19 @@ std::uint32_t FileCrc(HostFile& file);
 std::uint32_t FileCrc(Files& files, const DosPath& file);
 
 // Checks the received file: first that it is there (53 when it is not),
-// then opens it once by its entry (Files::OpenEntry), never following a
-// link or waiting on a pipe; an entry that is no regular file itself (a
-// symbolic link, a dangling one included, a directory, a pipe or anything
-// else) or a file with more than one hard link is kNotRegularFile. Then its
-// size from the open file against the ticket's claim (kBadSize), then, only
-// when the ticket claims a CRC and the size agrees, the CRC read from it
-// (kBadCrc). A file that was read, or that disagrees, is looked at once more
-// at the end: when its size or date has moved it is still being written,
-// and 249 is raised with the detail "cannot check <name> (<host path>):
-// still being written" (a file that passes unread is looked at again right
-// before its move). Raises 53, 249 and the errors of opening and reading.
+// then what the look that found it says of the entry itself, never
+// following a link: an entry that is no regular file (a symbolic link, a
+// dangling one included, a directory, a pipe or anything else) or a file
+// with more than one hard link is kNotRegularFile. A file whose size agrees
+// with the ticket's claim and whose CRC is not claimed is left unopened.
+// Otherwise it is opened once by its entry (Files::OpenEntry), never
+// waiting on a pipe, and its size from the open file is held against the
+// claim (kBadSize), then, only when the ticket claims a CRC and the size
+// agrees, its CRC read from it (kBadCrc). A file that disagrees is looked at
+// once more: when its size or date has moved it is still being written, and
+// 249 is raised with the detail "cannot check <name> (<host path>): still
+// being written". A file that agrees is looked at again by its move. Raises
+// 53, 249 and the errors of opening and reading.
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
                                     const TicRecord& tic);
 

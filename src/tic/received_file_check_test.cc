@@ -68,7 +68,7 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
     std::optional<std::uint64_t> size;
     std::optional<std::uint32_t> crc;
     TicketProblem expected;
-    bool read;  // whether the file is opened and read
+    bool read;  // whether the file is read
   };
   const Case cases[] = {
       {"no claims", "foo", {}, {}, TicketProblem::kNone, false},
@@ -103,12 +103,15 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
     if (c.read) {
       EXPECT_EQ(*check.crc, Crc32Of(c.bytes));
     }
-    // Opened once by its entry, whatever the ticket claims, and held open
-    // for the move; read only for a CRC.
-    EXPECT_EQ(recorder_.Count(Call::kOpenAt), 1);
+    // A file that agrees without being read is left unopened, its look
+    // standing for its check; otherwise it is opened once by its entry and
+    // held open for the move, and read only for a CRC.
+    const bool opened = c.read || c.expected != TicketProblem::kNone;
+    EXPECT_EQ(recorder_.Count(Call::kOpenAt), opened ? 1 : 0);
     EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0, c.read);
     EXPECT_EQ(recorder_.Count(Call::kClose), 0);
-    ASSERT_TRUE(check.file.file);
+    EXPECT_EQ(check.file.file != nullptr, opened);
+    EXPECT_TRUE(check.file.status.isRegular);
     EXPECT_EQ(check.file.status.size, c.bytes.size());
   }
 }
@@ -144,7 +147,7 @@ TEST_F(ReceivedFileCheckTest, OnlyARegularFileThatIsThereIsCheckedFurther) {
       {"named pipe", "FIFO.ZIP", TicketProblem::kNotRegularFile, false},
       // A second name may be someone's way to a file they could not read.
       {"regular file with a second hard link", "LINKED.ZIP",
-       TicketProblem::kNotRegularFile, true},
+       TicketProblem::kNotRegularFile, false},
   };
   files_.MapDrives();
   for (const Case& c : cases) {
@@ -270,9 +273,10 @@ TEST_F(ReceivedFileCheckTest, FileGoneSinceItWasFoundRaises53) {
   EXPECT_EQ(RaisedNumber(
                 [&] { CheckReceivedFile(files_, received, Claims({}, 0u)); }),
             kFileNotFound);
-  // Without a CRC claim it is opened all the same, and found gone.
+  // With a size claim it disagrees with, it is opened to look once more,
+  // and found gone.
   EXPECT_EQ(
-      RaisedNumber([&] { CheckReceivedFile(files_, received, Claims(3, {})); }),
+      RaisedNumber([&] { CheckReceivedFile(files_, received, Claims(4, {})); }),
       kFileNotFound);
 }
 
