@@ -66,7 +66,7 @@ void TextChannel::HandOutAppended(const std::string& pending) {
   // found now counts, with the end-of-text rule. Right after an open the end
   // has just been found.
   bool moved = false;
-  if (!endFound_ && !alone_) {
+  if (!endFound_ && !endOnlyAtOpen_) {
     const std::uint64_t size = file_->Status().size;
     moved = size != fileEnd_;
     if (moved) {

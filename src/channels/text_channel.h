@@ -111,10 +111,14 @@ class TextChannel {
   // True when the channel's file is the entry a status describes, with the
   // length the channel left it at.
   bool Holds(const FileStatus& status) const;
-  // Says that nobody but this channel writes its file while it is open (a
-  // file of the run's own, under the run's lock): its end is where the
-  // channel's own bytes ended, so a write costs no look at the file first.
-  void WritesAlone() { alone_ = true; }
+  // Says that the file's end is looked for only when it is opened: each
+  // later write lands at the end as it is at the moment of the write, where
+  // another program's appended lines stay whole, without a look at the file
+  // first, so an end-of-text mark another program writes meanwhile is not
+  // written over. For a file nobody else writes (the run's own, under its
+  // lock), or one written once a ticket, where that look would double the
+  // cost of the write.
+  void FindEndOnlyAtOpen() { endOnlyAtOpen_ = true; }
 
  private:
   // The bytes an append channel handed to the file since its last Mark,
@@ -154,8 +158,8 @@ class TextChannel {
   // Append: the file's end was found since the channel last wrote, by its
   // open or by the caller of Reopen.
   bool endFound_ = false;
-  // Append: nobody else writes the file (see WritesAlone).
-  bool alone_ = false;
+  // Append: see FindEndOnlyAtOpen.
+  bool endOnlyAtOpen_ = false;
   // Append: the file's bytes from at_ to its end, within the end window.
   std::string beyond_;
   std::optional<Handed> handed_;

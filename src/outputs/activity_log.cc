@@ -30,6 +30,9 @@ void WriteLogStart(Channels& channels, const FixedField& report,
                    const Clock& clock) {
   TextChannel& log = channels.Open(report.Trimmed(), kActivityLogChannel,
                                    ChannelKind::kAppend);
+  // Written out at every ticket: each write goes where the log ends then,
+  // without a look at its end first.
+  log.FindEndOnlyAtOpen();
   Line(log, ShortDate(clock) + "  " + TimeText(clock));
 }
 

@@ -615,7 +615,7 @@ EntryFile Files::OpenEntry(const DosPath& file) {
 }
 
 PackedNames Files::MatchingFiles(const DosPath& searched,
-                                 std::string_view pattern) {
+                                 std::string_view pattern, bool linksFollowed) {
   HeldDirectory& directory = *searched.directory;
   PackedNames names;
   const bool listed =
@@ -626,7 +626,7 @@ PackedNames Files::MatchingFiles(const DosPath& searched,
         if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
           FileStatus target;
           if (system_.StatAt(directory.descriptor(), std::string(entry.name),
-                             true, target) != 0 ||
+                             linksFollowed, target) != 0 ||
               !target.isRegular) {
             return;
           }
@@ -640,12 +640,21 @@ PackedNames Files::MatchingFiles(const DosPath& searched,
   return names;
 }
 
-PackedNames Files::Matches(std::string_view pattern) {
+PackedNames Files::SearchMatches(std::string_view pattern, bool linksFollowed) {
   const DosPath resolved = Resolve(pattern, NameUse::kPattern);
   if (!resolved.directoryExists) return PackedNames();
   // A pattern that ends in a separator searches every file of the directory.
   return MatchingFiles(resolved,
-                       resolved.finalPart.empty() ? "*.*" : resolved.finalPart);
+                       resolved.finalPart.empty() ? "*.*" : resolved.finalPart,
+                       linksFollowed);
+}
+
+PackedNames Files::Matches(std::string_view pattern) {
+  return SearchMatches(pattern, true);
+}
+
+PackedNames Files::PlainFileMatches(std::string_view pattern) {
+  return SearchMatches(pattern, false);
 }
 
 std::string Files::FirstMatch(std::string_view pattern) {

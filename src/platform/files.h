@@ -131,6 +131,9 @@ class Files {
   // Every name that FirstMatch and NextMatch give for the pattern, in their
   // order, at once. Raises 64, 68.
   PackedNames Matches(std::string_view pattern);
+  // Those of them that are plain files themselves, as CountPlainFiles counts
+  // them: a symbolic link is left out, whatever it leads to.
+  PackedNames PlainFileMatches(std::string_view pattern);
   // How many of the names a search for the pattern gives are plain files
   // themselves, not symbolic links to one; 0 for a missing directory. The
   // running search is left as it is. Raises 64, 68, and what FirstMatch
@@ -142,9 +145,11 @@ class Files {
 
  private:
   // The names of the plain files of the searched pattern's directory that
-  // match pattern, in ascending byte order. Raises what listing the
-  // directory raises.
-  PackedNames MatchingFiles(const DosPath& searched, std::string_view pattern);
+  // match pattern, in ascending byte order; with linksFollowed, symbolic
+  // links that lead to one too. Raises what listing the directory raises.
+  PackedNames MatchingFiles(const DosPath& searched, std::string_view pattern,
+                            bool linksFollowed = true);
+  PackedNames SearchMatches(std::string_view pattern, bool linksFollowed);
   // The move of a resolved file onto a mount its directory is not on, or to
   // another drive: from the checked file's open file, or from one opened by
   // its entry now, which must be the checked file unchanged (249, 250).

@@ -65,16 +65,22 @@ void HeldDirectory::Relist(const FileStatus& now) {
 }
 
 std::optional<std::string> HeldDirectory::FindFolded(std::string_view name,
-                                                     bool& directoryGone) {
-  FileStatus now;
-  directoryGone =
-      system_.Stat(descriptor_, now) != 0 || !now.isDirectory || now.links == 0;
-  if (directoryGone) {
-    listed_ = false;
-    entries_.Clear();
-    return std::nullopt;
+                                                     bool& directoryGone,
+                                                     Look look) {
+  directoryGone = false;
+  const std::int64_t second = system_.CoarseNow().seconds;
+  if (!listed_ || look == Look::kNow || second != lookedAt_) {
+    FileStatus now;
+    directoryGone = system_.Stat(descriptor_, now) != 0 || !now.isDirectory ||
+                    now.links == 0;
+    if (directoryGone) {
+      listed_ = false;
+      entries_.Clear();
+      return std::nullopt;
+    }
+    lookedAt_ = second;
+    if (!Fresh(now)) Relist(now);
   }
-  if (!Fresh(now)) Relist(now);
   const std::optional<std::string_view> stored = entries_.Find(name);
   if (!stored) return std::nullopt;
   return std::string(*stored);

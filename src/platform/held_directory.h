@@ -33,14 +33,19 @@ class HeldDirectory {
 
   // The host path of an entry of this directory.
   std::string PathOf(std::string_view name) const;
+  // How often FindFolded looks at the directory: at each call, or at most
+  // once a second of the clock, the listing with the system's own changes
+  // standing within the second of the last look.
+  enum class Look { kNow, kOnceASecond };
   // The stored spelling of an entry whose name folds equal to name (the
-  // first in byte order when several do), or nothing. Lists the directory
-  // again when it changed since the last listing other than by the system's
-  // own changes noted below. Sets directoryGone when the directory itself
-  // has been removed. Raises what listing it raises (75, 67, 57, ...), with
-  // the detail "cannot list <host path>: <reason>".
+  // first in byte order when several do), or nothing. Looks at the directory
+  // as look says, and lists it again when it changed since the last listing
+  // other than by the system's own changes noted below. Sets directoryGone when
+  // the directory itself has been removed. Raises what listing it raises (75,
+  // 67, 57, ...), with the detail "cannot list <host path>: <reason>".
   std::optional<std::string> FindFolded(std::string_view name,
-                                        bool& directoryGone);
+                                        bool& directoryGone,
+                                        Look look = Look::kNow);
   // The system's own changes to the directory: they keep the listing current,
   // so the change costs no new listing.
   void NoteAdded(std::string_view name);
@@ -61,6 +66,8 @@ class HeldDirectory {
   bool listed_ = false;
   // The modification time at the last listing, or after an own change.
   FileTime modified_;
+  // The clock's second at the last look at the directory.
+  std::int64_t lookedAt_ = 0;
   // False when the directory changed within the clock tick of the listing, so
   // that a later change could carry the same modification time.
   bool trusted_ = false;

@@ -127,7 +127,7 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part,
-                           bool freeExpected) {
+                           NameUse use) {
   Found found;
   found.spelling = part;
   auto probe = [&](const std::string& spelling) {
@@ -150,9 +150,11 @@ Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part,
   };
   // A name expected to be free is looked for in the listing first: when no
   // entry folds equal to it, it is free without a look of its own.
-  if (freeExpected) {
-    std::optional<std::string> stored =
-        directory.FindFolded(part, found.directoryGone);
+  if (use == NameUse::kNewFile || use == NameUse::kPlacedFile) {
+    std::optional<std::string> stored = directory.FindFolded(
+        part, found.directoryGone,
+        use == NameUse::kPlacedFile ? HeldDirectory::Look::kOnceASecond
+                                    : HeldDirectory::Look::kNow);
     if (stored && (probe(part) || probe(*stored))) return found;
     found.spelling = part;
     return found;
@@ -367,9 +369,13 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
       resolved.exists = resolved.directoryExists;
       resolved.entry.isDirectory = resolved.target.isDirectory =
           resolved.exists;
+    } else if (resolved.directoryExists && use == NameUse::kListed) {
+      resolved.finalPart = finalPart;
+      resolved.exists = true;
+      resolved.entry.isRegular = resolved.target.isRegular = true;
+      resolved.hostPath = resolved.directory->PathOf(finalPart);
     } else if (resolved.directoryExists && !HasWildcard(finalPart)) {
-      const Found found =
-          Lookup(*resolved.directory, finalPart, use == NameUse::kNewFile);
+      const Found found = Lookup(*resolved.directory, finalPart, use);
       if (found.directoryGone) {
         Drop(resolved.directoryKey);
         continue;

@@ -16,10 +16,18 @@
 namespace ferrow {
 
 enum class NameUse {
-  kFile,       // a file to open, rename or test: no wildcards
-  kNewFile,    // as kFile, for a name expected to be free (a target): the
-               // directory's listing is looked at first, so that a free name
-               // costs one call
+  kFile,        // a file to open, rename or test: no wildcards
+  kNewFile,     // as kFile, for a name expected to be free (a target): the
+                // directory's listing is looked at first, so that a free name
+                // costs one call
+  kPlacedFile,  // as kNewFile, for a file a run places in its area: the
+                // directory is looked at once a second at most, a name
+                // another program took since being refused by the move,
+                // which never replaces
+  kListed,      // as kFile, for a bare name the directory's listing has just
+                // given as a regular file: taken as that without a look of its
+                // own (the entry's mode and size unknown), for an open by its
+                // entry to tell what it is
   kPattern,    // a search or delete pattern: wildcards allowed in the last part
   kDirectory,  // a directory to change into
 };
@@ -92,7 +100,7 @@ class Names {
     FileStatus target;
   };
   Found Lookup(HeldDirectory& directory, const std::string& part,
-               bool freeExpected = false);
+               NameUse use = NameUse::kFile);
   std::shared_ptr<HeldDirectory> Root(char drive);
   // The held directory that the components name, whose key is key; null
   // when one on the way is missing. Sets hostPath to its host path.

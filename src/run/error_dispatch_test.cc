@@ -238,8 +238,8 @@ TEST(DispatchedRun, EveryHostErrorStopsWithItsOwnReason) {
        "cannot open ferrow.cfg (ROOT/FERROW/ferrow.cfg): Too many open files"},
       {"the inbound directory cannot be held open", Call::kOpenAt, "IN", EMFILE,
        "cannot look up ROOT/IN: Too many open files"},
-      {"a ticket's name cannot be looked up", Call::kStatAt, "A.TIC", EACCES,
-       "cannot look up ROOT/IN/A.TIC: Permission denied"},
+      {"a received file's name cannot be looked up", Call::kStatAt, "FOO.ZIP",
+       EACCES, "cannot look up ROOT/IN/FOO.ZIP: Permission denied"},
       {"a ticket cannot be opened", Call::kOpenAt, "A.TIC", EMFILE,
        "cannot open A.TIC (ROOT/IN/A.TIC): Too many open files"},
   };

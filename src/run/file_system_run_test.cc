@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "testing/temp_tree.h"
 #include "testing/test_run.h"
 #include "testing/test_text.h"
+#include "text/crc32.h"
 
 namespace ferrow {
 namespace {
@@ -427,14 +429,22 @@ TEST_F(FaultyRun, AnAreaDirectoryRemovedBetweenTwoTicketsIsNoticed) {
   EXPECT_NE(log.find("GAMES     BAR.ZIP"), std::string::npos);
 }
 
-// The host calls of a run with n tickets of one area, each with its file.
-long CallsForTickets(int n) {
+// The host calls of a run with n tickets of one area, each with its file;
+// checked tickets carry Size and Crc lines.
+long CallsForTickets(int n, bool checked) {
   TempTree tree;
   WriteStandardSetup(tree);
   for (int i = 0; i < n; ++i) {
     const std::string id = std::to_string(i);
-    WriteTicket(tree, "T" + id + ".TIC", "UTILS", "F" + id + ".ZIP", "file");
-    tree.Write("IN/F" + id + ".ZIP", id);
+    const std::string file = "F" + id + ".ZIP";
+    std::string ticket = "Area UTILS\r\nFile " + file + "\r\nDesc file\r\n";
+    if (checked) {
+      char crc[16];
+      std::snprintf(crc, sizeof crc, "%08X", Crc32Of(id));
+      ticket += "Size " + std::to_string(id.size()) + "\r\nCrc " + crc + "\r\n";
+    }
+    tree.Write("IN/T" + id + ".TIC", ticket);
+    tree.Write("IN/" + file, id);
   }
   PosixFileSystem posix;
   FaultyFileSystem counting(posix);
@@ -450,26 +460,35 @@ long CallsForTickets(int n) {
 // The fewest host calls of five such runs: a held directory listed again
 // because a run crossed a clock tick at an unlucky moment is not a cost of
 // the tickets.
-long FewestCallsForTickets(int n) {
-  long fewest = CallsForTickets(n);
+long FewestCallsForTickets(int n, bool checked) {
+  long fewest = CallsForTickets(n, checked);
   for (int attempt = 1; attempt < 5; ++attempt) {
-    fewest = std::min(fewest, CallsForTickets(n));
+    fewest = std::min(fewest, CallsForTickets(n, checked));
   }
   return fewest;
 }
 
-TEST(TicketCalls, OneMoreTicketCostsTwentyHostCalls) {
-  // Found by name, opened by its entry and looked at, read and closed; its
-  // file found, opened by its entry and looked at; the target's name looked
-  // for in the area's listing, in any case; the journal's end found again
-  // and its record written; the listing found and its line written; the
-  // file looked at once more, moved, the moved entry looked at and the file
-  // closed; the ticket deleted; the activity log's end found again and its
-  // lines written out. A walk of a path per ticket, or a listing file
-  // opened per ticket, shows here.
-  const long calls = FewestCallsForTickets(4) - FewestCallsForTickets(3);
-  EXPECT_LE(calls, 20);
-  EXPECT_GE(calls, 8);
+// A plain ticket: opened by its entry and looked at, read and closed; its
+// file looked at by its entry; the journal's record written; the listing
+// found and its line written; the file moved and its moved entry looked
+// at; the ticket deleted; the activity log's lines written out. A checked
+// ticket's file is opened by its entry, looked at, read and closed besides.
+// A walk of a path per ticket, or a listing file opened per ticket, shows
+// here.
+TEST(TicketCalls, OneMoreTicketCostsTwelveHostCallsAndSixteenChecked) {
+  struct Case {
+    const char* name;
+    bool checked;
+    long most;
+  };
+  const Case cases[] = {{"plain", false, 12}, {"with Size and Crc", true, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long calls = FewestCallsForTickets(4, c.checked) -
+                       FewestCallsForTickets(3, c.checked);
+    EXPECT_LE(calls, c.most);
+    EXPECT_GE(calls, 8);
+  }
 }
 
 // A file that replaces an older one of its name: whichever step of the

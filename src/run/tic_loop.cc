@@ -167,12 +167,20 @@ std::string_view OwnFileNamed(Run& run, int slot, const DosPath& received) {
   return {};
 }
 
-// Opens the ticket on channel 1 by its entry. A ticket that has become
-// anything but a regular file since it was listed (a link, a pipe) is no
-// ticket: false, and it is left as it is.
-bool OpenTicket(Run& run, const DosPath& ticket) {
-  EntryFile entry = run.files.OpenEntry(ticket);
+// Opens the ticket on channel 1 by its entry, which then holds what the open
+// found. A ticket that has become anything but a regular file since it was
+// listed (a link, a pipe), or has gone, is no ticket: false, and it is left
+// as it is.
+bool OpenTicket(Run& run, DosPath& ticket) {
+  EntryFile entry;
+  try {
+    entry = run.files.OpenEntry(ticket);
+  } catch (const RunError& error) {
+    if (error.number() == kFileNotFound) return false;
+    throw;
+  }
   if (!entry.file) return false;
+  ticket.entry = ticket.target = entry.status;
   run.channels.Adopt(
       std::make_unique<TextChannel>(ChannelKind::kInput, std::move(entry.file)),
       kConfigChannel);
@@ -368,7 +376,7 @@ bool FinishFromJournal(Run& run, const DosPath& ticket) {
 // Reads the ticket and acts on it: set aside, left waiting for its file, its
 // file placed, or finished when a stopped run placed the file. The ticket is
 // deleted only once its file is placed and every output names it.
-void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
+void ActOnTicket(Run& run, DosPath& ticket, QueuedCommands& queued) {
   Channels& channels = run.channels;
   if (!OpenTicket(run, ticket)) return;
   run.progress.ShowTicName(ticket.finalPart);
@@ -415,7 +423,7 @@ void ActOnTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
   AnnounceAndDelete(run, ticket, slot, queued);
 }
 
-void HandleTicket(Run& run, const DosPath& ticket, QueuedCommands& queued) {
+void HandleTicket(Run& run, DosPath& ticket, QueuedCommands& queued) {
   ActOnTicket(run, ticket, queued);
   run.progress.AdvanceRow();
   // A kill loses at most the ticket in progress: the log's lines about

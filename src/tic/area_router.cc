@@ -100,7 +100,8 @@ DosPath FindTarget(Files& files, const AreaSlot& slot,
               "blank, or has a blank before or after \"=\"), so its files "
               "have no directory to go to");
   }
-  DosPath target = files.Resolve(TargetName(slot, fileName), NameUse::kNewFile);
+  DosPath target =
+      files.Resolve(TargetName(slot, fileName), NameUse::kPlacedFile);
   files.RequireDirectoryOf(target, "move into");
   return target;
 }

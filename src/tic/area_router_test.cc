@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -305,12 +306,29 @@ TEST(FindTarget, AFreeNameCostsOneCallAndATakenOneIsFoundInAnyCase) {
     EXPECT_EQ(target.finalPart, c.stored);
     EXPECT_LE(counting.Total(), c.calls);
   }
-  // A name another program makes later is found.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // A name another program makes later is found once the second of the
+  // last look at the directory is over; within it the move, which never
+  // replaces, refuses the name and leaves the other program's file.
+  const std::int64_t second = posix.CoarseNow().seconds;
+  tree.Write("FILES/UTIL/FREE.ZIP", "theirs");
+  tree.Write("IN/FREE.ZIP", "ours");
+  const DosPath stale = FindTarget(files, slot, FileName("FREE.ZIP"));
+  if (posix.CoarseNow().seconds == second) {
+    EXPECT_FALSE(stale.exists);
+    EXPECT_EQ(RaisedNumber([&] {
+                files.RenameFile(
+                    files.Resolve("C:\\IN\\FREE.ZIP", NameUse::kFile), stale);
+              }),
+              kFileAlreadyExists);
+    EXPECT_EQ(tree.Read("FILES/UTIL/FREE.ZIP"), "theirs");
+    EXPECT_EQ(tree.Read("IN/FREE.ZIP"), "ours");
+  }
+  while (posix.CoarseNow().seconds == second) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   tree.Write("FILES/UTIL/free.zip", "f");
-  const DosPath late = FindTarget(files, slot, FileName("FREE.ZIP"));
+  const DosPath late = FindTarget(files, slot, FileName("free.ZIP"));
   EXPECT_TRUE(late.exists);
-  EXPECT_EQ(late.finalPart, "free.zip");
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ void JournalFile::Start() {
 TextChannel& JournalFile::OpenChannel() {
   TextChannel& journal =
       channels_.Open(name_, kJournalChannel, ChannelKind::kAppend);
-  journal.WritesAlone();
+  journal.FindEndOnlyAtOpen();
   exists_ = true;
   return journal;
 }

@@ -40,16 +40,16 @@ std::optional<DosPath> TicQueue::Next() {
       if (refused_) refused_(std::string(name));
       continue;
     }
-    DosPath ticket = files_.Resolve(name, NameUse::kFile);
-    if (!ticket.exists || !ticket.entry.isRegular) continue;
-    return ticket;
+    // What the listing says the entry is stands until the ticket is opened
+    // by its entry, which finds out what it is now.
+    return files_.Resolve(name, NameUse::kListed);
   }
 }
 
 bool TicQueue::Refill() {
   taken_.Merge(std::move(listed_));
   // In ascending order, as a search gives them.
-  listed_ = files_.Matches(pattern_);
+  listed_ = files_.PlainFileMatches(pattern_);
   listed_.Subtract(taken_);
   position_ = 0;
   return !listed_.empty();

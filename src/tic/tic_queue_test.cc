@@ -10,6 +10,8 @@
 
 #include "platform/console.h"
 #include "testing/temp_tree.h"
+#include "testing/test_text.h"
+#include "text/run_error.h"
 
 namespace ferrow {
 namespace {
@@ -126,14 +128,21 @@ TEST(TicQueue, TicketsWhoseNamesTheRulesRefuseAreLeftAlone) {
   EXPECT_EQ(refused, (std::vector<std::string>{"*.tic", "A+B.TIC"}));
 }
 
-TEST(TicQueue, TicketRemovedSinceTheListingIsPassedOver) {
+// The queue hands out what the listing gave, without a look at each
+// ticket: one removed since is handed out all the same, for its open to
+// find it gone.
+TEST(TicQueue, TicketRemovedSinceTheListingIsHandedOutUnlooked) {
   TempTree tree;
   tree.Write("A.TIC", "");
   tree.Write("B.TIC", "");
   TicQueue queue(tree.files(), "*.tic");
   EXPECT_EQ(NextName(queue, tree), "A.TIC");
   std::remove(tree.Path("B.TIC").c_str());
-  EXPECT_EQ(NextName(queue, tree), "");
+  const std::optional<DosPath> gone = queue.Next();
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->finalPart, "B.TIC");
+  EXPECT_EQ(RaisedNumber([&] { tree.files().OpenEntry(*gone); }),
+            kFileNotFound);
 }
 
 }  // namespace
