@@ -32,6 +32,18 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
+bool SameUpperCase(std::string_view a, std::string_view b) {
+  auto upper = [](char byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A')
+                                      : byte;
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
 std::string LeftPart(std::string_view text, long n) {
   RequireCount(n);
   return std::string(text.substr(0, Clamp(n, text.size())));

@@ -10,6 +10,9 @@ namespace ferrow {
 std::string TrimRight(std::string_view text);
 // Letters a to z become A to Z; every other byte is unchanged.
 std::string UpperCase(std::string_view text);
+// True when a and b are the same text once both are in upper case, without
+// making either.
+bool SameUpperCase(std::string_view a, std::string_view b);
 // The first n bytes. Raises 5 for a negative n.
 std::string LeftPart(std::string_view text, long n);
 // The last n bytes. Raises 5 for a negative n.

@@ -66,6 +66,28 @@ TEST(UpperCase, ChangesOnlyLettersAToZ) {
   EXPECT_EQ(UpperCase(std::string("a\0b", 3)), std::string("A\0B", 3));
 }
 
+// Equal as UpperCase makes both, byte for byte beyond the letters a to z.
+TEST(SameUpperCase, ComparesAsUpperCaseMakesBoth) {
+  struct Case {
+    std::string a;
+    std::string b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Area", "AREA", true},
+      {"mixed.TIC", "MIXED.tic", true},
+      {"", "", true},
+      {"area", "areas", false},
+      {"\xE4", "\xC4", false},  // only a to z have another case
+      {std::string("a\0b", 3), std::string("A\0B", 3), true},
+      {"[", "{", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameUpperCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(SameUpperCase(c.a, c.b), UpperCase(c.a) == UpperCase(c.b));
+  }
+}
+
 TEST(TextParts, TakeTheirBytes) {
   struct Case {
     const char* name;

@@ -15,24 +15,24 @@ bool HasEcho(const AreaSlot& slot) { return !slot.echo.Trimmed().empty(); }
 }  // namespace
 
 int FindSlot(const AreaTable& areas, const FixedField& areaTag) {
-  const std::string tag = UpperCase(areaTag.Padded());
+  const std::string tag = areaTag.Padded();
   if (TrimRight(tag).empty()) return 0;
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& area = areas.slots[slot - 1];
-    if (!HasEcho(area) && UpperCase(area.tag.Padded()) == tag) return slot;
+    if (!HasEcho(area) && SameUpperCase(area.tag.Padded(), tag)) return slot;
   }
   return 0;
 }
 
 int FindTicketSlot(const AreaTable& areas, const TicRecord& tic) {
-  const std::string value = UpperCase(tic.areaValue);
+  const std::string& value = tic.areaValue;
   const bool fitsATag = tic.areaValue.size() <= tic.areaTag.width();
-  const std::string tag = UpperCase(tic.areaTag.Padded());
+  const std::string tag = tic.areaTag.Padded();
   if (value.empty()) return 0;
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& area = areas.slots[slot - 1];
-    if (HasEcho(area) ? UpperCase(area.echo.Trimmed()) == value
-                      : fitsATag && UpperCase(area.tag.Padded()) == tag) {
+    if (HasEcho(area) ? SameUpperCase(area.echo.Trimmed(), value)
+                      : fitsATag && SameUpperCase(area.tag.Padded(), tag)) {
       return slot;
     }
   }
@@ -58,7 +58,7 @@ TicketProblem FindTicketProblem(int slot, const TicRecord& tic) {
 bool IsTicketName(std::string_view name) {
   const std::string_view::size_type dot = name.rfind('.');
   return dot != std::string_view::npos &&
-         UpperCase(name.substr(dot + 1)) == "TIC";
+         SameUpperCase(name.substr(dot + 1), "TIC");
 }
 
 std::string TargetName(const AreaSlot& slot, const FixedField& fileName) {
@@ -75,8 +75,7 @@ RouteTarget RouteTo(const AreaSlot& slot) {
 }
 
 bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName) {
-  return UpperCase(TargetName(slot, fileName)) ==
-         UpperCase(RouteTo(slot).listingName);
+  return SameUpperCase(TargetName(slot, fileName), RouteTo(slot).listingName);
 }
 
 bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot) {

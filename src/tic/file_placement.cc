@@ -59,7 +59,7 @@ std::uint64_t EndOfText(HostFile& listing) {
 
 bool SameName(std::string_view head, std::string_view name) {
   const std::size_t end = head.find_first_of("\r\n");
-  return UpperCase(TrimRight(head.substr(0, end))) == UpperCase(name);
+  return SameUpperCase(TrimRight(head.substr(0, end)), name);
 }
 
 // Copies the listing's lines up to its end of text into rewritten, leaving
@@ -239,11 +239,15 @@ std::string SetAsideTicket(Files& files, const DosPath& ticket) {
 bool IsSetAsideName(std::string_view name) {
   const std::string_view::size_type dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
+  // ".bad", or ".b" and a number from 01 to the last one, in any case.
   const std::string extension = UpperCase(name.substr(dot));
-  for (int number = 0; number <= kSetAsideNumbers; ++number) {
-    if (extension == UpperCase(SetAsideExtension(number))) return true;
-  }
-  return false;
+  if (extension == UpperCase(SetAsideExtension(0))) return true;
+  if (extension.size() != 4 || extension[1] != 'B') return false;
+  const char tens = extension[2];
+  const char ones = extension[3];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
+  const int number = (tens - '0') * 10 + (ones - '0');
+  return number >= 1 && number <= kSetAsideNumbers;
 }
 
 }  // namespace ferrow

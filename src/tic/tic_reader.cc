@@ -31,10 +31,6 @@ struct KeywordLine {
   std::string_view value;
 };
 
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
-}
-
 KeywordLine ParseLine(std::string_view line) {
   static constexpr struct {
     std::string_view word;
@@ -47,7 +43,7 @@ KeywordLine ParseLine(std::string_view line) {
   };
   const std::string_view word = line.substr(0, line.find_first_of(" \t"));
   for (const auto& known : kKeywords) {
-    if (SameWord(word, known.word)) {
+    if (SameUpperCase(word, known.word)) {
       const std::size_t start = word.size() + 1;
       return {known.keyword,
               start < line.size() ? line.substr(start) : std::string_view()};
