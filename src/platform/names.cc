@@ -297,8 +297,101 @@ std::shared_ptr<HeldDirectory> Names::Walk(
   return nullptr;
 }
 
+bool Names::FindFinalPart(DosPath& resolved, const std::string& finalPart,
+                          NameUse use) {
+  if (use == NameUse::kListed) {
+    resolved.finalPart = finalPart;
+    resolved.exists = true;
+    resolved.entry.isRegular = resolved.target.isRegular = true;
+    resolved.hostPath = resolved.directory->PathOf(finalPart);
+    return true;
+  }
+  const Found found = Lookup(*resolved.directory, finalPart, use);
+  if (found.directoryGone) return false;
+  resolved.finalPart = found.spelling;
+  resolved.exists = found.exists;
+  resolved.entry = found.entry;
+  resolved.target = found.target;
+  resolved.hostPath = resolved.directory->PathOf(found.spelling);
+  return true;
+}
+
+namespace {
+
+// The part of a name before its final component: up to its last separator,
+// or its drive, or nothing.
+std::string_view DirectoryPart(std::string_view name) {
+  const std::size_t cut = name.find_last_of("\\/");
+  if (cut != std::string_view::npos) return name.substr(0, cut + 1);
+  return name.size() >= 2 && name[1] == ':' ? name.substr(0, 2)
+                                            : std::string_view();
+}
+
+// The most directory parts remembered; past it they are all forgotten.
+constexpr std::size_t kRememberedDirectories = 1024;
+
+}  // namespace
+
+std::string Names::RememberedKey(std::string_view directoryPart) const {
+  const bool drive = directoryPart.size() >= 2 && directoryPart[1] == ':';
+  const char letter = drive ? Upper(directoryPart[0]) : drives_.current();
+  const std::string_view rest = directoryPart.substr(drive ? 2 : 0);
+  std::string key(1, letter);
+  // A relative part names another directory when the drive's current one
+  // changes.
+  if (rest.empty() || !IsSeparator(rest[0])) key += drives_.Directory(letter);
+  key += '\0';
+  key += directoryPart;
+  return key;
+}
+
+void Names::Remember(std::string_view name, const DosPath& resolved) {
+  if (remembered_.size() >= kRememberedDirectories) remembered_.clear();
+  remembered_[RememberedKey(DirectoryPart(name))] =
+      Remembered{resolved.directory, resolved.directoryKey,
+                 resolved.hostDirectory, resolved.drive};
+}
+
+std::optional<DosPath> Names::ResolveInHeld(std::string_view name,
+                                            NameUse use) {
+  if (use == NameUse::kPattern || use == NameUse::kDirectory) {
+    return std::nullopt;
+  }
+  const std::string_view directoryPart = DirectoryPart(name);
+  const std::string finalPart =
+      DropFillBlanks(name.substr(directoryPart.size()));
+  if (finalPart.empty() || finalPart == "." || finalPart == ".." ||
+      finalPart.size() > NAME_MAX || HasWildcard(finalPart)) {
+    return std::nullopt;
+  }
+  const auto found = remembered_.find(RememberedKey(directoryPart));
+  if (found == remembered_.end()) return std::nullopt;
+  const Remembered& directory = found->second;
+  // Only while the directory is still held: one let go is walked again.
+  const auto held = held_.find(directory.key);
+  if (held == held_.end() || held->second != directory.directory.lock()) {
+    return std::nullopt;
+  }
+  DosPath resolved;
+  resolved.name = name;
+  resolved.drive = directory.drive;
+  resolved.directory = held->second;
+  resolved.directoryKey = directory.key;
+  resolved.hostDirectory = directory.hostDirectory;
+  resolved.directoryExists = true;
+  if (!FindFinalPart(resolved, finalPart, use)) {
+    Drop(directory.key);
+    return std::nullopt;
+  }
+  if (resolved.hostPath.size() >= PATH_MAX) throw RunError(kBadFileName);
+  return resolved;
+}
+
 DosPath Names::Resolve(std::string_view name, NameUse use) {
   CheckBytes(name);
+  // A name in a directory a name of the same directory part found before
+  // is looked up there at once, without walking its path again.
+  if (std::optional<DosPath> quick = ResolveInHeld(name, use)) return *quick;
 
   DosPath resolved;
   resolved.name = name;
@@ -369,22 +462,12 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
       resolved.exists = resolved.directoryExists;
       resolved.entry.isDirectory = resolved.target.isDirectory =
           resolved.exists;
-    } else if (resolved.directoryExists && use == NameUse::kListed) {
-      resolved.finalPart = finalPart;
-      resolved.exists = true;
-      resolved.entry.isRegular = resolved.target.isRegular = true;
-      resolved.hostPath = resolved.directory->PathOf(finalPart);
     } else if (resolved.directoryExists && !HasWildcard(finalPart)) {
-      const Found found = Lookup(*resolved.directory, finalPart, use);
-      if (found.directoryGone) {
+      if (!FindFinalPart(resolved, finalPart, use)) {
         Drop(resolved.directoryKey);
         continue;
       }
-      resolved.finalPart = found.spelling;
-      resolved.exists = found.exists;
-      resolved.entry = found.entry;
-      resolved.target = found.target;
-      resolved.hostPath = resolved.directory->PathOf(found.spelling);
+      if (use != NameUse::kPattern) Remember(name, resolved);
     } else {
       resolved.finalPart = finalPart;
       resolved.hostPath = JoinHostPath(resolved.hostDirectory, finalPart);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,6 +88,7 @@ class Names {
   void Forget() {
     droppedListings_ = Listings();
     held_.clear();
+    remembered_.clear();
   }
   // How many directory listings the held directories have made so far.
   long Listings() const;
@@ -112,12 +114,33 @@ class Names {
                                       const std::string& spelling,
                                       const FileStatus& status);
   void Drop(const std::string& key);
+  // Fills in resolved's final part, found in its held directory as use
+  // says; false when that directory has been removed.
+  bool FindFinalPart(DosPath& resolved, const std::string& finalPart,
+                     NameUse use);
+  // A name resolved at once in the directory an earlier name of the same
+  // directory part found, while that directory is held; nothing when there
+  // is none or the name is not a plain file name there.
+  std::optional<DosPath> ResolveInHeld(std::string_view name, NameUse use);
+  void Remember(std::string_view name, const DosPath& resolved);
+  std::string RememberedKey(std::string_view directoryPart) const;
+
+  // A directory part of a name as given (with the drive it stands on, and
+  // that drive's current directory when it is relative), and what it
+  // resolved to.
+  struct Remembered {
+    std::weak_ptr<HeldDirectory> directory;
+    std::string key;
+    std::string hostDirectory;
+    char drive = 'C';
+  };
 
   FileSystem& system_;
   DriveTable& drives_;
   // By drive and the components as given, such as "C:FIDO/INBOUND".
   std::unordered_map<std::string, std::shared_ptr<HeldDirectory>> held_;
   long droppedListings_ = 0;
+  std::unordered_map<std::string, Remembered> remembered_;
 };
 
 }  // namespace ferrow

@@ -96,6 +96,44 @@ TEST_F(ResolveTest, CompletesNames) {
   }
 }
 
+// A name resolved again in a directory an earlier name of its directory
+// part found is resolved there at once: the same as the first time, and a
+// relative one follows its drive's current directory.
+TEST_F(ResolveTest, ANameResolvedAgainIsTheSame) {
+  const std::string names[] = {
+      "abc.TIC",
+      "\\FIDO\\INBOUND\\abc.tic",
+      "..\\inbound\\New.Txt",
+      "\\mixed\\readme.txt",
+      "C:\\QWK\\MYBBS   .msg",
+      "c:/fido/inbound/ABC.tic",
+  };
+  for (const NameUse use : {NameUse::kFile, NameUse::kNewFile}) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      const DosPath first = Resolve(name, use);
+      const DosPath again = Resolve(name, use);
+      EXPECT_EQ(again.name, first.name);
+      EXPECT_EQ(again.drive, first.drive);
+      EXPECT_EQ(again.directory, first.directory);
+      EXPECT_EQ(again.directoryKey, first.directoryKey);
+      EXPECT_EQ(again.hostDirectory, first.hostDirectory);
+      EXPECT_EQ(again.finalPart, first.finalPart);
+      EXPECT_EQ(again.hostPath, first.hostPath);
+      EXPECT_EQ(again.exists, first.exists);
+      EXPECT_EQ(again.entry.inode, first.entry.inode);
+    }
+  }
+  // A name made since is found, and a relative name follows the directory.
+  tree_.Write("Fido/Inbound/LATE.ZIP", "l");
+  EXPECT_TRUE(Resolve("late.zip", NameUse::kFile).exists);
+  tree_.files().ChangeDirectory("C:\\MIXED");
+  EXPECT_EQ(Resolve("abc.tic", NameUse::kFile).hostPath,
+            tree_.Path("Mixed/abc.tic"));
+  EXPECT_EQ(Resolve("readme.txt", NameUse::kFile).hostPath,
+            tree_.Path("Mixed/README.TXT"));
+}
+
 TEST_F(ResolveTest, SplitsDirectoryAndFinalPart) {
   DosPath file = Resolve("\\fido\\inbound\\abc.tic", NameUse::kFile);
   EXPECT_EQ(file.hostDirectory, tree_.Path("Fido/Inbound"));
