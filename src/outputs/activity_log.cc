@@ -74,6 +74,10 @@ void WriteStillBeingWrittenLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Still being written");
 }
 
+void WriteTakenLine(TextChannel& log, const TicRecord& tic) {
+  FileNote(log, tic, ": Name taken meanwhile");
+}
+
 void WriteChangedWhileCheckedLine(TextChannel& log, const TicRecord& tic) {
   FileNote(log, tic, ": Changed while checked");
 }

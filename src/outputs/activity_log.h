@@ -48,6 +48,9 @@ void WriteReplacedLine(TextChannel& log, const TicRecord& tic);
 // while checked" when its name held another entry (its ticket is set
 // aside). Raises 61, 57.
 void WriteStillBeingWrittenLine(TextChannel& log, const TicRecord& tic);
+// The file's name was taken in its area by another program since it was
+// looked for; the ticket waits.
+void WriteTakenLine(TextChannel& log, const TicRecord& tic);
 void WriteChangedWhileCheckedLine(TextChannel& log, const TicRecord& tic);
 void WriteDuplicateLine(TextChannel& log, const TicRecord& tic);
 void WriteExistsInAreaLine(TextChannel& log, const TicRecord& tic);

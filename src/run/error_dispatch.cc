@@ -59,9 +59,10 @@ void ReportMissingFile(Run& run) {
 
 // The activity-log note and a line on the standard error; the ticket waits
 // for a later run.
-void ReportGrowingFile(Run& run, const RunError& error) {
+void ReportWaitingTicket(Run& run, const RunError& error,
+                         void (*writeNote)(TextChannel&, const TicRecord&)) {
   ++run.state.waitingCount;
-  WriteStillBeingWrittenLine(run.channels.At(kActivityLogChannel), run.tic);
+  writeNote(run.channels.At(kActivityLogChannel), run.tic);
   Notify(run, error.detail() + "; its ticket waits for a later run");
 }
 
@@ -84,7 +85,13 @@ Reaction ResumeOrStop(Run& run, const RunError& error) {
       OrEmergencyStop(run, [&] { ReportMissingFile(run); });
       break;
     case Reaction::kReportGrowingFile:
-      OrEmergencyStop(run, [&] { ReportGrowingFile(run, error); });
+      OrEmergencyStop(run, [&] {
+        ReportWaitingTicket(run, error, WriteStillBeingWrittenLine);
+      });
+      break;
+    case Reaction::kReportTakenName:
+      OrEmergencyStop(run,
+                      [&] { ReportWaitingTicket(run, error, WriteTakenLine); });
       break;
     case Reaction::kSetAsideTicket:
       break;

@@ -30,7 +30,7 @@ constexpr ErrorEntry kErrors[] = {
     {kDeviceIoError, "You should probably format the diskette.", nullptr,
      Reaction::kFatalStop},
     {kFileAlreadyExists, "The File Name ", " Already Exists",
-     Reaction::kFatalStop},
+     Reaction::kFatalStop, Reaction::kReportTakenName},
     {kBadFileName, "The drive name you specified was not correct.", nullptr,
      Reaction::kFatalStop},
     {kDeviceUnavailable, "The drive you named is unavailable.", nullptr,

@@ -18,6 +18,10 @@ enum class Reaction {
   // Report the received file still being written and go on with the next
   // step; its ticket waits.
   kReportGrowingFile,
+  // Report that another program took the file's name in its area since it
+  // was looked for, and go on with the next step; its ticket waits, for a
+  // later run to find the name taken.
+  kReportTakenName,
   // The caller sets its ticket aside and goes on: the received file's name
   // held another entry when it was moved.
   kSetAsideTicket,

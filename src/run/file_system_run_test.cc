@@ -415,6 +415,24 @@ TEST_F(FaultyRun, ARenameThatFailsWithAnIoErrorStopsTheRunWithTheFileKept) {
   EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), "");
 }
 
+// Another program takes the file's name in its area after the run looked
+// for it: the move, which never replaces, leaves that file, the listing line
+// is taken back, and the ticket waits with its file; the run goes on.
+TEST_F(FaultyRun, ANameTakenAfterItWasLookedForLeavesTheTicketWaiting) {
+  faulty.Before(Call::kRenameAt, "FOO.ZIP",
+                [this] { tree.Write("FILES/UTIL/FOO.ZIP", "theirs"); });
+  EXPECT_EQ(RunIt(), kExitNoPacket);
+  EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "theirs");
+  EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
+  EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo bytes");
+  EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), "");
+  EXPECT_NE(
+      tree.Read("FERROW/TICKS.LOG").find("FOO.ZIP     : Name taken meanwhile"),
+      std::string::npos);
+  // The next ticket is placed.
+  EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
+}
+
 TEST_F(FaultyRun, AnAreaDirectoryRemovedBetweenTwoTicketsIsNoticed) {
   faulty.Before(Call::kOpenAt, "B.TIC", [this] {
     std::filesystem::remove_all(tree.Path("FILES/GAMES"));
