@@ -19,9 +19,9 @@ bool Escaped(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || byte == kEscape;
 }
 
-void AddField(std::string& line, std::string_view value) {
+// Appends value with the bytes a line may not hold escaped.
+void AppendEscaped(std::string& line, std::string_view value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  if (!line.empty()) line += kSeparator;
   // The bytes between escapes go in whole.
   std::size_t plain = 0;
   for (std::size_t at = 0; at < value.size(); ++at) {
@@ -34,6 +34,13 @@ void AddField(std::string& line, std::string_view value) {
     plain = at + 1;
   }
   line.append(value.substr(plain));
+}
+
+// Appends a field after the first: its separator, then the value, so that an
+// empty field keeps its place.
+void AddField(std::string& line, std::string_view value) {
+  line += kSeparator;
+  AppendEscaped(line, value);
 }
 
 int HexDigit(char c) {
@@ -132,7 +139,7 @@ std::optional<JournalRecord> ParseRecord(std::string_view line) {
 std::string JournalLine(const JournalRecord& record) {
   std::string line;
   line.reserve(256);
-  AddField(line, record.ticketName);
+  AppendEscaped(line, record.ticketName);
   AddField(line, std::to_string(record.slot));
   AddField(line, record.placedName);
   AddField(line, std::to_string(record.listingOffset));

@@ -49,6 +49,13 @@ TEST(JournalLine, HoldsTheFieldsJoinedByTabs) {
   EXPECT_EQ(JournalLine(Record("A.TIC", 1, "FOO.ZIP", "A file")), kFooLine);
 }
 
+// The separator once went in only after a line that held something, so an
+// empty first field took the second's place and the line had nine fields.
+TEST(JournalLine, KeepsTheTabAfterAnEmptyFirstField) {
+  EXPECT_EQ(JournalLine(Record("", 1, "FOO.ZIP", "A file")),
+            kFooLine.substr(std::string("A.TIC").size()));
+}
+
 // Every byte a field may hold comes back as it was; those that would end a
 // field or a line, or end the text of a file, are escaped.
 TEST(JournalLine, IsReadBackAsTheSameRecord) {
