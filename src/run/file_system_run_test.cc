@@ -447,6 +447,20 @@ TEST_F(FaultyRun, AnAreaDirectoryRemovedBetweenTwoTicketsIsNoticed) {
   EXPECT_NE(log.find("GAMES     BAR.ZIP"), std::string::npos);
 }
 
+// Counts the host calls with the file system's clocks standing far ahead of
+// every date on the disk: a directory is never taken for changed by another
+// program, nor looked at again because a run crossed a tick or a second, so
+// the count is the tickets' own.
+class SteadyCounting : public FaultyFileSystem {
+ public:
+  using FaultyFileSystem::FaultyFileSystem;
+  FileTime CoarseNow() override { return kFarAhead; }
+  FileTime FineNow() override { return kFarAhead; }
+
+ private:
+  static constexpr FileTime kFarAhead{4102444800, 0};  // 2100-01-01
+};
+
 // The host calls of a run with n tickets of one area, each with its file;
 // checked tickets carry Size and Crc lines.
 long CallsForTickets(int n, bool checked) {
@@ -465,7 +479,7 @@ long CallsForTickets(int n, bool checked) {
     tree.Write("IN/" + file, id);
   }
   PosixFileSystem posix;
-  FaultyFileSystem counting(posix);
+  SteadyCounting counting(posix);
   FixedClock clock({2026, 3, 7, 14, 5, 9, 0});
   RecordingCommandRunner commands;
   ferrow::Run run(clock, commands, counting);
@@ -473,17 +487,6 @@ long CallsForTickets(int n, bool checked) {
   run.files.MapDrives();
   EXPECT_EQ(RunUnderDispatch(run), kExitNoPacket);
   return counting.Total();
-}
-
-// The fewest host calls of five such runs: a held directory listed again
-// because a run crossed a clock tick at an unlucky moment is not a cost of
-// the tickets.
-long FewestCallsForTickets(int n, bool checked) {
-  long fewest = CallsForTickets(n, checked);
-  for (int attempt = 1; attempt < 5; ++attempt) {
-    fewest = std::min(fewest, CallsForTickets(n, checked));
-  }
-  return fewest;
 }
 
 // A plain ticket: opened by its entry and looked at, read and closed; its
@@ -502,8 +505,8 @@ TEST(TicketCalls, OneMoreTicketCostsTwelveHostCallsAndSixteenChecked) {
   const Case cases[] = {{"plain", false, 12}, {"with Size and Crc", true, 16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const long calls = FewestCallsForTickets(4, c.checked) -
-                       FewestCallsForTickets(3, c.checked);
+    const long calls =
+        CallsForTickets(4, c.checked) - CallsForTickets(3, c.checked);
     EXPECT_LE(calls, c.most);
     EXPECT_GE(calls, 8);
   }
