@@ -36,15 +36,21 @@ TextChannel& Channels::Open(const DosPath& file, int number, ChannelKind kind) {
   RequireNumber(number);
   // Tested before opening, because opening for output empties the file.
   RequireFree(file.hostPath, kind, file.name);
-  open_[number] =
-      std::make_unique<TextChannel>(kind, files_.Open(file, ModeOf(kind)));
-  return *open_[number];
+  return Place(
+      std::make_unique<TextChannel>(kind, files_.Open(file, ModeOf(kind))),
+      number);
 }
 
 TextChannel& Channels::Adopt(std::unique_ptr<TextChannel> channel, int number) {
   RequireNumber(number);
   RequireFree(channel->hostPath(), channel->kind(), channel->hostPath());
+  return Place(std::move(channel), number);
+}
+
+TextChannel& Channels::Place(std::unique_ptr<TextChannel> channel,
+                             int number) {
   open_[number] = std::move(channel);
+  if (number > highestUsed_) highestUsed_ = number;
   return *open_[number];
 }
 
@@ -59,7 +65,7 @@ bool Channels::IsOpen(int number) const {
 }
 
 bool Channels::HoldsFile(const std::string& hostPath) const {
-  for (const std::unique_ptr<TextChannel>& open : open_) {
+  for (const std::unique_ptr<TextChannel>& open : Used()) {
     if (open && open->IsOpen() && open->hostPath() == hostPath) return true;
   }
   return false;
@@ -85,7 +91,7 @@ std::unique_ptr<TextChannel> Channels::Release(int number) {
 }
 
 void Channels::CloseAll() {
-  for (int number = 1; number <= kLastChannel; ++number) {
+  for (int number = 1; number <= highestUsed_; ++number) {
     try {
       Close(number);
     } catch (const RunError&) {
@@ -106,7 +112,7 @@ void Channels::RequireNumber(int number) const {
 // the detail names the file by name.
 void Channels::RequireFree(const std::string& hostPath, ChannelKind kind,
                            std::string_view name) const {
-  for (const std::unique_ptr<TextChannel>& open : open_) {
+  for (const std::unique_ptr<TextChannel>& open : Used()) {
     if (!open || !open->IsOpen() || open->hostPath() != hostPath) continue;
     if (kind == ChannelKind::kInput && open->kind() == ChannelKind::kInput) {
       continue;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,9 +68,17 @@ class Channels {
   void RequireNumber(int number) const;
   void RequireFree(const std::string& hostPath, ChannelKind kind,
                    std::string_view name) const;
+  // Puts the channel into the table as the number.
+  TextChannel& Place(std::unique_ptr<TextChannel> channel, int number);
+  // The table up to the highest number a channel was ever placed at: the
+  // numbers beyond it hold nothing, so a search for a file stops there.
+  std::span<const std::unique_ptr<TextChannel>> Used() const {
+    return {open_.data(), static_cast<std::size_t>(highestUsed_) + 1};
+  }
 
   Files& files_;
   std::array<std::unique_ptr<TextChannel>, kLastChannel + 1> open_;
+  int highestUsed_ = 0;
 };
 
 }  // namespace ferrow

@@ -16,9 +16,9 @@ TextChannel& KeptListings::Open(std::string_view name) {
 
 TextChannel& KeptListings::Open(const DosPath& listing) {
   auto kept = kept_.find(listing.hostPath);
-  if (kept != kept_.end()) {
+  if (kept != kept_.end() && kept->second) {
+    // The entry stays, empty, for the channel to come back to at its close.
     std::unique_ptr<TextChannel> channel = std::move(kept->second);
-    kept_.erase(kept);
     if (listing.exists && channel->Holds(listing.target)) {
       TextChannel& adopted =
           channels_.Adopt(std::move(channel), kListingChannel);
@@ -35,8 +35,13 @@ void KeptListings::Close() {
   if (!channels_.IsOpen(kListingChannel)) return;
   channels_.At(kListingChannel).WriteOut();
   std::unique_ptr<TextChannel> closing = channels_.Release(kListingChannel);
-  const std::string hostPath = closing->hostPath();
-  kept_.insert_or_assign(hostPath, std::move(closing));
+  auto kept = kept_.find(closing->hostPath());
+  if (kept != kept_.end()) {
+    kept->second = std::move(closing);
+  } else {
+    const std::string hostPath = closing->hostPath();
+    kept_.emplace(hostPath, std::move(closing));
+  }
 }
 
 void KeptListings::CloseAll() {
@@ -50,7 +55,7 @@ void KeptListings::CloseAll() {
   };
   closing([&] { channels_.Close(kListingChannel); });
   for (auto& kept : kept_) {
-    closing([&] { kept.second->Close(); });
+    if (kept.second) closing([&] { kept.second->Close(); });
   }
   kept_.clear();
   if (first) throw *first;

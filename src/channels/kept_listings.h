@@ -36,7 +36,8 @@ class KeptListings {
 
  private:
   Channels& channels_;
-  // Listings closed on channel 2 whose files stay open, by host path.
+  // Listings closed on channel 2 whose files stay open, by host path; an
+  // empty entry is a listing on channel 2 now or one whose file was closed.
   std::unordered_map<std::string, std::unique_ptr<TextChannel>> kept_;
 };
 

@@ -19,14 +19,18 @@ constexpr std::uint64_t kEndMarkWindow = 128;
 constexpr char kEndOfText = 0x1A;
 constexpr char kLineEnd[] = "\r\n";
 
+// Moves the column past the bytes: a CR goes back to the line's start, other
+// control bytes take no column. Only the bytes after the last CR count, and
+// that CR is found from the end.
 void AdvanceColumn(long& column, std::string_view bytes) {
-  for (char byte : bytes) {
-    if (byte == '\r') {
-      column = 0;
-    } else if (static_cast<unsigned char>(byte) >= 0x20) {
-      ++column;
-    }
+  const std::size_t lastReturn = bytes.rfind('\r');
+  if (lastReturn != std::string_view::npos) {
+    column = 0;
+    bytes.remove_prefix(lastReturn + 1);
   }
+  column += std::count_if(bytes.begin(), bytes.end(), [](char byte) {
+    return static_cast<unsigned char>(byte) >= 0x20;
+  });
 }
 
 }  // namespace
@@ -122,6 +126,7 @@ bool TextChannel::Holds(const FileStatus& status) const {
 
 void TextChannel::Reopen() {
   column_ = 0;
+  counted_ = pending_.size();
   endFound_ = true;
   // When the channel wrote the file's end itself, without a Ctrl-Z, its last
   // 128 bytes hold none: the file goes on where the channel stopped, and
@@ -142,6 +147,7 @@ bool TextChannel::GoBackTo(const Point& point) {
   RequireWritable();
   pending_.clear();
   column_ = point.column;
+  counted_ = 0;
   wroteEndMark_ = point.wroteEndMark;
   if (!handed_) return true;
   const Handed handed = std::move(*handed_);
@@ -181,17 +187,18 @@ void TextChannel::CutBackTo(std::uint64_t length) {
   fileEnd_ = length;
   endFound_ = true;
   column_ = 0;
+  counted_ = 0;
   wroteEndMark_ = false;
   beyond_.clear();
 }
 
 void TextChannel::WriteThrough(const Point& point) {
   RequireWritable();
-  std::string pending = std::move(pending_);
-  pending_.clear();
-  if (pending.empty()) return;
+  if (pending_.empty()) return;
+  std::string pending = TakePending();
   try {
     HandOut(pending);
+    GiveBack(pending);
   } catch (const RunError& error) {
     const bool takenBack = GoBackTo(point);
     if (error.number() == kDiskFull) file_.reset();
@@ -229,17 +236,38 @@ void TextChannel::WriteToFile(WriteStep step) {
 // Hands the pending bytes to the file. They leave the buffer first, so that a
 // failed write is not repeated when the channel closes later.
 void TextChannel::WriteOut() {
-  std::string pending = std::move(pending_);
-  pending_.clear();
-  if (pending.empty()) return;
+  if (pending_.empty()) return;
+  std::string pending = TakePending();
   WriteToFile([&](HostFile&) { HandOut(pending); });
+  GiveBack(pending);
+}
+
+std::string TextChannel::TakePending() {
+  CountColumn();
+  counted_ = 0;
+  return std::exchange(pending_, std::string());
+}
+
+void TextChannel::GiveBack(std::string& written) {
+  written.clear();
+  if (pending_.empty()) pending_.swap(written);
+}
+
+void TextChannel::CountColumn() {
+  AdvanceColumn(column_, std::string_view(pending_).substr(counted_));
+  counted_ = pending_.size();
+}
+
+long TextChannel::column() const {
+  long column = column_;
+  AdvanceColumn(column, std::string_view(pending_).substr(counted_));
+  return column;
 }
 
 void TextChannel::Put(std::string_view bytes) {
   RequireWritable();
   pending_.append(bytes);
   if (bytes.find(kEndOfText) != std::string_view::npos) wroteEndMark_ = true;
-  AdvanceColumn(column_, bytes);
   if (pending_.size() >= kBufferSize) WriteOut();
 }
 
@@ -252,7 +280,11 @@ void TextChannel::MoveToColumn(long c) {
   if (c < 0) c = 0;
   if (c > kChannelWidth) c %= kChannelWidth;
   long target = c > 1 ? c - 1 : 0;
-  if (column_ > target) Put(kLineEnd);
+  CountColumn();
+  if (column_ > target) {
+    Put(kLineEnd);
+    CountColumn();
+  }
   if (target > column_) Put(RepeatByte(target - column_, ' '));
 }
 

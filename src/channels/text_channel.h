@@ -34,7 +34,7 @@ class TextChannel {
   // False once a full disk has closed the channel.
   bool IsOpen() const { return file_ != nullptr; }
   // The current column: characters on the current line so far.
-  long column() const { return column_; }
+  long column() const;
   // The file offset at which the next written byte lands, as far as the
   // channel knows: an append channel finds the file's end again when it
   // hands its bytes over.
@@ -138,6 +138,13 @@ class TextChannel {
   void RequireWritable() const;
   void RequireReadable() const;
   void Put(std::string_view bytes);
+  // Brings column_ up to the end of the pending bytes.
+  void CountColumn();
+  // Takes the pending bytes out of the buffer, so that a failed write is not
+  // repeated when the channel closes later; GiveBack returns the buffer's
+  // room once they are written.
+  std::string TakePending();
+  void GiveBack(std::string& written);
   void PlaceAppendPosition();
   void HandOut(std::string& pending);
   void HandOutAppended(const std::string& pending);
@@ -148,7 +155,11 @@ class TextChannel {
   ChannelKind kind_;
   std::unique_ptr<HostFile> file_;
   std::string hostPath_;
+  // The column after the first counted_ pending bytes (all bytes before them
+  // included): the rest is counted only when the column is asked for or the
+  // bytes leave, so that writing a line costs no pass over its bytes.
   long column_ = 0;
+  std::size_t counted_ = 0;
   // Where the next byte handed to the file goes.
   std::uint64_t at_ = 0;
   // Append: the file's length as the channel last left or found it, and

@@ -95,6 +95,37 @@ TEST(TextChannel, ColumnCountsPrintableBytes) {
   }
 }
 
+// The column is counted from the bytes when it is asked for: it must come out
+// the same whatever pieces the bytes came in and wherever they were handed to
+// the file in between, a line end included.
+TEST(TextChannel, ColumnHoldsAcrossPiecesAndWriteOuts) {
+  const std::string text = "AB\r\nCDE\tF\rGH\x1AIJ";
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    std::string bytes;
+    TextChannel channel = MemoryChannel(bytes);
+    channel.Write(text.substr(0, cut));
+    channel.WriteOut();
+    channel.Write(text.substr(cut));
+    EXPECT_EQ(channel.column(), 4);
+    channel.MoveToColumn(3);
+    channel.Write("K");
+    EXPECT_EQ(channel.column(), 3);
+    channel.Close();
+    EXPECT_EQ(bytes, text + "\r\n  K");
+  }
+  // A line longer than the buffer is handed over while it is written.
+  std::string bytes;
+  TextChannel channel = MemoryChannel(bytes);
+  const std::string piece(1000, 'x');
+  for (int i = 0; i < 100; ++i) channel.Write(piece);
+  EXPECT_EQ(channel.column(), 100000);
+  channel.MoveToColumn(10);
+  EXPECT_EQ(channel.column(), 9);
+  channel.Close();
+  EXPECT_EQ(bytes.size(), 100000u + 2 + 9);
+}
+
 TEST(TextChannel, ItemsStayOnTheLineUntilEndLine) {
   std::string bytes;
   TextChannel channel = MemoryChannel(bytes);

@@ -15,6 +15,7 @@ constexpr int kTabWidth = 8;
 Console::Console() = default;
 
 void Console::ClearScreen() {
+  if (unseen_) return;
   Fill(Cell{' ', foreground_, background_}, kTextRows);
 }
 
@@ -30,6 +31,7 @@ void Console::MoveCursor(int row, int column) {
 }
 
 void Console::Write(std::string_view text) {
+  if (unseen_) return;
   // An item that does not fit into the rest of the row starts on the next one,
   // unless the row is still empty.
   const std::size_t room =
@@ -83,7 +85,9 @@ void Console::Write(std::string_view text) {
 
 void Console::WriteNumber(long long n) { Write(NumberText(n)); }
 
-void Console::EndLine() { NextRow(); }
+void Console::EndLine() {
+  if (!unseen_) NextRow();
+}
 
 void Console::EndFrame() {
   if (listener_ != nullptr) listener_->FrameEnded();

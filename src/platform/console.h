@@ -62,6 +62,11 @@ class Console {
   int foreground() const { return foreground_; }
 
   void SetListener(ConsoleListener* listener) { listener_ = listener; }
+  // Nobody will ever see this console (there is no terminal to draw it on):
+  // from now on clearing, writing and ending lines do nothing, so that a run
+  // without a screen spends nothing on one. The model keeps what it had.
+  void SetUnseen() { unseen_ = true; }
+  bool unseen() const { return unseen_; }
   // Returns the model to its start: blank screen, colours 7 on 0, cursor 1,1.
   void Reset();
 
@@ -77,6 +82,7 @@ class Console {
   int foreground_ = 7;
   int background_ = 0;
   ConsoleListener* listener_ = nullptr;
+  bool unseen_ = false;
 };
 
 }  // namespace ferrow

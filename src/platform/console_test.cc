@@ -54,6 +54,23 @@ TEST(ConsoleStart, IsBlankLightGreyOnBlackWithCursorHome) {
   }
 }
 
+// A console nobody sees keeps what it had and draws nothing more, however
+// it is written to.
+TEST(ConsoleUnseen, KeepsItsModelAndDrawsNothing) {
+  Console console;
+  console.Write("seen");
+  console.SetUnseen();
+  EXPECT_TRUE(console.unseen());
+  console.MoveCursor(3, 5);
+  console.Write("unseen\x0c");
+  console.WriteNumber(42);
+  console.EndLine();
+  console.ClearScreen();
+  EXPECT_EQ(console.RowText(1), "seen" + std::string(76, ' '));
+  EXPECT_EQ(console.RowText(3), std::string(80, ' '));
+  ExpectCursor(console, 3, 5);
+}
+
 TEST(ConsoleWrite, ItemFitRule) {
   struct Case {
     const char* name;

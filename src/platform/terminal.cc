@@ -151,7 +151,12 @@ bool KeyWaitPossible() {
 }
 
 void AttachTerminal(Console& console) {
-  if (attached || !StandardOutputIsTerminal()) return;
+  if (attached) return;
+  if (!StandardOutputIsTerminal()) {
+    // Attached at start or never: what is drawn from now on nobody sees.
+    console.SetUnseen();
+    return;
+  }
   // Each attach draws its own console; the renderer of an earlier one, which
   // is not attached any more, goes.
   delete renderer;

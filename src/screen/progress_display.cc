@@ -48,6 +48,8 @@ void ProgressDisplay::ShowTicName(std::string_view name) {
 }
 
 void ProgressDisplay::ShowTicEntry(const TicRecord& tic) {
+  // Nothing to build the texts for.
+  if (console_.unseen()) return;
   console_.SetColour(rowColour_);
   console_.MoveCursor(Row(), 18);
   console_.Write(tic.fileName.Padded() + ":  " +
@@ -67,6 +69,7 @@ void ProgressDisplay::ShowTicEntry(const TicRecord& tic) {
 
 void ProgressDisplay::ShowTarget(const RouteTarget& target,
                                  const TicRecord& tic) {
+  if (console_.unseen()) return;
   console_.MoveCursor(kMovingRow, kTargetColumn);
   console_.Write(UpperCase(target.path.Trimmed()) + tic.fileName.Padded());
   console_.EndLine();
