@@ -224,7 +224,7 @@ std::optional<ArrivedFile> CheckArrivedFile(Run& run, DosPath received) {
 // Routes the ticket to its slot: takes the slot's values and shows the
 // target.
 void RouteTicket(Run& run, int slot) {
-  run.target = RouteTo(run.areas.slots[slot - 1]);
+  RouteTo(run.areas.slots[slot - 1], run.target);
   run.progress.ShowTarget(run.target, run.tic);
 }
 

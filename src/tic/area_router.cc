@@ -12,6 +12,11 @@ namespace {
 
 bool HasEcho(const AreaSlot& slot) { return !slot.echo.Trimmed().empty(); }
 
+// The listing's name in the slot's directory: the tag trimmed and ".bbs".
+std::string ListingFileName(const AreaSlot& slot) {
+  return slot.tag.Trimmed() + ".bbs";
+}
+
 }  // namespace
 
 int FindSlot(const AreaTable& areas, const FixedField& areaTag) {
@@ -65,17 +70,17 @@ std::string TargetName(const AreaSlot& slot, const FixedField& fileName) {
   return slot.path.Trimmed() + fileName.Trimmed();
 }
 
-RouteTarget RouteTo(const AreaSlot& slot) {
-  RouteTarget target;
+void RouteTo(const AreaSlot& slot, RouteTarget& target) {
   target.comment.Store(slot.comment.Padded());
   target.fileArea.Store(slot.fileArea.Padded());
   target.path.Store(slot.path.Padded());
-  target.listingName = slot.path.Trimmed() + slot.tag.Trimmed() + ".bbs";
-  return target;
+  target.listingName = slot.path.Trimmed();
+  target.listingName += ListingFileName(slot);
 }
 
 bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName) {
-  return SameUpperCase(TargetName(slot, fileName), RouteTo(slot).listingName);
+  // Both names start with the slot's path.
+  return SameUpperCase(fileName.Trimmed(), ListingFileName(slot));
 }
 
 bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot) {

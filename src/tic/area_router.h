@@ -50,9 +50,10 @@ TicketProblem FindTicketProblem(int slot, const TicRecord& tic);
 // The name the received file gets in the slot's directory: the slot's path
 // trimmed followed by the file name trimmed.
 std::string TargetName(const AreaSlot& slot, const FixedField& fileName);
-// The slot's values for the outputs, with its listing name: the path
-// trimmed, the tag trimmed and ".bbs".
-RouteTarget RouteTo(const AreaSlot& slot);
+// Fills the target with the slot's values for the outputs, with its listing
+// name: the path trimmed, the tag trimmed and ".bbs". The target is the
+// run's own, filled again for every ticket.
+void RouteTo(const AreaSlot& slot, RouteTarget& target);
 // True when the file would be placed under the name of the slot's own
 // listing, in any case.
 bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName);

@@ -205,16 +205,24 @@ TEST(RouteTo, CopiesTheSlotAndNamesItsListingAfterTheTag) {
   AreaSlot slot = Slot("Utils", "c:\\files\\util\\");
   slot.comment.Store("Handy tools for the sysop");
   slot.fileArea.Store("7");
-  const RouteTarget target = RouteTo(slot);
+  RouteTarget target;
+  RouteTo(slot, target);
   EXPECT_EQ(target.comment.Padded(), Pad("Handy tools for the sysop", 28));
   EXPECT_EQ(target.fileArea.Padded(), "7  ");
   EXPECT_EQ(target.path.Padded(), Pad("c:\\files\\util\\", 25));
   // Spelled as the table spells it; the batch upper-cases it.
   EXPECT_EQ(target.listingName, "c:\\files\\util\\Utils.bbs");
 
-  // A tag with a leading blank keeps it; the padding of both goes.
-  const RouteTarget blank = RouteTo(Slot(" NEW", "D:\\NEW\\"));
-  EXPECT_EQ(blank.listingName, "D:\\NEW\\ NEW.bbs");
+  // A tag with a leading blank keeps it; the padding of both goes. Filled
+  // again, the target keeps nothing of the slot before.
+  AreaSlot blank = Slot(" NEW", "D:\\NEW\\");
+  blank.comment.Store("New");
+  blank.fileArea.Store("3");
+  RouteTo(blank, target);
+  EXPECT_EQ(target.listingName, "D:\\NEW\\ NEW.bbs");
+  EXPECT_EQ(target.comment.Padded(), Pad("New", 28));
+  EXPECT_EQ(target.fileArea.Padded(), "3  ");
+  EXPECT_EQ(target.path.Padded(), Pad("D:\\NEW\\", 25));
 }
 
 // The checks made on real files before a routed ticket is deleted.
