@@ -37,8 +37,12 @@ void WriteLogStart(Channels& channels, const FixedField& report,
 }
 
 void WriteLogLine(TextChannel& log, const TicRecord& tic) {
-  Line(log, tic.areaTag.Padded() + "  " + tic.fileName.Padded() + ": " +
-                LeftPart(tic.description.Padded(), kDescriptionWidth));
+  log.Write(tic.areaTag.Padded());
+  log.Write("  ");
+  log.Write(tic.fileName.Padded());
+  log.Write(": ");
+  Line(log, std::string_view(tic.description.Padded())
+                .substr(0, kDescriptionWidth));
 }
 
 void WriteNotFoundLine(TextChannel& log, const TicRecord& tic,

@@ -51,9 +51,11 @@ bool OpenBulletin(Channels& channels, const FixedField& bull) {
 }
 
 void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic) {
-  bulletin.Write("@0B@" + tic.fileName.Padded());
+  bulletin.Write("@0B@");
+  bulletin.Write(tic.fileName.Padded());
   bulletin.MoveToColumn(kDescriptionColumn);
-  Line(bulletin, "@0D@" + tic.description.Trimmed());
+  bulletin.Write("@0D@");
+  Line(bulletin, tic.description.Trimmed());
 }
 
 void WriteBulletinFooter(TextChannel& bulletin, long long placedCount,

@@ -15,6 +15,16 @@ void Line(TextChannel& batch, std::string_view text) {
   batch.EndLine();
 }
 
+// True when a slot's note of its WCFILE line (the listing name upper-cased,
+// a tab, the file area) is the one for this listing and file area.
+bool IsCommandFor(std::string_view written, std::string_view listingName,
+                  std::string_view fileArea) {
+  const std::size_t tab = listingName.size();
+  return written.size() == tab + 1 + fileArea.size() &&
+         SameUpperCase(written.substr(0, tab), listingName) &&
+         written[tab] == '\t' && written.substr(tab + 1) == fileArea;
+}
+
 }  // namespace
 
 void CreateCommandBatch(Channels& channels) {
@@ -42,17 +52,16 @@ void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
 
 void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
                       const RouteTarget& target, const FixedField& uploader) {
-  const std::string listing = UpperCase(target.listingName);
   const std::string fileArea = target.fileArea.Trimmed();
-  const std::string line = listing + '\t' + fileArea;
   if (!queued.mail) {
     WriteMailCommand(batch, uploader);
     queued.mail = true;
   }
   std::string& written = queued.slots[static_cast<std::size_t>(slot - 1)];
-  if (written == line) return;
+  if (IsCommandFor(written, target.listingName, fileArea)) return;
+  const std::string listing = UpperCase(target.listingName);
   WriteFileCommand(batch, listing, fileArea, uploader);
-  written = line;
+  written = listing + '\t' + fileArea;
 }
 
 void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,

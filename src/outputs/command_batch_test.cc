@@ -122,8 +122,12 @@ TEST_F(CommandBatch, EachSlotsLineIsQueuedOnce) {
                                target("C:\\NEW\\UTILS.bbs", "12"), uploader);
               QueueFileCommand(batch, queued, 2,
                                target("C:\\GAMES\\GAMES.bbs", "14"), uploader);
+              QueueFileCommand(batch, queued, 1,
+                               target("C:\\NEW\\UTILS.bbs", "1"), uploader);
             }),
-            "WCMAIL Sysop Name /UPLOAD\r\n" + utils + games + moved);
+            "WCMAIL Sysop Name /UPLOAD\r\n" + utils + games + moved +
+                "WCFILE /A:ADD /D:C:\\NEW\\UTILS.BBS /P:1,12,14,78 /F:1 "
+                "/N:Sysop Name /G /K /T /E\r\n");
 }
 
 TEST_F(CommandBatch, ClosingReturnsToTheStartDirectory) {

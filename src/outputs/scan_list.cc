@@ -13,7 +13,8 @@ void OpenScanList(Channels& channels, FixedField& scanList) {
 
 void WriteScanLine(TextChannel& scan, const RouteTarget& target,
                    const TicRecord& tic) {
-  scan.Write(UpperCase(target.path.Trimmed()) + tic.fileName.Padded());
+  scan.Write(UpperCase(target.path.Trimmed()));
+  scan.Write(tic.fileName.Padded());
   scan.EndLine();
 }
 
