@@ -75,10 +75,9 @@ void WriteMessageEntry(TextChannel& message, const TicRecord& tic,
                        const RouteTarget& target) {
   message.Write(" ");
   message.Write(tic.fileName.Padded());
-  message.Write(RepeatByte(8, ' '));
-  message.Write("In Area: ");
+  message.Write("        In Area: ");
   message.Write(target.fileArea.Trimmed());
-  message.Write(RepeatByte(3, ' '));
+  message.Write("   ");
   message.Write(target.comment.Trimmed());
   message.Write(kLineMark);
 }
