@@ -3,7 +3,9 @@
 #include <limits.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 
 #include "platform/host_error.h"
@@ -22,23 +24,30 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool IsRefusedByte(unsigned char c) {
-  if (c < 0x20) return true;
-  switch (c) {
-    case '"':
-    case '+':
-    case ',':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '[':
-    case ']':
-    case '|':
-      return true;
-    default:
-      return false;
+// What a byte is to the rules of names: one bit for each kind, none for a
+// byte that may stand anywhere in a name. Looked up in a table, as every
+// byte of every name is.
+enum ByteKind : std::uint8_t {
+  kRefusedByte = 1,  // a byte below 0x20 or " + , ; < = > [ ] |
+  kSeparatorByte = 2,
+  kWildcardByte = 4,
+  kColonByte = 8,
+};
+
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 0; c < 0x20; ++c) kinds[c] = kRefusedByte;
+  for (const char c : std::string_view("\"+,;<=>[]|")) {
+    kinds[static_cast<unsigned char>(c)] = kRefusedByte;
   }
+  kinds['\\'] = kinds['/'] = kSeparatorByte;
+  kinds['*'] = kinds['?'] = kWildcardByte;
+  kinds[':'] = kColonByte;
+  return kinds;
+}();
+
+std::uint8_t KindOf(char c) {
+  return kByteKinds[static_cast<unsigned char>(c)];
 }
 
 bool HasWildcard(std::string_view text) {
@@ -88,11 +97,9 @@ void ForEachPart(std::string_view text, Each each) {
 
 void CheckBytes(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (IsRefusedByte(static_cast<unsigned char>(c))) {
-      throw RunError(kBadFileName);
-    }
-    if (c == ':' && !(i == 1 && IsLetter(name[0]))) {
+    const std::uint8_t kind = KindOf(name[i]);
+    if (kind & kRefusedByte) throw RunError(kBadFileName);
+    if ((kind & kColonByte) && !(i == 1 && IsLetter(name[0]))) {
       throw RunError(kBadFileName);
     }
   }
@@ -128,11 +135,9 @@ constexpr int kResolveAttempts = 3;
 
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
+  // A refused byte, a separator, a wildcard and a colon: a byte of any kind.
   for (char c : name) {
-    if (IsRefusedByte(static_cast<unsigned char>(c)) || IsSeparator(c) ||
-        IsWildcard(c) || c == ':') {
-      return false;
-    }
+    if (KindOf(c) != 0) return false;
   }
   return true;
 }

@@ -228,6 +228,27 @@ TEST_F(ResolveTest, RefusesBrokenNames) {
   }
 }
 
+// Each of the 256 bytes inside a name: refused, or taken as a separator, a
+// wildcard or a plain byte, code page 437 letters above 127 among them; the
+// rules written out once more here, byte by byte, against the table the
+// names are checked with.
+TEST_F(ResolveTest, EveryByteIsTakenAsTheRulesSay) {
+  const std::string_view refused = "\"+,;<=>[]|:";
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    SCOPED_TRACE(byte);
+    const bool bad = byte < 0x20 || refused.find(c) != std::string_view::npos;
+    const bool wildcard = c == '*' || c == '?';
+    const bool separator = c == '\\' || c == '/';
+    const std::string name = std::string("ab") + c + "c";
+    EXPECT_EQ(IsPlainFileName(name), !bad && !wildcard && !separator);
+    EXPECT_EQ(RaisedNumber([&] { Resolve(name, NameUse::kFile); }),
+              bad || wildcard ? 64 : 0);
+    EXPECT_EQ(RaisedNumber([&] { Resolve(name, NameUse::kPattern); }),
+              bad ? 64 : 0);
+  }
+}
+
 TEST_F(ResolveTest, RelativeNamesUseTheirDrivesCurrentDirectory) {
   tree_.MakeDirectory("ddrive/Files/Sub");
   setenv("FERROW_DRIVE_D", tree_.Path("ddrive").c_str(), 1);
