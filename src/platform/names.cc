@@ -95,16 +95,6 @@ void ForEachPart(std::string_view text, Each each) {
   each(DropFillBlanks(text.substr(start)));
 }
 
-void CheckBytes(std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const std::uint8_t kind = KindOf(name[i]);
-    if (kind & kRefusedByte) throw RunError(kBadFileName);
-    if ((kind & kColonByte) && !(i == 1 && IsLetter(name[0]))) {
-      throw RunError(kBadFileName);
-    }
-  }
-}
-
 // The key of the directory that the first count components name.
 std::string KeyOf(char drive, const std::vector<std::string>& components,
                   std::size_t count) {
@@ -332,17 +322,31 @@ bool Names::FindFinalPart(DosPath& resolved, NameUse use) {
   return true;
 }
 
-namespace {
-
-// The part of a name before its final component: up to its last separator,
-// or its drive, or nothing.
-std::string_view DirectoryPart(std::string_view name) {
-  for (std::size_t end = name.size(); end > 0; --end) {
-    if (IsSeparator(name[end - 1])) return name.substr(0, end);
+Names::Shape Names::CheckBytes(std::string_view name) {
+  std::size_t directoryEnd = 0;
+  bool wildcard = false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    // Most bytes are of no kind: one look at the table passes them.
+    const std::uint8_t kind = KindOf(name[i]);
+    if (kind == 0) continue;
+    if (kind & kRefusedByte) throw RunError(kBadFileName);
+    if (kind & kColonByte) {
+      if (!(i == 1 && IsLetter(name[0]))) throw RunError(kBadFileName);
+    } else if (kind & kSeparatorByte) {
+      directoryEnd = i + 1;
+      wildcard = false;
+    } else {
+      wildcard = true;
+    }
   }
-  return name.size() >= 2 && name[1] == ':' ? name.substr(0, 2)
-                                            : std::string_view();
+  // Without a separator, the directory part is the drive, if any.
+  if (directoryEnd == 0 && name.size() >= 2 && name[1] == ':') {
+    directoryEnd = 2;
+  }
+  return Shape{name.substr(0, directoryEnd), wildcard};
 }
+
+namespace {
 
 // The most directory parts remembered; past it they are all forgotten.
 constexpr std::size_t kRememberedDirectories = 1024;
@@ -363,24 +367,24 @@ const std::string& Names::RememberedKey(std::string_view directoryPart) {
   return key;
 }
 
-void Names::Remember(std::string_view name, const DosPath& resolved) {
+void Names::Remember(std::string_view directoryPart, const DosPath& resolved) {
   if (remembered_.size() >= kRememberedDirectories) remembered_.clear();
-  remembered_[RememberedKey(DirectoryPart(name))] =
+  remembered_[RememberedKey(directoryPart)] =
       Remembered{resolved.directory, resolved.directoryKey,
                  resolved.hostDirectory, resolved.drive};
 }
 
-bool Names::ResolveInHeld(std::string_view name, NameUse use,
-                          DosPath& resolved) {
+bool Names::ResolveInHeld(std::string_view name, const Shape& shape,
+                          NameUse use, DosPath& resolved) {
   if (use == NameUse::kPattern || use == NameUse::kDirectory) return false;
-  const std::string_view directoryPart = DirectoryPart(name);
+  if (shape.finalWildcard) return false;
   std::string& finalPart = resolved.finalPart;
-  DropFillBlanks(name.substr(directoryPart.size()), finalPart);
+  DropFillBlanks(name.substr(shape.directoryPart.size()), finalPart);
   if (finalPart.empty() || finalPart == "." || finalPart == ".." ||
-      finalPart.size() > NAME_MAX || HasWildcard(finalPart)) {
+      finalPart.size() > NAME_MAX) {
     return false;
   }
-  const auto found = remembered_.find(RememberedKey(directoryPart));
+  const auto found = remembered_.find(RememberedKey(shape.directoryPart));
   if (found == remembered_.end()) return false;
   const Remembered& directory = found->second;
   // Only while the directory is still held: one let go is walked again.
@@ -404,11 +408,11 @@ bool Names::ResolveInHeld(std::string_view name, NameUse use,
 }
 
 DosPath Names::Resolve(std::string_view name, NameUse use) {
-  CheckBytes(name);
+  const Shape shape = CheckBytes(name);
   DosPath resolved;
   // A name in a directory a name of the same directory part found before
   // is looked up there at once, without walking its path again.
-  if (ResolveInHeld(name, use, resolved)) return resolved;
+  if (ResolveInHeld(name, shape, use, resolved)) return resolved;
 
   resolved.name = name;
   std::string_view rest = name;
@@ -487,7 +491,7 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
         Drop(resolved.directoryKey);
         continue;
       }
-      if (use != NameUse::kPattern) Remember(name, resolved);
+      if (use != NameUse::kPattern) Remember(shape.directoryPart, resolved);
     } else {
       resolved.hostPath = JoinHostPath(resolved.hostDirectory, finalPart);
     }

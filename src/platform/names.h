@@ -119,12 +119,25 @@ class Names {
   // directory as use says, and fills in the rest; false, with the final part
   // left as given, when that directory has been removed.
   bool FindFinalPart(DosPath& resolved, NameUse use);
-  // Resolves a name at once into resolved, in the directory an earlier name
-  // of the same directory part found, while that directory is held. False
-  // when there is none or the name is not a plain file name there; resolved
-  // then holds nothing but perhaps a final part, which Resolve sets anew.
-  bool ResolveInHeld(std::string_view name, NameUse use, DosPath& resolved);
-  void Remember(std::string_view name, const DosPath& resolved);
+  // What the one pass over a name's bytes finds out besides refusing them.
+  struct Shape {
+    // The part before the final component: up to the last separator, or the
+    // drive, or nothing.
+    std::string_view directoryPart;
+    // The final component holds a wildcard.
+    bool finalWildcard = false;
+  };
+  // Raises 64 for a refused byte or a colon other than the drive's; gives the
+  // name's shape.
+  static Shape CheckBytes(std::string_view name);
+  // Resolves a name of that shape at once into resolved, in the directory an
+  // earlier name of the same directory part found, while that directory is
+  // held. False when there is none or the name is not a plain file name
+  // there; resolved then holds nothing but perhaps a final part, which
+  // Resolve sets anew.
+  bool ResolveInHeld(std::string_view name, const Shape& shape, NameUse use,
+                     DosPath& resolved);
+  void Remember(std::string_view directoryPart, const DosPath& resolved);
   // The key of a directory part in remembered_, built in rememberedKey_ so
   // that a look-up costs no new text; valid until the next call.
   const std::string& RememberedKey(std::string_view directoryPart);
