@@ -583,7 +583,7 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
 }
 
 EntryFile Files::OpenEntry(const DosPath& file) {
-  const std::string named = Named(file);
+  std::string named = Named(file);
   if (!file.directoryExists) Refuse(kPathNotFound, "open", named, ENOENT);
   if (!file.exists || file.finalPart.empty()) {
     Refuse(kFileNotFound, "open", named, ENOENT);
@@ -609,8 +609,9 @@ EntryFile Files::OpenEntry(const DosPath& file) {
     system_.Close(descriptor);
     return opened;
   }
-  opened.file =
-      MakeHostFile(system_, descriptor, file.hostPath, named, opened.status);
+  // The open file keeps the name for its own failures.
+  opened.file = MakeHostFile(system_, descriptor, file.hostPath,
+                             std::move(named), opened.status);
   return opened;
 }
 

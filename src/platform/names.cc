@@ -3,7 +3,10 @@
 #include <limits.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 #include "platform/host_error.h"
 #include "text/run_error.h"
@@ -21,23 +24,30 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool IsRefusedByte(unsigned char c) {
-  if (c < 0x20) return true;
-  switch (c) {
-    case '"':
-    case '+':
-    case ',':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '[':
-    case ']':
-    case '|':
-      return true;
-    default:
-      return false;
+// What a byte is to the rules of names: one bit for each kind, none for a
+// byte that may stand anywhere in a name. Looked up in a table, as every
+// byte of every name is.
+enum ByteKind : std::uint8_t {
+  kRefusedByte = 1,  // a byte below 0x20 or " + , ; < = > [ ] |
+  kSeparatorByte = 2,
+  kWildcardByte = 4,
+  kColonByte = 8,
+};
+
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 0; c < 0x20; ++c) kinds[c] = kRefusedByte;
+  for (const char c : std::string_view("\"+,;<=>[]|")) {
+    kinds[static_cast<unsigned char>(c)] = kRefusedByte;
   }
+  kinds['\\'] = kinds['/'] = kSeparatorByte;
+  kinds['*'] = kinds['?'] = kWildcardByte;
+  kinds[':'] = kColonByte;
+  return kinds;
+}();
+
+std::uint8_t KindOf(char c) {
+  return kByteKinds[static_cast<unsigned char>(c)];
 }
 
 bool HasWildcard(std::string_view text) {
@@ -48,16 +58,26 @@ bool HasWildcard(std::string_view text) {
 }
 
 // Blanks only fill: those at the end of a component and those directly before
-// the dot of its extension are not part of the name.
-std::string DropFillBlanks(std::string_view part) {
-  std::string text(part);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  std::size_t dot = text.rfind('.');
-  if (dot != std::string::npos) {
-    std::size_t start = dot;
-    while (start > 0 && text[start - 1] == ' ') --start;
-    text.erase(start, dot - start);
+// the dot of its extension are not part of the name. Sets text to part
+// without them, reusing text's room.
+void DropFillBlanks(std::string_view part, std::string& text) {
+  while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+  const std::size_t dot = part.rfind('.');
+  std::size_t start = dot;
+  if (dot != std::string_view::npos) {
+    while (start > 0 && part[start - 1] == ' ') --start;
   }
+  if (start == dot) {
+    text.assign(part);
+    return;
+  }
+  text.assign(part.substr(0, start));
+  text.append(part.substr(dot));
+}
+
+std::string DropFillBlanks(std::string_view part) {
+  std::string text;
+  DropFillBlanks(part, text);
   return text;
 }
 
@@ -73,18 +93,6 @@ void ForEachPart(std::string_view text, Each each) {
     }
   }
   each(DropFillBlanks(text.substr(start)));
-}
-
-void CheckBytes(std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (IsRefusedByte(static_cast<unsigned char>(c))) {
-      throw RunError(kBadFileName);
-    }
-    if (c == ':' && !(i == 1 && IsLetter(name[0]))) {
-      throw RunError(kBadFileName);
-    }
-  }
 }
 
 // The key of the directory that the first count components name.
@@ -117,30 +125,26 @@ constexpr int kResolveAttempts = 3;
 
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
+  // A refused byte, a separator, a wildcard and a colon: a byte of any kind.
   for (char c : name) {
-    if (IsRefusedByte(static_cast<unsigned char>(c)) || IsSeparator(c) ||
-        IsWildcard(c) || c == ':') {
-      return false;
-    }
+    if (KindOf(c) != 0) return false;
   }
   return true;
 }
 
-Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part,
+Names::Found Names::Lookup(HeldDirectory& directory, std::string& spelling,
                            NameUse use) {
   Found found;
-  found.spelling = part;
-  auto probe = [&](const std::string& spelling) {
+  auto probe = [&](const std::string& candidate) {
     int error =
-        system_.StatAt(directory.descriptor(), spelling, false, found.entry);
+        system_.StatAt(directory.descriptor(), candidate, false, found.entry);
     if (error == ENAMETOOLONG) throw RunError(kBadFileName);
     if (error == ENOENT || error == ENOTDIR) return false;
     // Any other reason is no missing file: it is raised as what it is.
-    if (error != 0) RaiseLookupFailure(error, directory.PathOf(spelling));
+    if (error != 0) RaiseLookupFailure(error, directory.PathOf(candidate));
     found.exists = true;
-    found.spelling = spelling;
     found.target = found.entry;
-    if (found.entry.isLink && system_.StatAt(directory.descriptor(), spelling,
+    if (found.entry.isLink && system_.StatAt(directory.descriptor(), candidate,
                                              true, found.target) != 0) {
       // A link that leads nowhere is an entry, but neither file nor
       // directory.
@@ -148,24 +152,28 @@ Names::Found Names::Lookup(HeldDirectory& directory, const std::string& part,
     }
     return true;
   };
+  // Only an entry found under another spelling changes the one given.
+  auto probeStored = [&](std::optional<std::string>& stored) {
+    if (!probe(*stored)) return false;
+    spelling = std::move(*stored);
+    return true;
+  };
   // A name expected to be free is looked for in the listing first: when no
   // entry folds equal to it, it is free without a look of its own.
   if (use == NameUse::kNewFile || use == NameUse::kPlacedFile) {
     std::optional<std::string> stored = directory.FindFolded(
-        part, found.directoryGone,
+        spelling, found.directoryGone,
         use == NameUse::kPlacedFile ? HeldDirectory::Look::kOnceASecond
                                     : HeldDirectory::Look::kNow);
-    if (stored && (probe(part) || probe(*stored))) return found;
-    found.spelling = part;
+    if (stored && !probe(spelling)) probeStored(stored);
     return found;
   }
   // The exact spelling first; only when it is missing an entry that folds
   // equal to it.
-  if (probe(part)) return found;
+  if (probe(spelling)) return found;
   std::optional<std::string> stored =
-      directory.FindFolded(part, found.directoryGone);
-  if (stored && probe(*stored)) return found;
-  found.spelling = part;
+      directory.FindFolded(spelling, found.directoryGone);
+  if (stored) probeStored(stored);
   return found;
 }
 
@@ -264,10 +272,11 @@ std::shared_ptr<HeldDirectory> Names::Walk(
     if (!current) break;
     bool gone = false;
     for (std::size_t i = start; i < components.size(); ++i) {
-      const Found found = Lookup(*current, components[i]);
+      std::string spelling = components[i];
+      const Found found = Lookup(*current, spelling);
       std::shared_ptr<HeldDirectory> next;
       if (found.exists && found.target.isDirectory) {
-        next = Hold(KeyOf(drive, components, i + 1), *current, found.spelling,
+        next = Hold(KeyOf(drive, components, i + 1), *current, spelling,
                     found.target);
       }
       if (next) {
@@ -279,7 +288,7 @@ std::shared_ptr<HeldDirectory> Names::Walk(
         gone = true;
         break;
       }
-      hostPath = current->PathOf(found.spelling);
+      hostPath = current->PathOf(spelling);
       for (std::size_t j = i + 1; j < components.size(); ++j) {
         hostPath += "/" + components[j];
       }
@@ -297,46 +306,59 @@ std::shared_ptr<HeldDirectory> Names::Walk(
   return nullptr;
 }
 
-bool Names::FindFinalPart(DosPath& resolved, const std::string& finalPart,
-                          NameUse use) {
+bool Names::FindFinalPart(DosPath& resolved, NameUse use) {
   if (use == NameUse::kListed) {
-    resolved.finalPart = finalPart;
     resolved.exists = true;
     resolved.entry.isRegular = resolved.target.isRegular = true;
-    resolved.hostPath = resolved.directory->PathOf(finalPart);
+    resolved.hostPath = resolved.directory->PathOf(resolved.finalPart);
     return true;
   }
-  const Found found = Lookup(*resolved.directory, finalPart, use);
+  const Found found = Lookup(*resolved.directory, resolved.finalPart, use);
   if (found.directoryGone) return false;
-  resolved.finalPart = found.spelling;
   resolved.exists = found.exists;
   resolved.entry = found.entry;
   resolved.target = found.target;
-  resolved.hostPath = resolved.directory->PathOf(found.spelling);
+  resolved.hostPath = resolved.directory->PathOf(resolved.finalPart);
   return true;
 }
 
-namespace {
-
-// The part of a name before its final component: up to its last separator,
-// or its drive, or nothing.
-std::string_view DirectoryPart(std::string_view name) {
-  const std::size_t cut = name.find_last_of("\\/");
-  if (cut != std::string_view::npos) return name.substr(0, cut + 1);
-  return name.size() >= 2 && name[1] == ':' ? name.substr(0, 2)
-                                            : std::string_view();
+Names::Shape Names::CheckBytes(std::string_view name) {
+  std::size_t directoryEnd = 0;
+  bool wildcard = false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    // Most bytes are of no kind: one look at the table passes them.
+    const std::uint8_t kind = KindOf(name[i]);
+    if (kind == 0) continue;
+    if (kind & kRefusedByte) throw RunError(kBadFileName);
+    if (kind & kColonByte) {
+      if (!(i == 1 && IsLetter(name[0]))) throw RunError(kBadFileName);
+    } else if (kind & kSeparatorByte) {
+      directoryEnd = i + 1;
+      wildcard = false;
+    } else {
+      wildcard = true;
+    }
+  }
+  // Without a separator, the directory part is the drive, if any.
+  if (directoryEnd == 0 && name.size() >= 2 && name[1] == ':') {
+    directoryEnd = 2;
+  }
+  return Shape{name.substr(0, directoryEnd), wildcard};
 }
+
+namespace {
 
 // The most directory parts remembered; past it they are all forgotten.
 constexpr std::size_t kRememberedDirectories = 1024;
 
 }  // namespace
 
-std::string Names::RememberedKey(std::string_view directoryPart) const {
+const std::string& Names::RememberedKey(std::string_view directoryPart) {
   const bool drive = directoryPart.size() >= 2 && directoryPart[1] == ':';
   const char letter = drive ? Upper(directoryPart[0]) : drives_.current();
   const std::string_view rest = directoryPart.substr(drive ? 2 : 0);
-  std::string key(1, letter);
+  std::string& key = rememberedKey_;
+  key.assign(1, letter);
   // A relative part names another directory when the drive's current one
   // changes.
   if (rest.empty() || !IsSeparator(rest[0])) key += drives_.Directory(letter);
@@ -345,55 +367,53 @@ std::string Names::RememberedKey(std::string_view directoryPart) const {
   return key;
 }
 
-void Names::Remember(std::string_view name, const DosPath& resolved) {
+void Names::Remember(std::string_view directoryPart, const DosPath& resolved) {
   if (remembered_.size() >= kRememberedDirectories) remembered_.clear();
-  remembered_[RememberedKey(DirectoryPart(name))] =
+  remembered_[RememberedKey(directoryPart)] =
       Remembered{resolved.directory, resolved.directoryKey,
                  resolved.hostDirectory, resolved.drive};
 }
 
-std::optional<DosPath> Names::ResolveInHeld(std::string_view name,
-                                            NameUse use) {
-  if (use == NameUse::kPattern || use == NameUse::kDirectory) {
-    return std::nullopt;
-  }
-  const std::string_view directoryPart = DirectoryPart(name);
-  const std::string finalPart =
-      DropFillBlanks(name.substr(directoryPart.size()));
+bool Names::ResolveInHeld(std::string_view name, const Shape& shape,
+                          NameUse use, DosPath& resolved) {
+  if (use == NameUse::kPattern || use == NameUse::kDirectory) return false;
+  if (shape.finalWildcard) return false;
+  std::string& finalPart = resolved.finalPart;
+  DropFillBlanks(name.substr(shape.directoryPart.size()), finalPart);
   if (finalPart.empty() || finalPart == "." || finalPart == ".." ||
-      finalPart.size() > NAME_MAX || HasWildcard(finalPart)) {
-    return std::nullopt;
+      finalPart.size() > NAME_MAX) {
+    return false;
   }
-  const auto found = remembered_.find(RememberedKey(directoryPart));
-  if (found == remembered_.end()) return std::nullopt;
+  const auto found = remembered_.find(RememberedKey(shape.directoryPart));
+  if (found == remembered_.end()) return false;
   const Remembered& directory = found->second;
   // Only while the directory is still held: one let go is walked again.
   const auto held = held_.find(directory.key);
   if (held == held_.end() || held->second != directory.directory.lock()) {
-    return std::nullopt;
+    return false;
   }
-  DosPath resolved;
   resolved.name = name;
   resolved.drive = directory.drive;
   resolved.directory = held->second;
   resolved.directoryKey = directory.key;
   resolved.hostDirectory = directory.hostDirectory;
   resolved.directoryExists = true;
-  if (!FindFinalPart(resolved, finalPart, use)) {
+  if (!FindFinalPart(resolved, use)) {
     Drop(directory.key);
-    return std::nullopt;
+    resolved = DosPath();
+    return false;
   }
   if (resolved.hostPath.size() >= PATH_MAX) throw RunError(kBadFileName);
-  return resolved;
+  return true;
 }
 
 DosPath Names::Resolve(std::string_view name, NameUse use) {
-  CheckBytes(name);
+  const Shape shape = CheckBytes(name);
+  DosPath resolved;
   // A name in a directory a name of the same directory part found before
   // is looked up there at once, without walking its path again.
-  if (std::optional<DosPath> quick = ResolveInHeld(name, use)) return *quick;
+  if (ResolveInHeld(name, shape, use, resolved)) return resolved;
 
-  DosPath resolved;
   resolved.name = name;
   std::string_view rest = name;
   resolved.drive = drives_.current();
@@ -446,11 +466,13 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
               letter);
   }
 
-  std::string finalPart;
+  // Set anew whatever ResolveInHeld left in it.
+  resolved.finalPart.clear();
   if (!namesDirectory) {
-    finalPart = std::move(components.back());
+    resolved.finalPart = std::move(components.back());
     components.pop_back();
   }
+  const std::string& finalPart = resolved.finalPart;
   resolved.directoryKey = KeyOf(resolved.drive, components, components.size());
 
   for (int attempt = 0; attempt < kResolveAttempts; ++attempt) {
@@ -463,13 +485,14 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
       resolved.entry.isDirectory = resolved.target.isDirectory =
           resolved.exists;
     } else if (resolved.directoryExists && !HasWildcard(finalPart)) {
-      if (!FindFinalPart(resolved, finalPart, use)) {
+      // A removed directory leaves the final part as given for the next
+      // attempt.
+      if (!FindFinalPart(resolved, use)) {
         Drop(resolved.directoryKey);
         continue;
       }
-      if (use != NameUse::kPattern) Remember(name, resolved);
+      if (use != NameUse::kPattern) Remember(shape.directoryPart, resolved);
     } else {
-      resolved.finalPart = finalPart;
       resolved.hostPath = JoinHostPath(resolved.hostDirectory, finalPart);
     }
     break;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -97,11 +96,13 @@ class Names {
   struct Found {
     bool exists = false;
     bool directoryGone = false;
-    std::string spelling;
     FileStatus entry;
     FileStatus target;
   };
-  Found Lookup(HeldDirectory& directory, const std::string& part,
+  // Looks spelling up in directory as use says. spelling is the part as
+  // given; it becomes the stored spelling when the entry found is stored
+  // under another, and stays as it is when nothing is found.
+  Found Lookup(HeldDirectory& directory, std::string& spelling,
                NameUse use = NameUse::kFile);
   std::shared_ptr<HeldDirectory> Root(char drive);
   // The held directory that the components name, whose key is key; null
@@ -114,16 +115,32 @@ class Names {
                                       const std::string& spelling,
                                       const FileStatus& status);
   void Drop(const std::string& key);
-  // Fills in resolved's final part, found in its held directory as use
-  // says; false when that directory has been removed.
-  bool FindFinalPart(DosPath& resolved, const std::string& finalPart,
-                     NameUse use);
-  // A name resolved at once in the directory an earlier name of the same
-  // directory part found, while that directory is held; nothing when there
-  // is none or the name is not a plain file name there.
-  std::optional<DosPath> ResolveInHeld(std::string_view name, NameUse use);
-  void Remember(std::string_view name, const DosPath& resolved);
-  std::string RememberedKey(std::string_view directoryPart) const;
+  // Looks up resolved's final part, holding it as given, in its held
+  // directory as use says, and fills in the rest; false, with the final part
+  // left as given, when that directory has been removed.
+  bool FindFinalPart(DosPath& resolved, NameUse use);
+  // What the one pass over a name's bytes finds out besides refusing them.
+  struct Shape {
+    // The part before the final component: up to the last separator, or the
+    // drive, or nothing.
+    std::string_view directoryPart;
+    // The final component holds a wildcard.
+    bool finalWildcard = false;
+  };
+  // Raises 64 for a refused byte or a colon other than the drive's; gives the
+  // name's shape.
+  static Shape CheckBytes(std::string_view name);
+  // Resolves a name of that shape at once into resolved, in the directory an
+  // earlier name of the same directory part found, while that directory is
+  // held. False when there is none or the name is not a plain file name
+  // there; resolved then holds nothing but perhaps a final part, which
+  // Resolve sets anew.
+  bool ResolveInHeld(std::string_view name, const Shape& shape, NameUse use,
+                     DosPath& resolved);
+  void Remember(std::string_view directoryPart, const DosPath& resolved);
+  // The key of a directory part in remembered_, built in rememberedKey_ so
+  // that a look-up costs no new text; valid until the next call.
+  const std::string& RememberedKey(std::string_view directoryPart);
 
   // A directory part of a name as given (with the drive it stands on, and
   // that drive's current directory when it is relative), and what it
@@ -141,6 +158,7 @@ class Names {
   std::unordered_map<std::string, std::shared_ptr<HeldDirectory>> held_;
   long droppedListings_ = 0;
   std::unordered_map<std::string, Remembered> remembered_;
+  std::string rememberedKey_;
 };
 
 }  // namespace ferrow

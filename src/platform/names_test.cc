@@ -228,6 +228,62 @@ TEST_F(ResolveTest, RefusesBrokenNames) {
   }
 }
 
+// A name whose directory part was resolved before is looked up in the held
+// directory at once, by the same rules as the first time: any case, the
+// exact spelling first, fill blanks dropped, a wildcard refused, a drive
+// without a separator.
+TEST_F(ResolveTest, ANameInAHeldDirectoryKeepsTheRules) {
+  Resolve("\\mixed\\none.txt", NameUse::kFile);
+  Resolve("c:none.txt", NameUse::kFile);
+  struct Case {
+    const char* input;
+    NameUse use;
+    int raised;
+    const char* hostPath;  // below the tree's root
+  };
+  const Case cases[] = {
+      {"\\mixed\\readme.TXT", NameUse::kFile, 0, "Mixed/README.TXT"},
+      {"\\mixed\\Readme.TXT", NameUse::kFile, 0, "Mixed/Readme.TXT"},
+      {"\\mixed\\ReadMe  .txt  ", NameUse::kFile, 0, "Mixed/README.TXT"},
+      {"\\mixed\\readme.txt", NameUse::kNewFile, 0, "Mixed/README.TXT"},
+      {"\\mixed\\read*.txt", NameUse::kFile, 64, nullptr},
+      {"\\mixed\\re?dme.txt", NameUse::kNewFile, 64, nullptr},
+      {"c:ABC.tic", NameUse::kFile, 0, "Fido/Inbound/ABC.TIC"},
+      {"c:abc.tic", NameUse::kListed, 0, "Fido/Inbound/abc.tic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    for (int time = 0; time < 2; ++time) {
+      EXPECT_EQ(RaisedNumber([&] { Resolve(c.input, c.use); }), c.raised);
+      if (c.hostPath == nullptr) continue;
+      const DosPath resolved = Resolve(c.input, c.use);
+      EXPECT_TRUE(resolved.exists);
+      EXPECT_EQ(resolved.hostPath, tree_.Path(c.hostPath));
+    }
+  }
+}
+
+// Each of the 256 bytes inside a name: refused, or taken as a separator, a
+// wildcard or a plain byte, code page 437 letters above 127 among them; the
+// rules written out once more here, byte by byte, against the table the
+// names are checked with.
+TEST_F(ResolveTest, EveryByteIsTakenAsTheRulesSay) {
+  const std::string_view refused = "\"+,;<=>[]|:";
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    SCOPED_TRACE(byte);
+    const bool bad = byte < 0x20 || refused.find(c) != std::string_view::npos;
+    const bool wildcard = c == '*' || c == '?';
+    const bool separator = c == '\\' || c == '/';
+    const std::string name = std::string("ab") + c + "c";
+    EXPECT_EQ(IsPlainFileName(name), !bad && !wildcard && !separator);
+    EXPECT_EQ(RaisedNumber([&] { Resolve(name, NameUse::kFile); }),
+              bad || wildcard ? 64 : 0);
+    EXPECT_EQ(RaisedNumber([&] { Resolve(name, NameUse::kPattern); }),
+              bad ? 64 : 0);
+  }
+}
+
 TEST_F(ResolveTest, RelativeNamesUseTheirDrivesCurrentDirectory) {
   tree_.MakeDirectory("ddrive/Files/Sub");
   setenv("FERROW_DRIVE_D", tree_.Path("ddrive").c_str(), 1);
