@@ -576,17 +576,19 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   } else if (mode == HostFileMode::kOutput) {
     status.size = 0;
   }
-  auto opened = MakeHostFile(system_, descriptor, file.hostPath, named, status);
+  auto opened =
+      MakeHostFile(system_, descriptor, file.hostPath, file.name, status);
   if (mode == HostFileMode::kAppend) opened->SeekWrite(status.size);
   if (!file.exists) file.directory->NoteAdded(file.finalPart);
   return opened;
 }
 
 EntryFile Files::OpenEntry(const DosPath& file) {
-  std::string named = Named(file);
-  if (!file.directoryExists) Refuse(kPathNotFound, "open", named, ENOENT);
+  if (!file.directoryExists) {
+    Refuse(kPathNotFound, "open", Named(file), ENOENT);
+  }
   if (!file.exists || file.finalPart.empty()) {
-    Refuse(kFileNotFound, "open", named, ENOENT);
+    Refuse(kFileNotFound, "open", Named(file), ENOENT);
   }
   EntryFile opened;
   opened.status = file.entry;
@@ -600,18 +602,19 @@ EntryFile Files::OpenEntry(const DosPath& file) {
     opened.status.isLink = error == ELOOP;
     return opened;
   }
-  if (error != 0) RaiseHostFailure(error, FailureDetail("open", named, error));
+  if (error != 0) {
+    RaiseHostFailure(error, FailureDetail("open", Named(file), error));
+  }
   if (int stat = system_.Stat(descriptor, opened.status); stat != 0) {
     system_.Close(descriptor);
-    RaiseHostFailure(stat, FailureDetail("open", named, stat));
+    RaiseHostFailure(stat, FailureDetail("open", Named(file), stat));
   }
   if (!opened.status.isRegular) {
     system_.Close(descriptor);
     return opened;
   }
-  // The open file keeps the name for its own failures.
-  opened.file = MakeHostFile(system_, descriptor, file.hostPath,
-                             std::move(named), opened.status);
+  opened.file = MakeHostFile(system_, descriptor, file.hostPath, file.name,
+                             opened.status);
   return opened;
 }
 

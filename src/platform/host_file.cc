@@ -13,14 +13,14 @@ namespace {
 
 class PosixHostFile : public HostFile {
  public:
-  // named is the file's DOS name with its host path, for the details of
-  // failing reads and writes.
+  // dosName names the file, with its host path, in the details of failing
+  // reads and writes.
   PosixHostFile(FileSystem& system, int descriptor, std::string hostPath,
-                std::string named, const FileStatus& status)
+                std::string dosName, const FileStatus& status)
       : system_(system),
         descriptor_(descriptor),
         hostPath_(std::move(hostPath)),
-        named_(std::move(named)),
+        dosName_(std::move(dosName)),
         size_(status.size),
         device_(status.device),
         inode_(status.inode),
@@ -119,13 +119,15 @@ class PosixHostFile : public HostFile {
  private:
   void Check(std::string_view operation, int error) const {
     if (error != 0) {
-      RaiseHostFailure(error, FailureDetail(operation, named_, error));
+      RaiseHostFailure(error, FailureDetail(operation, Named(), error));
     }
   }
   // A write that the disk takes nothing of.
   [[noreturn]] void RaiseFull() const {
-    throw RunError(kDiskFull).With(FailureDetail("write", named_, ENOSPC));
+    throw RunError(kDiskFull).With(FailureDetail("write", Named(), ENOSPC));
   }
+  // Built only for a failure: most files never need it.
+  std::string Named() const { return NamedPath(dosName_, hostPath_); }
 
   int Descriptor() const {
     if (descriptor_ < 0) throw RunError(kBadFileNumber);
@@ -135,7 +137,7 @@ class PosixHostFile : public HostFile {
   FileSystem& system_;
   int descriptor_;
   std::string hostPath_;
-  std::string named_;
+  std::string dosName_;
   std::uint64_t size_;
   std::uint64_t device_;
   std::uint64_t inode_;
@@ -149,10 +151,10 @@ class PosixHostFile : public HostFile {
 }  // namespace
 
 std::unique_ptr<HostFile> MakeHostFile(FileSystem& system, int descriptor,
-                                       std::string hostPath, std::string named,
+                                       std::string hostPath, std::string dosName,
                                        const FileStatus& status) {
   return std::make_unique<PosixHostFile>(
-      system, descriptor, std::move(hostPath), std::move(named), status);
+      system, descriptor, std::move(hostPath), std::move(dosName), status);
 }
 
 std::string HostFile::ReadAt(std::uint64_t offset, std::size_t n) {

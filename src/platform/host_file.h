@@ -57,11 +57,11 @@ class HostFile {
   virtual bool Is(const FileStatus& status) const = 0;
 };
 
-// The host file over an open descriptor, which it closes. named is the
-// file's DOS name with its host path, for the details of failing reads and
-// writes; status is the file's as it was opened.
+// The host file over an open descriptor, which it closes. dosName names the
+// file, with its host path, in the details of failing reads and writes;
+// status is the file's as it was opened.
 std::unique_ptr<HostFile> MakeHostFile(FileSystem& system, int descriptor,
-                                       std::string hostPath, std::string named,
+                                       std::string hostPath, std::string dosName,
                                        const FileStatus& status);
 
 }  // namespace ferrow
