@@ -19,9 +19,19 @@ std::size_t Clamp(long n, std::size_t size) {
 }  // namespace
 
 std::string TrimRight(std::string_view text) {
+  return std::string(TrimRightView(text));
+}
+
+std::string_view TrimRightView(std::string_view text) {
+  // A padded field ends in many blanks: they go eight at a time first.
+  constexpr std::string_view kEightBlanks = "        ";
   std::size_t end = text.size();
+  while (end >= kEightBlanks.size() &&
+         text.substr(end - kEightBlanks.size()).starts_with(kEightBlanks)) {
+    end -= kEightBlanks.size();
+  }
   while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
+  return text.substr(0, end);
 }
 
 std::string UpperCase(std::string_view text) {
