@@ -48,7 +48,8 @@ std::string_view TrimRightView(std::string_view text) {
   constexpr std::string_view kEightBlanks = "        ";
   std::size_t end = text.size();
   while (end >= kEightBlanks.size() &&
-         text.substr(end - kEightBlanks.size()).starts_with(kEightBlanks)) {
+         text.substr(end - kEightBlanks.size(), kEightBlanks.size()) ==
+             kEightBlanks) {
     end -= kEightBlanks.size();
   }
   while (end > 0 && text[end - 1] == ' ') --end;
