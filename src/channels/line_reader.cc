@@ -22,6 +22,8 @@ bool LineReader::Fill(HostFile& file) {
   if (inputEnded_) return false;
   bytes_.erase(0, readPosition_);
   readPosition_ = 0;
+  // The window moves: what was found in it is found again.
+  carriageReturn_.known = lineFeed_.known = nul_.known = false;
   const std::size_t want =
       readOffset_ == 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
                              file.Size() + 1, kReadChunk))
@@ -49,23 +51,51 @@ bool LineReader::Available(HostFile& file) {
   return true;
 }
 
+std::size_t LineReader::Find(NextByte& next) {
+  if (!next.known || next.at < readPosition_) {
+    next.at = std::min(bytes_.find(next.byte, readPosition_), bytes_.size());
+    next.known = true;
+  }
+  return next.at;
+}
+
+// Where the bytes from the read position on stop being the line's text: at
+// the first CR, LF or NUL, or at the window's end.
+std::size_t LineReader::LineStop() {
+  return std::min({Find(carriageReturn_), Find(lineFeed_), Find(nul_)});
+}
+
+// Adds a run of the line's text, up to what a line keeps; a cut-off rest
+// that holds more than blanks marks the line as cut.
+void LineReader::Keep(std::string& line, std::string_view run) {
+  const std::size_t room = kLineKept - line.size();
+  if (run.size() <= room) {
+    line.append(run);
+    return;
+  }
+  line.append(run.substr(0, room));
+  if (run.find_first_not_of(' ', room) != std::string_view::npos) {
+    lineCut_ = true;
+  }
+}
+
 std::string LineReader::ReadLine(HostFile& file) {
   if (!Available(file)) throw RunError(kInputPastEnd);
   std::string line;
   lineCut_ = false;
   while (Available(file)) {
-    char byte = bytes_[readPosition_++];
-    if (byte == '\r') {
-      if (Available(file) && bytes_[readPosition_] == '\n') ++readPosition_;
-      return line;
-    }
-    if (byte == '\n') return line;
+    const std::size_t stop = LineStop();
+    Keep(line, std::string_view(bytes_).substr(readPosition_,
+                                               stop - readPosition_));
+    readPosition_ = stop;
+    // A line the window ends in goes on in the next read.
+    if (stop == bytes_.size()) continue;
+    const char byte = bytes_[readPosition_++];
     if (byte == '\0') continue;
-    if (line.size() < kLineKept) {
-      line.push_back(byte);
-    } else if (byte != ' ') {
-      lineCut_ = true;
+    if (byte == '\r' && Available(file) && bytes_[readPosition_] == '\n') {
+      ++readPosition_;
     }
+    return line;
   }
   return line;
 }

@@ -126,6 +126,29 @@ TEST(LineReader, ALongLineKeepsItsStartAndSaysWhetherMoreThanBlanksWent) {
   }
 }
 
+// A file is read 64 KiB at a time and each line end is searched for once
+// in what has been read: short lines, each with a NUL inside, run across
+// the ends of two reads, so that an end or a NUL falls at every place
+// around them.
+TEST(LineReader, LinesAcrossTheEndsOfReadsAreWhole) {
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  for (const char* end : ends) {
+    for (std::size_t shift = 0; shift < 12; ++shift) {
+      SCOPED_TRACE(testing::Message() << "end " << testing::PrintToString(
+                                             std::string(end))
+                                      << ", shift " << shift);
+      Lines lines = {std::string(shift, 'P')};
+      std::string bytes = lines[0] + end;
+      for (int i = 0; bytes.size() < 2 * 64 * 1024 + 100; ++i) {
+        const std::string text = "L" + std::to_string(i);
+        lines.push_back(text);
+        bytes += text.substr(0, 1) + '\0' + text.substr(1) + end;
+      }
+      ASSERT_EQ(ReadAllLines(bytes), lines);
+    }
+  }
+}
+
 TEST(LineReader, OnRandomBytesGivesCleanLinesAndEnds) {
   std::mt19937 random(20240613);
   // Mostly the bytes the reader treats apart, so that their runs are common.

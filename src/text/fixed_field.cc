@@ -13,6 +13,12 @@ void FixedField::Store(std::string_view text) {
             ' ');
 }
 
-std::string FixedField::Trimmed() const { return TrimRight(bytes_); }
+std::string FixedField::Trimmed() const {
+  return std::string(TrimmedView());
+}
+
+std::string_view FixedField::TrimmedView() const {
+  return TrimRightView(bytes_);
+}
 
 }  // namespace ferrow

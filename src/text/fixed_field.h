@@ -18,6 +18,9 @@ class FixedField {
   const std::string& Padded() const { return bytes_; }
   // The padded value without its trailing blanks.
   std::string Trimmed() const;
+  // The same bytes as Trimmed, as a view of the field, good until the next
+  // Store.
+  std::string_view TrimmedView() const;
   // True when the first byte is a blank (the "not given" test of settings).
   bool StartsBlank() const { return bytes_.empty() || bytes_[0] == ' '; }
   std::size_t width() const { return bytes_.size(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace ferrow {
 namespace {
@@ -35,6 +36,21 @@ TEST(FixedField, StoresLeftJustifiedBlankFilledAndCut) {
     EXPECT_EQ(field.Padded(), c.padded);
     EXPECT_EQ(field.Trimmed(), c.trimmed);
     EXPECT_EQ(field.width(), c.width);
+  }
+}
+
+// The trimmed view shows the field's own bytes, as many as Trimmed gives.
+TEST(FixedField, TrimmedViewIsTheStartOfThePaddedBytes) {
+  const char* const texts[] = {"", "A", "ABCDEFGH", "A\t", "  AB CD",
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    FixedField field(30);
+    field.Store(text);
+    const std::string_view view = field.TrimmedView();
+    EXPECT_EQ(view.data(), field.Padded().data());
+    EXPECT_EQ(view, field.Trimmed());
+    EXPECT_EQ(view, text);
   }
 }
 

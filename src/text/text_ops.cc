@@ -1,6 +1,8 @@
 #include "text/text_ops.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "text/run_error.h"
 
@@ -16,30 +18,61 @@ std::size_t Clamp(long n, std::size_t size) {
   return std::min(static_cast<std::size_t>(n), size);
 }
 
+char UpperByte(char byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A')
+                                    : byte;
+}
+
+// Eight bytes with their letters a to z made upper case. A byte is such a
+// letter when its high bit is clear and its low seven bits are from 'a' to
+// 'z'; the sums that tell this stay below 0x100 in every byte, so no byte
+// changes another. Taking 0x20 out of a letter is clearing that bit.
+std::uint64_t UpperCaseWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = kOnes * 0x80;
+  const std::uint64_t low = word & ~kHighBits;
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+  const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t letters = fromA & ~pastZ & ~word & kHighBits;
+  return word ^ (letters >> 2);
+}
+
 }  // namespace
 
 std::string TrimRight(std::string_view text) {
+  return std::string(TrimRightView(text));
+}
+
+std::string_view TrimRightView(std::string_view text) {
+  // A padded field ends in many blanks: they go eight at a time first.
+  constexpr std::string_view kEightBlanks = "        ";
   std::size_t end = text.size();
+  while (end >= kEightBlanks.size() &&
+         text.substr(end - kEightBlanks.size(), kEightBlanks.size()) ==
+             kEightBlanks) {
+    end -= kEightBlanks.size();
+  }
   while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
+  return text.substr(0, end);
 }
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);
-  for (char& byte : result) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
+  std::uint64_t word;
+  std::size_t at = 0;
+  for (; result.size() - at >= sizeof word; at += sizeof word) {
+    std::memcpy(&word, result.data() + at, sizeof word);
+    word = UpperCaseWord(word);
+    std::memcpy(result.data() + at, &word, sizeof word);
   }
+  for (; at < result.size(); ++at) result[at] = UpperByte(result[at]);
   return result;
 }
 
 bool SameUpperCase(std::string_view a, std::string_view b) {
-  auto upper = [](char byte) {
-    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A')
-                                      : byte;
-  };
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (UpperByte(a[i]) != UpperByte(b[i])) return false;
   }
   return true;
 }

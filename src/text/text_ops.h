@@ -8,6 +8,8 @@ namespace ferrow {
 
 // Text without its trailing blanks (0x20 only; a tab or NUL stops it).
 std::string TrimRight(std::string_view text);
+// The same bytes as TrimRight, as a view of text.
+std::string_view TrimRightView(std::string_view text);
 // Letters a to z become A to Z; every other byte is unchanged.
 std::string UpperCase(std::string_view text);
 // True when a and b are the same text once both are in upper case, without

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -57,6 +58,35 @@ TEST(TrimRight, RemovesTrailingBlanksOnly) {
   }
 }
 
+// The view keeps what TrimRight keeps, and points into the text itself.
+TEST(TrimRightView, ViewsWhatTrimRightKeeps) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"blanks only, fewer than eight", "   ", 0},
+      {"blanks only, more than eight", std::string(17, ' '), 0},
+      {"no blanks", "ABCDEFGHIJ", 10},
+      {"eight blanks after a byte", "A        ", 1},
+      {"nine blanks after a byte", "A         ", 1},
+      {"a blank inside eight trailing bytes", "AB CDEFGH   ", 9},
+      {"a tab before blanks", "A\t" + std::string(20, ' '), 2},
+      {"a NUL among the last eight", std::string("A\0      ", 8), 2},
+      {"a high byte stops it", "A\xA0" + std::string(9, ' '), 2},
+      {"leading blanks kept", "   A" + std::string(8, ' '), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string_view view = TrimRightView(c.text);
+    EXPECT_EQ(view.data(), c.text.data());
+    EXPECT_EQ(view.size(), c.kept);
+    EXPECT_EQ(view, TrimRight(c.text));
+  }
+}
+
 TEST(UpperCase, ChangesOnlyLettersAToZ) {
   EXPECT_EQ(UpperCase("abc xyz"), "ABC XYZ");
   EXPECT_EQ(UpperCase("MiXeD.tic"), "MIXED.TIC");
@@ -64,6 +94,22 @@ TEST(UpperCase, ChangesOnlyLettersAToZ) {
   const std::string others = "`{@[09!~\x80\xA0\xE1\xE3\xFE\xFF";
   EXPECT_EQ(UpperCase(others), others);
   EXPECT_EQ(UpperCase(std::string("a\0b", 3)), std::string("A\0B", 3));
+}
+
+// Texts are changed eight bytes at a time and then byte by byte: each byte
+// value, wherever it stands, is changed as the letters rule says.
+TEST(UpperCase, ChangesEveryByteAsTheRuleSaysWhereverItStands) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text = "-0Az{~\x80\xE1@`[mnopqrst";
+      std::string expected = "-0AZ{~\x80\xE1@`[MNOPQRST";
+      text[at] = c;
+      expected[at] = upper;
+      EXPECT_EQ(UpperCase(text), expected) << "byte " << byte << " at " << at;
+    }
+  }
 }
 
 // Equal as UpperCase makes both, byte for byte beyond the letters a to z.

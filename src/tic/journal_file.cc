@@ -122,7 +122,9 @@ TextChannel::Point JournalFile::Append(const JournalRecord& record) {
     journal.Write(kJournalFirstLine);
     journal.EndLine();
   }
-  journal.Write(JournalLine(record));
+  line_.clear();
+  AppendJournalLine(line_, record);
+  journal.Write(line_);
   journal.WriteThrough(before);
   return before;
 }

@@ -61,6 +61,8 @@ class JournalFile {
   std::string name_;
   bool exists_ = false;
   std::vector<JournalRecord> records_;
+  // The line of the record being appended, kept to be filled again.
+  std::string line_;
 };
 
 }  // namespace ferrow

@@ -38,6 +38,8 @@ struct JournalRecord {
 // 0x7F and "%" stand as "%" and two upper-case hex digits, so a line holds
 // no tab, line end or Ctrl-Z of its fields.
 std::string JournalLine(const JournalRecord& record);
+// Appends the record's line, as JournalLine makes it, to line.
+void AppendJournalLine(std::string& line, const JournalRecord& record);
 
 // What makes a journal unusable.
 enum class JournalProblem {

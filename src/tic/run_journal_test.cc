@@ -92,6 +92,73 @@ TEST(JournalLine, IsReadBackAsTheSameRecord) {
   }
 }
 
+// The ticket name's field as a line holds it: each byte below 0x20, DEL and
+// "%" as "%" and two hex digits, every other byte as it is.
+std::string EscapedByByte(const std::string& value) {
+  std::string escaped;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '%') {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      escaped += {'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// Runs of plain bytes are copied whole, eight bytes looked at a time: an
+// escaped byte is found wherever it stands in a run, and the bytes around it
+// go in unchanged.
+TEST(JournalLine, EscapesEachByteWhereverItStandsInARun) {
+  struct Case {
+    const char* name;
+    std::string value;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"a percent sign between runs", "ABCDEFGH%IJKLMNOP",
+       "ABCDEFGH%25IJKLMNOP"},
+      {"DEL last of eight", "ABCDEFG", "ABCDEFG%7F"},
+      {"the bytes just below and above the blank", " !",
+       "%1F !"},
+      {"bytes from 0x80 on, eight of them",
+       " ¥¿àþÿ", " ¥¿àþÿ"},
+      {"escapes only", "%%\t\r\n\x1A", "%25%25%09%0D%0A%1A"},
+      {"a NUL after nine plain bytes", std::string("ABCDEFGHI\0J", 11),
+       "ABCDEFGHI%00J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line =
+        JournalLine(Record(c.value, 1, "FOO.ZIP", "A file"));
+    EXPECT_EQ(line.substr(0, line.find('\t')), c.field);
+  }
+  // Every byte at every place of a run longer than two words.
+  for (int byte = 0; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < 17; ++at) {
+      std::string value = "abcdefghijklmnopq";
+      value[at] = static_cast<char>(byte);
+      SCOPED_TRACE(testing::Message() << "byte " << byte << " at " << at);
+      const JournalRecord record = Record(value, 1, "FOO.ZIP", "A file");
+      const std::string line = JournalLine(record);
+      ASSERT_EQ(line.substr(0, line.find('\t')), EscapedByByte(value));
+      const JournalReading reading = ReadJournal(kFirst + line);
+      ASSERT_EQ(reading.records.size(), 1u);
+      EXPECT_EQ(reading.records[0].ticketName, value);
+    }
+  }
+}
+
+// A kept buffer that already holds bytes gets the record's line after them.
+TEST(AppendJournalLine, AddsTheLineAfterWhatTheBufferHolds) {
+  const JournalRecord record = Record("A.TIC", 1, "FOO.ZIP", "A file");
+  std::string buffer = "held";
+  AppendJournalLine(buffer, record);
+  EXPECT_EQ(buffer, "held" + kFooLine);
+}
+
 TEST(ReadJournal, TakesCompleteRecordsAndIgnoresACutLastOne) {
   const std::string bar =
       JournalLine(Record("B.TIC", 2, "BAR.ZIP", "Another file"));

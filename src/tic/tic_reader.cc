@@ -94,11 +94,11 @@ void TakeLine(const KeywordLine& line, TicRecord& record,
   switch (line.keyword) {
     case Keyword::kArea:
       record.areaTag.Store(line.value);
-      record.areaValue = TrimRight(line.value);
+      record.areaValue = TrimRightView(line.value);
       break;
     case Keyword::kFile:
       record.fileName.Store(line.value);
-      record.fileValue = TrimRight(line.value);
+      record.fileValue = TrimRightView(line.value);
       break;
     case Keyword::kDesc:
       record.description.Store(line.value);
@@ -109,7 +109,7 @@ void TakeLine(const KeywordLine& line, TicRecord& record,
     case Keyword::kLDesc:
       if (!descriptions.firstLongText &&
           !TrimBlanksAndTabs(line.value).empty()) {
-        descriptions.firstLongText = std::string(line.value);
+        descriptions.firstLongText.emplace(line.value);
       }
       break;
     case Keyword::kReplaces:
