@@ -55,7 +55,7 @@ void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic) {
   bulletin.Write(tic.fileName.Padded());
   bulletin.MoveToColumn(kDescriptionColumn);
   bulletin.Write("@0D@");
-  Line(bulletin, tic.description.Trimmed());
+  Line(bulletin, tic.description.TrimmedView());
 }
 
 void WriteBulletinFooter(TextChannel& bulletin, long long placedCount,

@@ -52,7 +52,7 @@ void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
 
 void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
                       const RouteTarget& target, const FixedField& uploader) {
-  const std::string fileArea = target.fileArea.Trimmed();
+  const std::string_view fileArea = target.fileArea.TrimmedView();
   if (!queued.mail) {
     WriteMailCommand(batch, uploader);
     queued.mail = true;
@@ -61,7 +61,8 @@ void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
   if (IsCommandFor(written, target.listingName, fileArea)) return;
   const std::string listing = UpperCase(target.listingName);
   WriteFileCommand(batch, listing, fileArea, uploader);
-  written = listing + '\t' + fileArea;
+  written = listing + '\t';
+  written += fileArea;
 }
 
 void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,

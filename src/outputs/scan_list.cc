@@ -13,7 +13,7 @@ void OpenScanList(Channels& channels, FixedField& scanList) {
 
 void WriteScanLine(TextChannel& scan, const RouteTarget& target,
                    const TicRecord& tic) {
-  scan.Write(UpperCase(target.path.Trimmed()));
+  scan.Write(UpperCase(target.path.TrimmedView()));
   scan.Write(tic.fileName.Padded());
   scan.EndLine();
 }

@@ -76,9 +76,9 @@ void WriteMessageEntry(TextChannel& message, const TicRecord& tic,
   message.Write(" ");
   message.Write(tic.fileName.Padded());
   message.Write("        In Area: ");
-  message.Write(target.fileArea.Trimmed());
+  message.Write(target.fileArea.TrimmedView());
   message.Write("   ");
-  message.Write(target.comment.Trimmed());
+  message.Write(target.comment.TrimmedView());
   message.Write(kLineMark);
 }
 

@@ -158,7 +158,7 @@ void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
 // name, or the area's own listing; empty when it names none.
 std::string_view OwnFileNamed(Run& run, int slot, const DosPath& received) {
   if (run.channels.HoldsFile(received.hostPath)) return "a file the run writes";
-  if (IsSetAsideName(run.tic.fileName.Trimmed())) {
+  if (IsSetAsideName(run.tic.fileName.TrimmedView())) {
     return "a set-aside ticket's name";
   }
   if (NamesTheListing(run.areas.slots[slot - 1], run.tic.fileName)) {

@@ -16,7 +16,7 @@ bool HasEcho(const AreaSlot& slot) {
 
 // The listing's name in the slot's directory: the tag trimmed and ".bbs".
 std::string ListingFileName(const AreaSlot& slot) {
-  return slot.tag.Trimmed() + ".bbs";
+  return std::string(slot.tag.TrimmedView()) + ".bbs";
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ int FindTicketSlot(const AreaTable& areas, const TicRecord& tic) {
   if (value.empty()) return 0;
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& area = areas.slots[slot - 1];
-    if (HasEcho(area) ? SameUpperCase(area.echo.Trimmed(), value)
+    if (HasEcho(area) ? SameUpperCase(area.echo.TrimmedView(), value)
                       : fitsATag && SameUpperCase(area.tag.Padded(), tag)) {
       return slot;
     }
@@ -54,7 +54,7 @@ TicketProblem FindTicketProblem(int slot, const TicRecord& tic) {
   }
   // A received file's name must name one file in the inbound directory and
   // no other place.
-  const std::string name = tic.fileName.Trimmed();
+  const std::string_view name = tic.fileName.TrimmedView();
   if (!IsPlainFileName(name)) return TicketProblem::kBadFileName;
   // A ticket is never a ticket's file: placing it would publish a ticket
   // and leave the file it names behind.
@@ -69,20 +69,22 @@ bool IsTicketName(std::string_view name) {
 }
 
 std::string TargetName(const AreaSlot& slot, const FixedField& fileName) {
-  return slot.path.Trimmed() + fileName.Trimmed();
+  std::string name(slot.path.TrimmedView());
+  name += fileName.TrimmedView();
+  return name;
 }
 
 void RouteTo(const AreaSlot& slot, RouteTarget& target) {
   target.comment.Store(slot.comment.Padded());
   target.fileArea.Store(slot.fileArea.Padded());
   target.path.Store(slot.path.Padded());
-  target.listingName = slot.path.Trimmed();
+  target.listingName = slot.path.TrimmedView();
   target.listingName += ListingFileName(slot);
 }
 
 bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName) {
   // Both names start with the slot's path.
-  return SameUpperCase(fileName.Trimmed(), ListingFileName(slot));
+  return SameUpperCase(fileName.TrimmedView(), ListingFileName(slot));
 }
 
 bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot) {
@@ -93,7 +95,7 @@ bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot) {
 }
 
 DosPath FindReceivedFile(Files& files, const FixedField& fileName) {
-  return files.Resolve(fileName.Trimmed(), NameUse::kFile);
+  return files.Resolve(fileName.TrimmedView(), NameUse::kFile);
 }
 
 DosPath FindTarget(Files& files, const AreaSlot& slot,

@@ -11,7 +11,7 @@ namespace {
 // FNV-1a over the name as it folds.
 std::uint64_t NameHash(const FixedField& fileName) {
   std::uint64_t hash = 14695981039346656037u;
-  for (const unsigned char byte : UpperCase(fileName.Trimmed())) {
+  for (const unsigned char byte : UpperCase(fileName.TrimmedView())) {
     hash ^= byte;
     hash *= 1099511628211u;
   }
