@@ -513,32 +513,6 @@ bool Files::NameExists(std::string_view name) {
   return Resolve(name, NameUse::kFile).exists;
 }
 
-long long Files::CountPlainFiles(std::string_view pattern) {
-  const DosPath resolved = Resolve(pattern, NameUse::kPattern);
-  if (!resolved.directoryExists) return 0;
-  const std::string part =
-      resolved.finalPart.empty() ? "*.*" : resolved.finalPart;
-  const int directory = resolved.directory->descriptor();
-  long long count = 0;
-  const bool listed =
-      ListEntries(system_, resolved, [&](const DirectoryEntry& entry) {
-        // Names that begin with a dot are hidden, as in a search.
-        if (entry.name[0] == '.' || !MatchesPattern(entry.name, part)) return;
-        if (entry.kind == DirectoryEntry::Kind::kLinkOrUnknown) {
-          // The entry itself, not what a link leads to.
-          FileStatus status;
-          if (system_.StatAt(directory, std::string(entry.name), false,
-                             status) == 0 &&
-              status.isRegular) {
-            ++count;
-          }
-        } else if (entry.kind == DirectoryEntry::Kind::kRegular) {
-          ++count;
-        }
-      });
-  return listed ? count : 0;
-}
-
 std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   const std::string named = NamedPath(file.name, file.hostPath);
   // Refusals before any host call carry the reason the host would give.

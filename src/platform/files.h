@@ -131,14 +131,11 @@ class Files {
   // Every name that FirstMatch and NextMatch give for the pattern, in their
   // order, at once. Raises 64, 68.
   PackedNames Matches(std::string_view pattern);
-  // Those of them that are plain files themselves, as CountPlainFiles counts
-  // them: a symbolic link is left out, whatever it leads to.
+  // Those of them that are plain files themselves: a symbolic link is left
+  // out, whatever it leads to; none for a missing directory. The running
+  // search is left as it is. Raises 64, 68, and what FirstMatch raises for a
+  // directory that cannot be listed.
   PackedNames PlainFileMatches(std::string_view pattern);
-  // How many of the names a search for the pattern gives are plain files
-  // themselves, not symbolic links to one; 0 for a missing directory. The
-  // running search is left as it is. Raises 64, 68, and what FirstMatch
-  // raises for a directory that cannot be listed.
-  long long CountPlainFiles(std::string_view pattern);
 
   // How many directory listings the held directories have made so far.
   long Listings() const { return names_.Listings(); }

@@ -118,11 +118,14 @@ int RunSteps(Run& run) {
   CheckInterrupt();
   run.files.ChangeDirectory(settings.INBOUND.Padded());
   state.ticPattern.Store("*.tic");
-  // A stopped run's files are announced also when no ticket waits.
-  state.ticCount = run.journal.HasRecords()
-                       ? run.files.CountPlainFiles(state.ticPattern.Padded())
-                       : CountTics(run.files, state.ticPattern.Padded(),
-                                   run.console, state.startDirectory);
+  // A stopped run's files are announced also when no ticket waits. The
+  // listing counted is the first the ticket queue works through.
+  PackedNames tickets =
+      run.journal.HasRecords()
+          ? run.files.PlainFileMatches(state.ticPattern.Padded())
+          : ListTics(run.files, state.ticPattern.Padded(), run.console,
+                     state.startDirectory);
+  state.ticCount = static_cast<long long>(tickets.size());
   if (state.ticCount == 0 && !run.journal.HasRecords()) {
     CloseOutputsOrEmergencyStop(run);
     // Nothing is announced: the message stays unwritten and goes, and the
@@ -131,7 +134,7 @@ int RunSteps(Run& run) {
     return kExitDone;
   }
   WriteMessageHeader(channels.At(kMessageChannel), settings, run.clock);
-  ProcessTics(run);
+  ProcessTics(run, std::move(tickets));
   FinishAndStop(run);
 }
 

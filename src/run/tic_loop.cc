@@ -433,7 +433,7 @@ void HandleTicket(Run& run, DosPath& ticket, QueuedCommands& queued) {
 
 }  // namespace
 
-void ProcessTics(Run& run) {
+void ProcessTics(Run& run, PackedNames tickets) {
   RunState& state = run.state;
   run.progress.ShowTicCount(state.ticCount);
   state.bulletinOpen = OpenBulletin(run.channels, run.settings.BULL);
@@ -444,7 +444,7 @@ void ProcessTics(Run& run) {
   // Such a ticket cannot be opened or deleted by its name; it stays, and the
   // sysop is told.
   TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()),
-                 [&run](const std::string& name) {
+                 std::move(tickets), [&run](const std::string& name) {
                    ++run.state.refusedNameCount;
                    Notify(run,
                           "left " + TicketPath(run.files, name) +

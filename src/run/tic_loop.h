@@ -5,6 +5,7 @@
 // its ticket.
 #pragma once
 
+#include "platform/packed_names.h"
 #include "run/run.h"
 
 namespace ferrow {
@@ -14,6 +15,7 @@ namespace ferrow {
 // ticket is left; the caller then ends the queue. Raises what fails; a
 // missing received file is reported through the error dispatch and the loop
 // goes on.
-void ProcessTics(Run& run);
+// tickets is the listing the run counted them by, worked through first.
+void ProcessTics(Run& run, PackedNames tickets);
 
 }  // namespace ferrow

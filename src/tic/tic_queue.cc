@@ -10,20 +10,19 @@ constexpr int kBlinkingGrey = 23;
 
 }  // namespace
 
-long long CountTics(Files& files, std::string_view pattern, Console& console,
-                    const std::string& startDirectory) {
+PackedNames ListTics(Files& files, std::string_view pattern, Console& console,
+                     const std::string& startDirectory) {
   // A symbolic link is no ticket, whatever it leads to.
-  const long long count = files.CountPlainFiles(pattern);
-  if (count == 0) {
+  PackedNames tickets = files.PlainFileMatches(pattern);
+  if (tickets.empty()) {
     console.MoveCursor(kNothingRow, kNothingColumn);
     console.SetColour(kBlinkingGrey);
     console.Write("Nothing to do!...");
     console.EndLine();
     console.SetColour(7);
     files.ChangeDirectory(startDirectory);
-    return 0;
   }
-  return count;
+  return tickets;
 }
 
 std::optional<DosPath> TicQueue::Next() {

@@ -1,4 +1,4 @@
-// The ticket queue: counting the tickets at the start, then taking them one
+// The ticket queue: listing the tickets at the start, then taking them one
 // at a time in ascending name order, each once per run.
 #pragma once
 
@@ -14,11 +14,12 @@
 
 namespace ferrow {
 
-// Counts the files of the current directory that match the pattern, leaving
-// out symbolic links. When there is none, shows "Nothing to do!..." and
-// changes back to the start directory; gives 0 then.
-long long CountTics(Files& files, std::string_view pattern, Console& console,
-                    const std::string& startDirectory);
+// Lists the files of the current directory that match the pattern, leaving
+// out symbolic links, in ascending order: the run's count of tickets, and the
+// queue's first listing. When there is none, shows "Nothing to do!..." and
+// changes back to the start directory.
+PackedNames ListTics(Files& files, std::string_view pattern, Console& console,
+                     const std::string& startDirectory);
 
 // Lists the directory once and works through that list, listing again when it
 // is used up, so a ticket that arrives during the run is handled too, and no
@@ -29,10 +30,15 @@ class TicQueue {
   // name rules refuse its name.
   using RefusedName = std::function<void(const std::string& name)>;
 
-  TicQueue(Files& files, std::string pattern, RefusedName refused = {})
+  // first is the listing the run counted its tickets by (ListTics or
+  // Files::PlainFileMatches with the same pattern): the queue works through
+  // it before it lists the directory again.
+  TicQueue(Files& files, std::string pattern, PackedNames first,
+           RefusedName refused = {})
       : files_(files),
         pattern_(std::move(pattern)),
-        refused_(std::move(refused)) {}
+        refused_(std::move(refused)),
+        listed_(std::move(first)) {}
 
   // The next ticket, resolved (its final part is the name the directory
   // holds), or nothing when every ticket has been taken. A symbolic link is

@@ -37,7 +37,7 @@ std::vector<std::string> Drain(TicQueue& queue, const TempTree& tree,
   return names;
 }
 
-TEST(CountTics, CountsOnlyPlainVisibleTicketsInAnyCase) {
+TEST(ListTics, ListsOnlyPlainVisibleTicketsInAnyCaseInOrder) {
   TempTree tree;
   tree.Write("A.TIC", "");
   tree.Write("b.tic", "");
@@ -46,7 +46,12 @@ TEST(CountTics, CountsOnlyPlainVisibleTicketsInAnyCase) {
   tree.Write("D.TIC.BAK", "");
   tree.MakeDirectory("DIR.TIC");
   Console console;
-  EXPECT_EQ(CountTics(tree.files(), "*.tic       ", console, tree.root()), 3);
+  const PackedNames tickets =
+      ListTics(tree.files(), "*.tic       ", console, tree.root());
+  ASSERT_EQ(tickets.size(), 3u);
+  EXPECT_EQ(tickets[0], "A.TIC");
+  EXPECT_EQ(tickets[1], "C.Tic");
+  EXPECT_EQ(tickets[2], "b.tic");
   // Tickets found: nothing is written on the screen.
   EXPECT_EQ(console.RowText(9), std::string(80, ' '));
 }
@@ -81,8 +86,9 @@ TEST(TicketLinks, AreNeitherCountedNorTaken) {
     tree.Write("A.TIC", "");
     c.make(tree);
     Console console;
-    EXPECT_EQ(CountTics(tree.files(), "*.tic", console, tree.root()), 1);
-    TicQueue queue(tree.files(), "*.tic");
+    PackedNames tickets = ListTics(tree.files(), "*.tic", console, tree.root());
+    EXPECT_EQ(tickets.size(), 1u);
+    TicQueue queue(tree.files(), "*.tic", std::move(tickets));
     EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
               (std::vector<std::string>{"A.TIC"}));
   }
@@ -90,22 +96,37 @@ TEST(TicketLinks, AreNeitherCountedNorTaken) {
   TempTree tree;
   fs::create_symlink("GONE.TIC", tree.Path("LINK.TIC"));
   Console console;
-  EXPECT_EQ(CountTics(tree.files(), "*.tic", console, "C:\\"), 0);
+  EXPECT_TRUE(ListTics(tree.files(), "*.tic", console, "C:\\").empty());
   EXPECT_NE(console.RowText(9).find("Nothing to do!..."), std::string::npos);
 }
 
 TEST(TicQueue, TakesEveryTicketOnceInNameOrder) {
   TempTree tree;
   for (const char* n : {"B.TIC", "A.TIC", "c.tic"}) tree.Write(n, "");
-  TicQueue queue(tree.files(), "*.tic");
+  TicQueue queue(tree.files(), "*.tic", PackedNames());
   EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
             (std::vector<std::string>{"A.TIC", "B.TIC", "c.tic"}));
+}
+
+// The listing the run counted by is worked through first (a listing of the
+// queue's own would give A.TIC first); what it did not hold comes with the
+// next, and nothing twice.
+TEST(TicQueue, WorksThroughTheCountedListingFirst) {
+  TempTree tree;
+  tree.Write("B.TIC", "");
+  Console console;
+  PackedNames counted = ListTics(tree.files(), "*.tic", console, tree.root());
+  tree.Write("A.TIC", "");
+  TicQueue queue(tree.files(), "*.tic", std::move(counted));
+  EXPECT_EQ(NextName(queue, tree), "B.TIC");
+  EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
+            (std::vector<std::string>{"A.TIC"}));
 }
 
 TEST(TicQueue, TicketArrivingDuringTheRunIsTakenToo) {
   TempTree tree;
   tree.Write("B.TIC", "");
-  TicQueue queue(tree.files(), "*.tic");
+  TicQueue queue(tree.files(), "*.tic", PackedNames());
   EXPECT_EQ(NextName(queue, tree), "B.TIC");
   // Arrives after the listing, and sorts before the ticket already taken.
   tree.Write("A.TIC", "");
@@ -118,9 +139,10 @@ TEST(TicQueue, TicketsWhoseNamesTheRulesRefuseAreLeftAlone) {
   // Deleting "*.tic" by its name would take every other ticket with it.
   for (const char* n : {"*.tic", "A+B.TIC", "B.TIC"}) tree.Write(n, "");
   std::vector<std::string> refused;
-  TicQueue queue(tree.files(), "*.tic", [&refused](const std::string& name) {
-    refused.push_back(name);
-  });
+  TicQueue queue(tree.files(), "*.tic", PackedNames(),
+                 [&refused](const std::string& name) {
+                   refused.push_back(name);
+                 });
   EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
             (std::vector<std::string>{"B.TIC"}));
   EXPECT_TRUE(tree.Exists("*.tic"));
@@ -135,7 +157,7 @@ TEST(TicQueue, TicketRemovedSinceTheListingIsHandedOutUnlooked) {
   TempTree tree;
   tree.Write("A.TIC", "");
   tree.Write("B.TIC", "");
-  TicQueue queue(tree.files(), "*.tic");
+  TicQueue queue(tree.files(), "*.tic", PackedNames());
   EXPECT_EQ(NextName(queue, tree), "A.TIC");
   std::remove(tree.Path("B.TIC").c_str());
   const std::optional<DosPath> gone = queue.Next();
