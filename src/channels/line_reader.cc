@@ -80,8 +80,14 @@ void LineReader::Keep(std::string& line, std::string_view run) {
 }
 
 std::string LineReader::ReadLine(HostFile& file) {
-  if (!Available(file)) throw RunError(kInputPastEnd);
   std::string line;
+  ReadLine(file, line);
+  return line;
+}
+
+void LineReader::ReadLine(HostFile& file, std::string& line) {
+  if (!Available(file)) throw RunError(kInputPastEnd);
+  line.clear();
   lineCut_ = false;
   while (Available(file)) {
     const std::size_t stop = LineStop();
@@ -95,9 +101,8 @@ std::string LineReader::ReadLine(HostFile& file) {
     if (byte == '\r' && Available(file) && bytes_[readPosition_] == '\n') {
       ++readPosition_;
     }
-    return line;
+    return;
   }
-  return line;
 }
 
 }  // namespace ferrow

@@ -18,8 +18,10 @@ class LineReader {
   static constexpr std::size_t kLineKept = 1024;
 
   // The next line of file: CR, LF or CR LF end it; NUL bytes are dropped.
-  // Raises 62 at the end, and the errors of reading.
+  // Raises 62 at the end, and the errors of reading. The second form puts it
+  // into line, whose room a caller reading many lines keeps.
   std::string ReadLine(HostFile& file);
+  void ReadLine(HostFile& file, std::string& line);
   // True when the last line read was longer than what it kept, and not only
   // by blanks.
   bool LineWasCut() const { return lineCut_; }

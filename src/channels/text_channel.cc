@@ -308,6 +308,11 @@ std::string TextChannel::ReadLine() {
   return reader_.ReadLine(*file_);
 }
 
+void TextChannel::ReadLine(std::string& line) {
+  RequireReadable();
+  reader_.ReadLine(*file_, line);
+}
+
 bool TextChannel::AtEnd() {
   RequireReadable();
   return reader_.AtEnd(*file_);

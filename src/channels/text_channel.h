@@ -86,8 +86,9 @@ class TextChannel {
   // 61 closes the channel, as any write does.
   void WriteThrough(const Point& point);
   // The next line of an input channel (see LineReader). Raises 62 at the
-  // end, 52, 54.
+  // end, 52, 54. The second form puts it into line.
   std::string ReadLine();
+  void ReadLine(std::string& line);
   // True when the last line read was longer than what it kept, and not only
   // by blanks.
   bool LineWasCut() const { return reader_.LineWasCut(); }

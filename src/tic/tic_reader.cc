@@ -136,8 +136,9 @@ void ReadTicket(Channels& channels, TicRecord& record) {
   record = TicRecord{};
   TextChannel& ticket = channels.At(kConfigChannel);
   Descriptions descriptions;
+  std::string line;
   while (!ticket.AtEnd()) {
-    const std::string line = ticket.ReadLine();
+    ticket.ReadLine(line);
     TakeLine(ParseLine(line), record, descriptions);
   }
   // A ticket made from an archive's description file may carry only long
