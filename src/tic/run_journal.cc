@@ -180,7 +180,7 @@ std::optional<JournalRecord> ParseRecord(std::string_view line) {
 
 }  // namespace
 
-void AppendJournalLine(std::string& line, const JournalRecord& record) {
+void AppendJournalLine(std::string& line, const JournalEntry& record) {
   AppendEscaped(line, record.ticketName);
   AddNumberField(line, record.slot);
   AddField(line, record.placedName);
@@ -194,7 +194,7 @@ void AppendJournalLine(std::string& line, const JournalRecord& record) {
   line += kLineEnd;
 }
 
-std::string JournalLine(const JournalRecord& record) {
+std::string JournalLine(const JournalEntry& record) {
   std::string line;
   line.reserve(256);
   AppendJournalLine(line, record);

@@ -32,14 +32,39 @@ struct JournalRecord {
   TicRecord tic;
 };
 
+// A record as it is written: the fields of a JournalRecord, borrowed from
+// where the run keeps them, so that writing a record copies none of them.
+struct JournalEntry {
+  JournalEntry(std::string_view ticketName, int slot,
+               std::string_view placedName, std::uint64_t listingOffset,
+               const RouteTarget& target, const TicRecord& tic)
+      : ticketName(ticketName),
+        slot(slot),
+        placedName(placedName),
+        listingOffset(listingOffset),
+        target(target),
+        tic(tic) {}
+  // Not explicit: a record read back is written as it stands.
+  JournalEntry(const JournalRecord& record)
+      : JournalEntry(record.ticketName, record.slot, record.placedName,
+                     record.listingOffset, record.target, record.tic) {}
+
+  std::string_view ticketName;
+  int slot;
+  std::string_view placedName;
+  std::uint64_t listingOffset;
+  const RouteTarget& target;
+  const TicRecord& tic;
+};
+
 // The record's line, CR LF at its end: its fields in the order of the
 // struct (target: comment, file area, path, listing name; tic: file name,
 // description), fixed-width ones trimmed, joined by tabs. A byte below 0x20,
 // 0x7F and "%" stand as "%" and two upper-case hex digits, so a line holds
 // no tab, line end or Ctrl-Z of its fields.
-std::string JournalLine(const JournalRecord& record);
+std::string JournalLine(const JournalEntry& record);
 // Appends the record's line, as JournalLine makes it, to line.
-void AppendJournalLine(std::string& line, const JournalRecord& record);
+void AppendJournalLine(std::string& line, const JournalEntry& record);
 
 // What makes a journal unusable.
 enum class JournalProblem {
