@@ -1,6 +1,7 @@
 #include "channels/line_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "text/run_error.h"
@@ -22,8 +23,6 @@ bool LineReader::Fill(HostFile& file) {
   if (inputEnded_) return false;
   bytes_.erase(0, readPosition_);
   readPosition_ = 0;
-  // The window moves: what was found in it is found again.
-  carriageReturn_.known = lineFeed_.known = nul_.known = false;
   const std::size_t want =
       readOffset_ == 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
                              file.Size() + 1, kReadChunk))
@@ -51,18 +50,20 @@ bool LineReader::Available(HostFile& file) {
   return true;
 }
 
-std::size_t LineReader::Find(NextByte& next) {
-  if (!next.known || next.at < readPosition_) {
-    next.at = std::min(bytes_.find(next.byte, readPosition_), bytes_.size());
-    next.known = true;
-  }
-  return next.at;
-}
-
 // Where the bytes from the read position on stop being the line's text: at
-// the first CR, LF or NUL, or at the window's end.
-std::size_t LineReader::LineStop() {
-  return std::min({Find(carriageReturn_), Find(lineFeed_), Find(nul_)});
+// the first CR, LF or NUL, or at the window's end. Lines are short: one pass
+// over their bytes, each looked up once, beats a search for each of the three.
+std::size_t LineReader::LineStop() const {
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> stops{};
+    stops['\r'] = stops['\n'] = stops['\0'] = true;
+    return stops;
+  }();
+  std::size_t at = readPosition_;
+  while (at < bytes_.size() && !kStops[static_cast<unsigned char>(bytes_[at])]) {
+    ++at;
+  }
+  return at;
 }
 
 // Adds a run of the line's text, up to what a line keeps; a cut-off rest

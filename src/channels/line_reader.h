@@ -29,20 +29,9 @@ class LineReader {
   bool AtEnd(HostFile& file) { return !Available(file); }
 
  private:
-  // Where the next of one byte stands in the window, from the read position
-  // on, or the window's end when it holds none there. It is searched for
-  // again only once the read position has passed it, so that each byte of
-  // the window is searched once however its lines end.
-  struct NextByte {
-    char byte;
-    std::size_t at = 0;
-    bool known = false;
-  };
-
   bool Available(HostFile& file);
   bool Fill(HostFile& file);
-  std::size_t Find(NextByte& next);
-  std::size_t LineStop();
+  std::size_t LineStop() const;
   void Keep(std::string& line, std::string_view run);
 
   // A window of the file's bytes, read on as the lines are taken.
@@ -51,9 +40,6 @@ class LineReader {
   std::uint64_t readOffset_ = 0;
   bool inputEnded_ = false;
   bool lineCut_ = false;
-  NextByte carriageReturn_{'\r'};
-  NextByte lineFeed_{'\n'};
-  NextByte nul_{'\0'};
 };
 
 }  // namespace ferrow
