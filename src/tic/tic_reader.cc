@@ -41,9 +41,15 @@ KeywordLine ParseLine(std::string_view line) {
       {"Size", Keyword::kSize},         {"Crc", Keyword::kCrc},
       {"Replaces", Keyword::kReplaces},
   };
-  const std::string_view word = line.substr(0, line.find_first_of(" \t"));
+  std::size_t wordEnd = 0;
+  while (wordEnd < line.size() && line[wordEnd] != ' ' &&
+         line[wordEnd] != '\t') {
+    ++wordEnd;
+  }
+  const std::string_view word = line.substr(0, wordEnd);
   for (const auto& known : kKeywords) {
-    if (SameUpperCase(word, known.word)) {
+    // Most lines are none of these: their lengths tell at once.
+    if (word.size() == known.word.size() && SameUpperCase(word, known.word)) {
       const std::size_t start = word.size() + 1;
       return {known.keyword,
               start < line.size() ? line.substr(start) : std::string_view()};
