@@ -10,9 +10,7 @@ namespace ferrow {
 
 namespace {
 
-bool HasEcho(const AreaSlot& slot) {
-  return slot.echo.Padded().find_first_not_of(' ') != std::string::npos;
-}
+bool HasEcho(const AreaSlot& slot) { return !slot.echo.TrimmedView().empty(); }
 
 // The listing's name in the slot's directory: the tag trimmed and ".bbs".
 std::string ListingFileName(const AreaSlot& slot) {
