@@ -47,8 +47,7 @@ TextChannel& Channels::Adopt(std::unique_ptr<TextChannel> channel, int number) {
   return Place(std::move(channel), number);
 }
 
-TextChannel& Channels::Place(std::unique_ptr<TextChannel> channel,
-                             int number) {
+TextChannel& Channels::Place(std::unique_ptr<TextChannel> channel, int number) {
   open_[number] = std::move(channel);
   if (number > highestUsed_) highestUsed_ = number;
   return *open_[number];

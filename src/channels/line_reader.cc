@@ -60,7 +60,8 @@ std::size_t LineReader::LineStop() const {
     return stops;
   }();
   std::size_t at = readPosition_;
-  while (at < bytes_.size() && !kStops[static_cast<unsigned char>(bytes_[at])]) {
+  while (at < bytes_.size() &&
+         !kStops[static_cast<unsigned char>(bytes_[at])]) {
     ++at;
   }
   return at;
@@ -92,8 +93,8 @@ void LineReader::ReadLine(HostFile& file, std::string& line) {
   lineCut_ = false;
   while (Available(file)) {
     const std::size_t stop = LineStop();
-    Keep(line, std::string_view(bytes_).substr(readPosition_,
-                                               stop - readPosition_));
+    Keep(line,
+         std::string_view(bytes_).substr(readPosition_, stop - readPosition_));
     readPosition_ = stop;
     // A line the window ends in goes on in the next read.
     if (stop == bytes_.size()) continue;

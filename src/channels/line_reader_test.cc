@@ -134,9 +134,9 @@ TEST(LineReader, LinesAcrossTheEndsOfReadsAreWhole) {
   const char* const ends[] = {"\r\n", "\n", "\r"};
   for (const char* end : ends) {
     for (std::size_t shift = 0; shift < 12; ++shift) {
-      SCOPED_TRACE(testing::Message() << "end " << testing::PrintToString(
-                                             std::string(end))
-                                      << ", shift " << shift);
+      SCOPED_TRACE(testing::Message()
+                   << "end " << testing::PrintToString(std::string(end))
+                   << ", shift " << shift);
       Lines lines = {std::string(shift, 'P')};
       std::string bytes = lines[0] + end;
       for (int i = 0; bytes.size() < 2 * 64 * 1024 + 100; ++i) {

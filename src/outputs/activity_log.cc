@@ -41,8 +41,8 @@ void WriteLogLine(TextChannel& log, const TicRecord& tic) {
   log.Write("  ");
   log.Write(tic.fileName.Padded());
   log.Write(": ");
-  Line(log, std::string_view(tic.description.Padded())
-                .substr(0, kDescriptionWidth));
+  Line(log,
+       std::string_view(tic.description.Padded()).substr(0, kDescriptionWidth));
 }
 
 void WriteNotFoundLine(TextChannel& log, const TicRecord& tic,

@@ -15,16 +15,6 @@ void Line(TextChannel& batch, std::string_view text) {
   batch.EndLine();
 }
 
-// True when a slot's note of its WCFILE line (the listing name upper-cased,
-// a tab, the file area) is the one for this listing and file area.
-bool IsCommandFor(std::string_view written, std::string_view listingName,
-                  std::string_view fileArea) {
-  const std::size_t tab = listingName.size();
-  return written.size() == tab + 1 + fileArea.size() &&
-         SameUpperCase(written.substr(0, tab), listingName) &&
-         written[tab] == '\t' && written.substr(tab + 1) == fileArea;
-}
-
 }  // namespace
 
 void CreateCommandBatch(Channels& channels) {
@@ -42,11 +32,10 @@ void WriteMailCommand(TextChannel& batch, const FixedField& uploader) {
   Line(batch, "WCMAIL " + uploader.Trimmed() + " /UPLOAD");
 }
 
-void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
-                      std::string_view fileAreaTrimmed,
-                      const FixedField& uploader) {
-  Line(batch, "WCFILE /A:ADD /D:" + UpperCase(listingNameUpper) +
-                  " /P:1,12,14,78 /F:" + TrimRight(fileAreaTrimmed) +
+void WriteFileCommand(TextChannel& batch, std::string_view listingName,
+                      std::string_view fileArea, const FixedField& uploader) {
+  Line(batch, "WCFILE /A:ADD /D:" + UpperCase(listingName) +
+                  " /P:1,12,14,78 /F:" + TrimRight(fileArea) +
                   " /N:" + uploader.Trimmed() + " /G /K /T /E");
 }
 
@@ -57,12 +46,16 @@ void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
     WriteMailCommand(batch, uploader);
     queued.mail = true;
   }
-  std::string& written = queued.slots[static_cast<std::size_t>(slot - 1)];
-  if (IsCommandFor(written, target.listingName, fileArea)) return;
-  const std::string listing = UpperCase(target.listingName);
-  WriteFileCommand(batch, listing, fileArea, uploader);
-  written = listing + '\t';
-  written += fileArea;
+  FileCommandNote& written = queued.slots[static_cast<std::size_t>(slot - 1)];
+  // The batch names the listing in upper case: a spelling in another case
+  // is the same line.
+  if (SameUpperCase(written.listingName, target.listingName) &&
+      written.fileArea == fileArea) {
+    return;
+  }
+  WriteFileCommand(batch, target.listingName, fileArea, uploader);
+  written.listingName = target.listingName;
+  written.fileArea = fileArea;
 }
 
 void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,

@@ -26,15 +26,19 @@ void WriteMailCommand(TextChannel& batch, const FixedField& uploader);
 // Writes the WCFILE line that adds an area's listed files: "WCFILE /A:ADD
 // /D:", the listing name upper-cased, " /P:1,12,14,78 /F:", the file area
 // trimmed, " /N:", uploader trimmed, " /G /K /T /E", CR LF. Raises 61, 57.
-void WriteFileCommand(TextChannel& batch, std::string_view listingNameUpper,
-                      std::string_view fileAreaTrimmed,
-                      const FixedField& uploader);
+void WriteFileCommand(TextChannel& batch, std::string_view listingName,
+                      std::string_view fileArea, const FixedField& uploader);
+// The listing name and file area a slot's last WCFILE line was written for
+// (an empty listing name for a slot that has had none).
+struct FileCommandNote {
+  std::string listingName;
+  std::string fileArea;
+};
 // What the batch holds so far: the mail tool's line, and the WCFILE line
-// written for each slot, by its listing name and file area (empty for a
-// slot that has had none).
+// written for each slot.
 struct QueuedCommands {
   bool mail = false;
-  std::array<std::string, kAreaSlots> slots{};
+  std::array<FileCommandNote, kAreaSlots> slots{};
 };
 // Writes, once a file is placed, what the batch needs for it: the mail
 // tool's line (WriteMailCommand) before the run's first WCFILE line, and

@@ -151,7 +151,8 @@ class PosixHostFile : public HostFile {
 }  // namespace
 
 std::unique_ptr<HostFile> MakeHostFile(FileSystem& system, int descriptor,
-                                       std::string hostPath, std::string dosName,
+                                       std::string hostPath,
+                                       std::string dosName,
                                        const FileStatus& status) {
   return std::make_unique<PosixHostFile>(
       system, descriptor, std::move(hostPath), std::move(dosName), status);

@@ -61,7 +61,8 @@ class HostFile {
 // file, with its host path, in the details of failing reads and writes;
 // status is the file's as it was opened.
 std::unique_ptr<HostFile> MakeHostFile(FileSystem& system, int descriptor,
-                                       std::string hostPath, std::string dosName,
+                                       std::string hostPath,
+                                       std::string dosName,
                                        const FileStatus& status);
 
 }  // namespace ferrow

@@ -35,9 +35,9 @@ bool KeyWaitPossible();
 // incrementally, on the normal screen, at the end of a frame (at most one
 // write in TerminalRenderer::kFrameInterval) and before a key is waited for
 // or the terminal is given back; otherwise nothing of the screen is ever
-// written and the console is set unseen (Console::SetUnseen). When the standard input is a terminal too, keys typed from now
-// on are not echoed (they would land on the screen) but wait for PollKey.
-// Safe to call once at start.
+// written and the console is set unseen (Console::SetUnseen). When the standard
+// input is a terminal too, keys typed from now on are not echoed (they would
+// land on the screen) but wait for PollKey. Safe to call once at start.
 void AttachTerminal(Console& console);
 // Stops drawing the console: resets the colours, shows the cursor where the
 // drawing left it and gives the keyboard its own mode back, so that outside

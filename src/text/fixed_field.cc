@@ -13,9 +13,7 @@ void FixedField::Store(std::string_view text) {
             ' ');
 }
 
-std::string FixedField::Trimmed() const {
-  return std::string(TrimmedView());
-}
+std::string FixedField::Trimmed() const { return std::string(TrimmedView()); }
 
 std::string_view FixedField::TrimmedView() const {
   return TrimRightView(bytes_);

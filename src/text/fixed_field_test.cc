@@ -41,8 +41,8 @@ TEST(FixedField, StoresLeftJustifiedBlankFilledAndCut) {
 
 // The trimmed view shows the field's own bytes, as many as Trimmed gives.
 TEST(FixedField, TrimmedViewIsTheStartOfThePaddedBytes) {
-  const char* const texts[] = {"", "A", "ABCDEFGH", "A\t", "  AB CD",
-                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"};
+  const char* const texts[] = {
+      "", "A", "ABCDEFGH", "A\t", "  AB CD", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     FixedField field(30);

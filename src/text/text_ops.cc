@@ -1,8 +1,6 @@
 #include "text/text_ops.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "text/run_error.h"
 
@@ -21,20 +19,6 @@ std::size_t Clamp(long n, std::size_t size) {
 char UpperByte(char byte) {
   return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A')
                                     : byte;
-}
-
-// Eight bytes with their letters a to z made upper case. A byte is such a
-// letter when its high bit is clear and its low seven bits are from 'a' to
-// 'z'; the sums that tell this stay below 0x100 in every byte, so no byte
-// changes another. Taking 0x20 out of a letter is clearing that bit.
-std::uint64_t UpperCaseWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighBits = kOnes * 0x80;
-  const std::uint64_t low = word & ~kHighBits;
-  const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
-  const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
-  const std::uint64_t letters = fromA & ~pastZ & ~word & kHighBits;
-  return word ^ (letters >> 2);
 }
 
 }  // namespace
@@ -58,14 +42,7 @@ std::string_view TrimRightView(std::string_view text) {
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);
-  std::uint64_t word;
-  std::size_t at = 0;
-  for (; result.size() - at >= sizeof word; at += sizeof word) {
-    std::memcpy(&word, result.data() + at, sizeof word);
-    word = UpperCaseWord(word);
-    std::memcpy(result.data() + at, &word, sizeof word);
-  }
-  for (; at < result.size(); ++at) result[at] = UpperByte(result[at]);
+  for (char& byte : result) byte = UpperByte(byte);
   return result;
 }
 

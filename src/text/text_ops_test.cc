@@ -96,8 +96,8 @@ TEST(UpperCase, ChangesOnlyLettersAToZ) {
   EXPECT_EQ(UpperCase(std::string("a\0b", 3)), std::string("A\0B", 3));
 }
 
-// Texts are changed eight bytes at a time and then byte by byte: each byte
-// value, wherever it stands, is changed as the letters rule says.
+// Each byte value, wherever it stands in a text, is changed as the letters
+// rule says.
 TEST(UpperCase, ChangesEveryByteAsTheRuleSaysWhereverItStands) {
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);

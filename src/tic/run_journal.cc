@@ -35,8 +35,7 @@ bool AnyEscaped(std::uint64_t word) {
   };
   const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighBits;
   return (control | zeroByte(word ^ (kOnes * 0x7F)) |
-          zeroByte(word ^ (kOnes * static_cast<unsigned char>(kEscape)))) !=
-         0;
+          zeroByte(word ^ (kOnes * static_cast<unsigned char>(kEscape)))) != 0;
 }
 
 // Where the first escaped byte of value from at on stands, or value's size:
@@ -48,8 +47,7 @@ std::size_t NextEscaped(std::string_view value, std::size_t at) {
     if (AnyEscaped(word)) break;
     at += sizeof word;
   }
-  while (at < value.size() &&
-         !Escaped(static_cast<unsigned char>(value[at]))) {
+  while (at < value.size() && !Escaped(static_cast<unsigned char>(value[at]))) {
     ++at;
   }
   return at;

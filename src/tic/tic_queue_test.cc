@@ -139,10 +139,9 @@ TEST(TicQueue, TicketsWhoseNamesTheRulesRefuseAreLeftAlone) {
   // Deleting "*.tic" by its name would take every other ticket with it.
   for (const char* n : {"*.tic", "A+B.TIC", "B.TIC"}) tree.Write(n, "");
   std::vector<std::string> refused;
-  TicQueue queue(tree.files(), "*.tic", PackedNames(),
-                 [&refused](const std::string& name) {
-                   refused.push_back(name);
-                 });
+  TicQueue queue(
+      tree.files(), "*.tic", PackedNames(),
+      [&refused](const std::string& name) { refused.push_back(name); });
   EXPECT_EQ(Drain(queue, tree, /*removeEach=*/false),
             (std::vector<std::string>{"B.TIC"}));
   EXPECT_TRUE(tree.Exists("*.tic"));
