@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_tree.h"
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/drives.h"
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "text/run_error.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_lock.h"
+#include "os/run_lock.h"
 #include "settings/area_keys.h"
 #include "settings/settings_keys.h"
 #include "testing/ferrow_command.h"

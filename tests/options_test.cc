@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_lock.h"
+#include "os/run_lock.h"
 #include "testing/ferrow_command.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"

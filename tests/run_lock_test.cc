@@ -1,6 +1,6 @@
 // End-to-end runs checked for one run at a time in a start directory: a run
 // that finds another one active there does nothing at all.
-#include "platform/run_lock.h"
+#include "os/run_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 

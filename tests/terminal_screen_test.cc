@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 #include "testing/tmux_session.h"

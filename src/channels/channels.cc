@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {

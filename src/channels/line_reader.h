@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_file.h"
+#include "os/host_file.h"
 
 namespace ferrow {
 

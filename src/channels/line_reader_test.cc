@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/files.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "channels/line_reader.h"
-#include "platform/host_file.h"
+#include "os/host_file.h"
 
 namespace ferrow {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "channels/channels.h"
-#include "platform/clock.h"
+#include "os/clock.h"
 #include "text/fixed_field.h"
 #include "tic/tic_record.h"
 

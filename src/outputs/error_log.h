@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "channels/channels.h"
-#include "platform/clock.h"
+#include "os/clock.h"
 
 namespace ferrow {
 

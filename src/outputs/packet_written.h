@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/files.h"
 
 namespace ferrow {

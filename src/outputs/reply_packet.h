@@ -3,7 +3,7 @@
 // it.
 #pragma once
 
-#include "platform/clock.h"
+#include "os/clock.h"
 #include "platform/files.h"
 #include "settings/settings.h"
 

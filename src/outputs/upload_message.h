@@ -5,7 +5,7 @@
 #include <string>
 
 #include "channels/channels.h"
-#include "platform/clock.h"
+#include "os/clock.h"
 #include "settings/settings.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "platform/mount_move.h"
 #include "platform/pattern_match.h"
 #include "text/run_error.h"

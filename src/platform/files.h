@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/drives.h"
-#include "platform/entry_file.h"
-#include "platform/file_system.h"
-#include "platform/host_file.h"
+#include "os/entry_file.h"
+#include "os/file_system.h"
+#include "os/host_file.h"
 #include "platform/mount_move.h"
 #include "platform/names.h"
 #include "platform/packed_names.h"

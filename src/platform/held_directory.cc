@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 
 namespace ferrow {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/folded_names.h"
 
 namespace ferrow {

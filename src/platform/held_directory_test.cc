@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/files.h"
-#include "platform/host_file.h"
+#include "os/host_file.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {

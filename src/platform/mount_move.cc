@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {

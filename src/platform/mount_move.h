@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/entry_file.h"
-#include "platform/file_system.h"
+#include "os/entry_file.h"
+#include "os/file_system.h"
 #include "platform/held_directory.h"
 
 namespace ferrow {

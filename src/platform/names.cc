@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/drives.h"
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/held_directory.h"
 
 namespace ferrow {

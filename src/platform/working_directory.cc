@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 
 namespace ferrow {
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "platform/terminal.h"
+#include "os/terminal.h"
 #include "platform/working_directory.h"
 #include "run/config_check.h"
 #include "run/options.h"

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "channels/channels.h"
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 #include "platform/drives.h"
-#include "platform/file_system.h"
-#include "platform/host_error.h"
-#include "platform/terminal.h"
+#include "os/file_system.h"
+#include "os/host_error.h"
+#include "os/terminal.h"
 #include "run/exit_status.h"
 #include "run/skipped_lines.h"
 #include "settings/area_file.h"

@@ -7,8 +7,8 @@
 
 #include "outputs/activity_log.h"
 #include "outputs/error_log.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
+#include "os/signals.h"
+#include "os/terminal.h"
 #include "run/exit_status.h"
 #include "run/finish_run.h"
 #include "run/notices.h"

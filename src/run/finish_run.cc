@@ -8,7 +8,7 @@
 #include "outputs/packet_written.h"
 #include "outputs/reply_packet.h"
 #include "outputs/upload_message.h"
-#include "platform/terminal.h"
+#include "os/terminal.h"
 #include "text/run_error.h"
 
 namespace ferrow {

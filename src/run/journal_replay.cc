@@ -6,7 +6,7 @@
 #include "outputs/bulletin.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
-#include "platform/signals.h"
+#include "os/signals.h"
 #include "run/notices.h"
 #include "text/run_error.h"
 #include "tic/area_router.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/terminal.h"
+#include "os/terminal.h"
 
 namespace ferrow {
 

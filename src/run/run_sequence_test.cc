@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "channels/channels.h"
-#include "platform/console.h"
+#include "os/console.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 #include "testing/test_run.h"

@@ -12,7 +12,7 @@
 #include "outputs/command_batch.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
-#include "platform/signals.h"
+#include "os/signals.h"
 #include "run/error_dispatch.h"
 #include "run/journal_replay.h"
 #include "run/notices.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/console.h"
+#include "os/console.h"
 #include "text/fixed_field.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "os/console.h"
 #include "screen/start_screen.h"
 #include "testing/test_text.h"
 #include "text/fixed_field.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "os/console.h"
 #include "text/box_bytes.h"
 #include "text/text_ops.h"
 

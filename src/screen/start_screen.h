@@ -1,7 +1,7 @@
 // The framed start screen of a run.
 #pragma once
 
-#include "platform/console.h"
+#include "os/console.h"
 
 namespace ferrow {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "os/console.h"
 
 namespace ferrow {
 namespace {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 
 namespace ferrow {
 

@@ -1,7 +1,7 @@
 // FixedClock: a clock that always gives the same reading, for tests.
 #pragma once
 
-#include "platform/clock.h"
+#include "os/clock.h"
 
 namespace ferrow {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 
 namespace ferrow {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/files.h"
 
 namespace ferrow {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 
 namespace ferrow {
 

@@ -1,6 +1,6 @@
 #include "tic/area_router.h"
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "platform/names.h"
 #include "platform/pattern_match.h"
 #include "text/run_error.h"

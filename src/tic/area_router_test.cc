@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/files.h"
 #include "settings/area_table.h"
 #include "testing/drive_mapping.h"

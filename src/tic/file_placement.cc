@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 

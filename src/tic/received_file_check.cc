@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "text/crc32.h"
 #include "text/run_error.h"
 

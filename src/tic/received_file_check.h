@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/entry_file.h"
+#include "os/entry_file.h"
 #include "platform/files.h"
 #include "tic/area_router.h"
 #include "tic/tic_record.h"

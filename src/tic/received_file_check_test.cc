@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 #include "platform/files.h"
 #include "testing/faulty_file_system.h"
 #include "testing/named_pipe.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "os/console.h"
 #include "platform/files.h"
 #include "platform/packed_names.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "os/console.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"

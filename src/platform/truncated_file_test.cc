@@ -1,11 +1,11 @@
-#include "platform/file_system.h"
+#include "os/file_system.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/files.h"
-#include "platform/host_file.h"
+#include "os/host_file.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {

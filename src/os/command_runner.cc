@@ -1,4 +1,4 @@
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {

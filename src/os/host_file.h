@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
+#include "os/file_system.h"
 
 namespace ferrow {
 

@@ -1,11 +1,11 @@
-#include "platform/run_lock.h"
+#include "os/run_lock.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {

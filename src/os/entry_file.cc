@@ -1,4 +1,4 @@
-#include "platform/entry_file.h"
+#include "os/entry_file.h"
 
 namespace ferrow {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "os/terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/console.h"
+#include "os/console.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {

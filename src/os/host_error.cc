@@ -1,4 +1,4 @@
-#include "platform/host_error.h"
+#include "os/host_error.h"
 
 #include <cerrno>
 #include <cstring>

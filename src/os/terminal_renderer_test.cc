@@ -1,4 +1,4 @@
-#include "platform/terminal_renderer.h"
+#include "os/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
+#include "os/console.h"
 
 namespace ferrow {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_file.h"
+#include "os/host_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

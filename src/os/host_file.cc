@@ -1,10 +1,10 @@
-#include "platform/host_file.h"
+#include "os/host_file.h"
 
 #include <cerrno>
 #include <memory>
 #include <utility>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 #include "text/run_error.h"
 
 namespace ferrow {

@@ -1,4 +1,4 @@
-#include "platform/command_runner.h"
+#include "os/command_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/file_system.h"
-#include "platform/host_file.h"
+#include "os/file_system.h"
+#include "os/host_file.h"
 
 namespace ferrow {
 

@@ -1,4 +1,4 @@
-#include "platform/run_lock.h"
+#include "os/run_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/host_error.h"
+#include "os/host_error.h"
 
 namespace ferrow {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "os/terminal.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -11,8 +11,8 @@
 #include <atomic>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/terminal_renderer.h"
+#include "os/console.h"
+#include "os/terminal_renderer.h"
 
 namespace ferrow {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_renderer.h"
+#include "os/terminal_renderer.h"
 
 #include <array>
 #include <utility>
