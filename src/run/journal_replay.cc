@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "outputs/area_listing.h"
 #include "outputs/bulletin.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"

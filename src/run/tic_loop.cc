@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "outputs/area_listing.h"
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"

@@ -15,53 +15,6 @@
 
 namespace ferrow {
 
-// Appends the ticket's line to the listing open for appending (channel 2):
-// the file name padded to 12, a blank and the description padded to 60, CR
-// LF, handed to the file at once. Gives the point where the listing stood
-// before it. A line that cannot be written leaves the listing at its earlier
-// length, and the error is raised (61 for a full disk or a file-size limit,
-// 57).
-TextChannel::Point AppendListingLine(TextChannel& listing,
-                                     const TicRecord& tic);
-// True when the listing file holds the ticket's line, CR LF included, at the
-// offset: the line a run wrote there. Raises the errors of opening and
-// reading.
-bool ListingHoldsLineAt(Files& files, const std::string& listingName,
-                        const TicRecord& tic, std::uint64_t offset);
-// Takes an appended line back out of the listing open on channel 2, leaving
-// the listing at the length it had before; gives false, and leaves the line,
-// when another program wrote after it (see TextChannel::GoBackTo). Raises
-// the errors of TextChannel::GoBackTo.
-bool TakeBackListingLine(Channels& channels, const TextChannel::Point& before);
-// A listing rewritten for a file that replaces an older one of its name: the
-// listing, and beside it under hidden names the listing as it is to become
-// and a copy of it as it was.
-struct ListingRewrite {
-  DosPath listing;
-  DosPath rewritten;
-  DosPath copy;
-};
-
-// Reads the target's listing and writes beside it ".ferrow-list-" and its
-// name, holding its bytes up to its end of text (the first Ctrl-Z among its
-// last 128 bytes, or its end) without the lines whose name (columns 1 to 12,
-// trailing blanks dropped, any case) is the ticket's file name, and the
-// ticket's line with CR LF after them; and ".ferrow-keep-" and its name, a
-// copy of all its bytes. Both are on the disk when it returns. Gives nothing,
-// and leaves neither, when the listing is missing or no line names the file.
-// Raises the errors of opening, reading, writing and syncing; the hidden
-// files are removed then.
-std::optional<ListingRewrite> RewriteListing(Files& files,
-                                             const RouteTarget& target,
-                                             const TicRecord& tic);
-// Puts the rewritten listing in the listing's place in one step.
-void PublishListing(Files& files, const ListingRewrite& rewrite);
-// Puts the copy back in the listing's place, after a failure once the
-// rewritten listing was published.
-void RestoreListing(Files& files, const ListingRewrite& rewrite);
-// Removes the hidden files that are still there; failures are passed over,
-// since a later rewrite writes them anew.
-void DiscardListingFiles(Files& files, const ListingRewrite& rewrite);
 // True when two existing files hold the same bytes; read a piece at a time.
 // Raises the errors of opening and reading.
 bool SameBytes(Files& files, const DosPath& one, const DosPath& other);
