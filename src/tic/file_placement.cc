@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "os/host_error.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 
