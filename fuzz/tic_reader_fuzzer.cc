@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   const int slot = ferrow::FindTicketSlot(Areas(), tic);
   Require(slot >= 0 && slot <= ferrow::kAreaSlots, "a slot out of range");
-  const ferrow::TicketProblem problem = ferrow::FindTicketProblem(slot, tic);
-  if (problem == ferrow::TicketProblem::kNone) {
+  const ferrow::TicketOutcome problem = ferrow::FindTicketProblem(slot, tic);
+  if (problem == ferrow::TicketOutcome::kNone) {
     const std::string name = tic.fileName.Trimmed();
     Require(slot > 0, "an unknown area let through");
     Require(tic.fileValue.size() <= 12, "a cut file name let through");

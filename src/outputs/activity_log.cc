@@ -19,11 +19,6 @@ void Line(TextChannel& log, std::string_view text) {
   log.EndLine();
 }
 
-void FileNote(TextChannel& log, const TicRecord& tic, std::string_view note) {
-  log.MoveToColumn(kNoteColumn);
-  Line(log, tic.fileName.Padded() + std::string(note));
-}
-
 }  // namespace
 
 void WriteLogStart(Channels& channels, const FixedField& report,
@@ -45,53 +40,11 @@ void WriteLogLine(TextChannel& log, const TicRecord& tic) {
        std::string_view(tic.description.Padded()).substr(0, kDescriptionWidth));
 }
 
-void WriteNotFoundLine(TextChannel& log, const TicRecord& tic,
-                       const FixedField& inbound) {
-  FileNote(log, tic, ": Not found in " + inbound.Trimmed());
-}
-
-void WriteUnknownAreaLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Unknown area " + tic.areaValue);
-}
-
-void WriteBadFileNameLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Bad file name");
-}
-
-void WriteNotRegularFileLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Not a regular file");
-}
-
-void WriteBadSizeLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Bad size");
-}
-
-void WriteBadCrcLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Bad CRC");
-}
-
-void WriteReplacedLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Replaced");
-}
-
-void WriteStillBeingWrittenLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Still being written");
-}
-
-void WriteTakenLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Name taken meanwhile");
-}
-
-void WriteChangedWhileCheckedLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Changed while checked");
-}
-
-void WriteDuplicateLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": Duplicate");
-}
-
-void WriteExistsInAreaLine(TextChannel& log, const TicRecord& tic) {
-  FileNote(log, tic, ": File exists in area");
+void WriteFileNote(TextChannel& log, const TicRecord& tic,
+                   std::string_view note) {
+  log.MoveToColumn(kNoteColumn);
+  log.Write(tic.fileName.Padded());
+  Line(log, note);
 }
 
 void WriteLogRule(TextChannel& log) { Line(log, RepeatByte(80, kRuleByte)); }

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "channels/channels.h"
 #include "testing/fixed_clock.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "text/fixed_field.h"
+#include "tic/outcome_table.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
@@ -91,37 +93,54 @@ TEST(ActivityLog, TicketLineHas79Characters) {
   }
 }
 
+// The note of an outcome, as its row of the outcome table words it.
+void WriteOutcomeNote(TextChannel& log, TicRecord& tic, TicketOutcome outcome,
+                      std::string_view inbound = {}) {
+  DosPath listed;
+  RouteTarget target;
+  TicketContext ticket(listed, tic, target);
+  ticket.inbound = inbound;
+  WriteFileNote(log, tic, OutcomeRowOf(outcome).logNote(ticket));
+}
+
 TEST(ActivityLog, NotesStandUnderTheFileName) {
-  FixedField inbound(30);
-  inbound.Store("C:\\FIDO\\IN\\");
   struct Case {
     const char* name;
-    std::function<void(TextChannel&, const TicRecord&)> write;
+    TicketOutcome outcome;
     std::string note;
   } const cases[] = {
-      {"not found",
-       [&inbound](TextChannel& log, const TicRecord& tic) {
-         WriteNotFoundLine(log, tic, inbound);
-       },
+      {"not found", TicketOutcome::kNotFound,
        std::string(10, ' ') + "FOO.ZIP     : Not found in C:\\FIDO\\IN\\"},
-      {"unknown area", WriteUnknownAreaLine,
+      {"unknown area", TicketOutcome::kUnknownArea,
        std::string(10, ' ') + "FOO.ZIP     : Unknown area NET"},
-      {"bad file name", WriteBadFileNameLine,
+      {"bad file name", TicketOutcome::kBadFileName,
        std::string(10, ' ') + "FOO.ZIP     : Bad file name"},
-      {"not a regular file", WriteNotRegularFileLine,
+      {"not a regular file", TicketOutcome::kNotRegularFile,
        std::string(10, ' ') + "FOO.ZIP     : Not a regular file"},
-      {"bad size", WriteBadSizeLine,
+      {"bad size", TicketOutcome::kBadSize,
        std::string(10, ' ') + "FOO.ZIP     : Bad size"},
-      {"bad CRC", WriteBadCrcLine,
+      {"bad CRC", TicketOutcome::kBadCrc,
        std::string(10, ' ') + "FOO.ZIP     : Bad CRC"},
+      {"replaced", TicketOutcome::kReplaced,
+       std::string(10, ' ') + "FOO.ZIP     : Replaced"},
+      {"still being written", TicketOutcome::kStillBeingWritten,
+       std::string(10, ' ') + "FOO.ZIP     : Still being written"},
+      {"name taken", TicketOutcome::kNameTaken,
+       std::string(10, ' ') + "FOO.ZIP     : Name taken meanwhile"},
+      {"changed while checked", TicketOutcome::kChangedWhileChecked,
+       std::string(10, ' ') + "FOO.ZIP     : Changed while checked"},
+      {"duplicate", TicketOutcome::kDuplicate,
+       std::string(10, ' ') + "FOO.ZIP     : Duplicate"},
+      {"exists", TicketOutcome::kExistsInArea,
+       std::string(10, ' ') + "FOO.ZIP     : File exists in area"},
   };
-  const TicRecord tic = Ticket("NET", "FOO.ZIP", "Useful tools");
+  TicRecord tic = Ticket("NET", "FOO.ZIP", "Useful tools");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes;
     TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
     WriteLogLine(log, tic);
-    c.write(log, tic);
+    WriteOutcomeNote(log, tic, c.outcome, "C:\\FIDO\\IN\\");
     const std::string lines = Written(log, bytes);
     const std::string ticketLine =
         "NET       FOO.ZIP     : Useful tools" + std::string(43, ' ') + "\r\n";
@@ -138,8 +157,8 @@ TEST(ActivityLog, ValuesLongerThanTheirFields) {
   std::string bytes;
   TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
   WriteLogLine(log, tic);
-  WriteUnknownAreaLine(log, tic);
-  WriteBadFileNameLine(log, tic);
+  WriteOutcomeNote(log, tic, TicketOutcome::kUnknownArea);
+  WriteOutcomeNote(log, tic, TicketOutcome::kBadFileName);
   EXPECT_EQ(Written(log, bytes),
             "HAMRADIO  freedos-1.3-: FreeDOS" + std::string(48, ' ') + "\r\n" +
                 std::string(10, ' ') +

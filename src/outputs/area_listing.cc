@@ -186,4 +186,38 @@ bool TakeBackListingLine(Channels& channels, const TextChannel::Point& before) {
   return channels.At(kListingChannel).GoBackTo(before);
 }
 
+TextChannel& AreaListingEdit::Listing() {
+  if (listing_ == nullptr) listing_ = &listings_.Open(target_.listingName);
+  return *listing_;
+}
+
+std::uint64_t AreaListingEdit::LineOffset() { return Listing().position(); }
+
+void AreaListingEdit::AppendLine() {
+  appended_ = AppendListingLine(Listing(), tic_);
+}
+
+void AreaListingEdit::ReplaceLines() {
+  rewrite_ = RewriteListing(files_, target_, tic_);
+  if (rewrite_) {
+    PublishListing(files_, *rewrite_);
+  } else {
+    AppendLine();
+  }
+}
+
+bool AreaListingEdit::Undo() {
+  if (rewrite_) {
+    RestoreListing(files_, *rewrite_);
+    return true;
+  }
+  return !appended_ || listing_->GoBackTo(*appended_);
+}
+
+void AreaListingEdit::Close() {
+  if (rewrite_) DiscardListingFiles(files_, *rewrite_);
+  listings_.Close();
+  listing_ = nullptr;
+}
+
 }  // namespace ferrow

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "channels/channels.h"
+#include "channels/kept_listings.h"
 #include "platform/files.h"
+#include "tic/listing_edit.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 
@@ -61,4 +63,32 @@ void RestoreListing(Files& files, const ListingRewrite& rewrite);
 // Removes the hidden files that are still there; failures are passed over,
 // since a later rewrite writes them anew.
 void DiscardListingFiles(Files& files, const ListingRewrite& rewrite);
+// The listing of a routed ticket as its placement changes it: the ticket's
+// line appended on channel 2 (KeptListings) or, for a file that replaces an
+// older one of its name, the listing rewritten beside it and renamed over it.
+class AreaListingEdit : public ListingEdit {
+ public:
+  AreaListingEdit(Files& files, KeptListings& listings,
+                  const RouteTarget& target, const TicRecord& tic)
+      : files_(files), listings_(listings), target_(target), tic_(tic) {}
+
+  std::uint64_t LineOffset() override;
+  void AppendLine() override;
+  void ReplaceLines() override;
+  bool Undo() override;
+  void Close() override;
+
+ private:
+  // The listing open on channel 2, opened once for the ticket.
+  TextChannel& Listing();
+
+  Files& files_;
+  KeptListings& listings_;
+  const RouteTarget& target_;
+  const TicRecord& tic_;
+  TextChannel* listing_ = nullptr;
+  std::optional<ListingRewrite> rewrite_;
+  std::optional<TextChannel::Point> appended_;
+};
+
 }  // namespace ferrow

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "outputs/activity_log.h"
-#include "outputs/error_log.h"
 #include "os/signals.h"
 #include "os/terminal.h"
+#include "outputs/error_log.h"
 #include "run/exit_status.h"
 #include "run/finish_run.h"
 #include "run/notices.h"
+#include "run/ticket_conclusion.h"
 
 namespace ferrow {
 
@@ -47,23 +47,22 @@ void PassingOver(const std::function<void()>& step,
   }
 }
 
-// Notice on the ticket's own progress row, the not-found line in the activity
-// log and the hint on row 22; the foreground colour is left at 12.
-void ReportMissingFile(Run& run) {
-  ++run.state.waitingCount;
-  run.progress.ShowMissingFile();
-  WriteNotFoundLine(run.channels.At(kActivityLogChannel), run.tic,
-                    run.settings.INBOUND);
-  run.progress.ShowReportHint(run.settings.REPORT);
-}
-
-// The activity-log note and a line on the standard error; the ticket waits
-// for a later run.
-void ReportWaitingTicket(Run& run, const RunError& error,
-                         void (*writeNote)(TextChannel&, const TicRecord&)) {
-  ++run.state.waitingCount;
-  writeNote(run.channels.At(kActivityLogChannel), run.tic);
-  Notify(run, error.detail() + "; its ticket waits for a later run");
+// The ticket outcome a reaction that lets the run go on gives the ticket.
+TicketOutcome OutcomeOf(Reaction reaction) {
+  switch (reaction) {
+    case Reaction::kReportMissingFile:
+      return TicketOutcome::kNotFound;
+    case Reaction::kReportGrowingFile:
+      return TicketOutcome::kStillBeingWritten;
+    case Reaction::kReportTakenName:
+      return TicketOutcome::kNameTaken;
+    case Reaction::kSetAsideTicket:
+      return TicketOutcome::kChangedWhileChecked;
+    case Reaction::kFatalStop:
+    case Reaction::kFatalStopWithoutKey:
+      break;
+  }
+  return TicketOutcome::kNone;
 }
 
 [[noreturn]] void EndRun(Run& run, int status) {
@@ -78,28 +77,19 @@ void ShowLine(Console& console, std::string_view text) {
 
 }  // namespace
 
-Reaction ResumeOrStop(Run& run, const RunError& error) {
+void ResumeOrStop(Run& run, TicketContext& ticket, const RunError& error) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kYes);
-  switch (reaction) {
-    case Reaction::kReportMissingFile:
-      OrEmergencyStop(run, [&] { ReportMissingFile(run); });
-      break;
-    case Reaction::kReportGrowingFile:
-      OrEmergencyStop(run, [&] {
-        ReportWaitingTicket(run, error, WriteStillBeingWrittenLine);
-      });
-      break;
-    case Reaction::kReportTakenName:
-      OrEmergencyStop(run,
-                      [&] { ReportWaitingTicket(run, error, WriteTakenLine); });
-      break;
-    case Reaction::kSetAsideTicket:
-      break;
-    case Reaction::kFatalStop:
-    case Reaction::kFatalStopWithoutKey:
-      StopRun(run, error);
+  const TicketOutcome outcome = OutcomeOf(reaction);
+  if (outcome == TicketOutcome::kNone) StopRun(run, error);
+  ticket.detail = error.detail();
+  if (reaction == Reaction::kSetAsideTicket) {
+    // Setting the ticket aside is a step of its own, whose failure stops
+    // the run as any step's does; the report of a waiting ticket is part
+    // of the reaction.
+    ConcludeTicket(run, ticket, outcome);
+  } else {
+    OrEmergencyStop(run, [&] { ConcludeTicket(run, ticket, outcome); });
   }
-  return reaction;
 }
 
 void StopRun(Run& run, const RunError& error) {

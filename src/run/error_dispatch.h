@@ -8,6 +8,7 @@
 #include "run/error_table.h"
 #include "run/run.h"
 #include "text/run_error.h"
+#include "tic/ticket_context.h"
 
 namespace ferrow {
 
@@ -17,14 +18,14 @@ struct RunOver {
   int status;
 };
 
-// The dispatch where the caller can go on at its next step: a missing received
-// file (53) is reported on the screen and in the activity log, a received
-// file still being written (249) in the activity log and on the standard
-// error (the error's detail and "; its ticket waits for a later run"), and
-// the call returns the reaction; for a file that changed while it was
-// checked (250) it returns kSetAsideTicket at once, and the caller sets its
-// ticket aside. Every other error stops the run as StopRun does.
-Reaction ResumeOrStop(Run& run, const RunError& error);
+// The dispatch where the caller can go on with the next ticket: an error
+// whose reaction lets the run go on gives the ticket its outcome (a missing
+// received file, 53: kNotFound; one still being written, 249:
+// kStillBeingWritten; its name taken in its area meanwhile:
+// kNameTaken; a file that changed while it was checked, 250:
+// kChangedWhileChecked, set aside), concluded with the error's detail (see
+// ConcludeTicket). Every other error stops the run as StopRun does.
+void ResumeOrStop(Run& run, TicketContext& ticket, const RunError& error);
 // The dispatch where nothing can resume: CannotContinue with the number's
 // fatal message and the stop's cause (see StopCause), the cause as a notice,
 // then RunOver with exit status 1. An error raised during a reaction ends in

@@ -3,11 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "outputs/area_listing.h"
-#include "outputs/bulletin.h"
-#include "outputs/scan_list.h"
-#include "outputs/upload_message.h"
 #include "os/signals.h"
+#include "outputs/area_listing.h"
+#include "run/file_announcement.h"
 #include "run/notices.h"
 #include "text/run_error.h"
 #include "tic/area_router.h"
@@ -69,27 +67,15 @@ bool CompletePlacement(Run& run, const JournalRecord& record) {
   return true;
 }
 
-void AnnounceRecord(Run& run, const JournalRecord& record,
-                    QueuedCommands& queued) {
-  Channels& channels = run.channels;
-  QueueFileCommand(channels.At(kBatchChannel), queued, record.slot,
-                   record.target, run.settings.UPLOADER);
-  if (run.state.bulletinOpen) {
-    WriteBulletinLine(channels.At(kBulletinChannel), record.tic);
-  }
-  WriteMessageEntry(channels.At(kMessageChannel), record.tic, record.target);
-  WriteScanLine(channels.At(kScanListChannel), record.target, record.tic);
-  ++run.state.placedCount;
-  run.placed.AddRecord(record);
-}
-
 }  // namespace
 
 void TakeJournalRecords(Run& run, QueuedCommands& queued) {
   const std::vector<JournalRecord> records = run.journal.TakeRecords();
   for (const JournalRecord& record : records) {
     CheckInterrupt();
-    if (CompletePlacement(run, record)) AnnounceRecord(run, record, queued);
+    if (!CompletePlacement(run, record)) continue;
+    AnnounceFile(run, record.slot, record.target, record.tic, queued);
+    run.placed.AddRecord(record);
   }
 }
 

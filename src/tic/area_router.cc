@@ -44,20 +44,20 @@ int FindTicketSlot(const AreaTable& areas, const TicRecord& tic) {
   return 0;
 }
 
-TicketProblem FindTicketProblem(int slot, const TicRecord& tic) {
-  if (slot == 0) return TicketProblem::kUnknownArea;
+TicketOutcome FindTicketProblem(int slot, const TicRecord& tic) {
+  if (slot == 0) return TicketOutcome::kUnknownArea;
   // A name cut to its field would name another file, which then never comes.
   if (tic.fileValue.size() > tic.fileName.width()) {
-    return TicketProblem::kBadFileName;
+    return TicketOutcome::kBadFileName;
   }
   // A received file's name must name one file in the inbound directory and
   // no other place.
   const std::string_view name = tic.fileName.TrimmedView();
-  if (!IsPlainFileName(name)) return TicketProblem::kBadFileName;
+  if (!IsPlainFileName(name)) return TicketOutcome::kBadFileName;
   // A ticket is never a ticket's file: placing it would publish a ticket
   // and leave the file it names behind.
-  if (IsTicketName(name)) return TicketProblem::kBadFileName;
-  return TicketProblem::kNone;
+  if (IsTicketName(name)) return TicketOutcome::kBadFileName;
+  return TicketOutcome::kNone;
 }
 
 bool IsTicketName(std::string_view name) {

@@ -9,26 +9,10 @@
 #include "settings/area_table.h"
 #include "text/fixed_field.h"
 #include "tic/route_target.h"
+#include "tic/ticket_outcome.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
-
-// What keeps a ticket from being routed: its area or file name, a received
-// file that is no regular file, or one that disagrees with the ticket's
-// claims; or its file already placed in the run for another ticket.
-enum class TicketProblem {
-  kNone,
-  kUnknownArea,
-  kBadFileName,
-  kNotRegularFile,
-  kBadSize,
-  kBadCrc,
-  // The area holds the name already: the same bytes, or others.
-  kDuplicate,
-  kExistsInArea,
-  // The received file's name held another entry when the file was moved.
-  kChangedWhileChecked,
-};
 
 // The first slot (1 to 5) without an Echo whose tag equals the area tag,
 // whole 8-character fields compared without regard to ASCII case; 0 when
@@ -46,7 +30,7 @@ bool IsTicketName(std::string_view name);
 // The tag is checked first (slot 0: kUnknownArea), then the file name
 // (blank, longer than its field, not a bare name, or a ticket's name:
 // kBadFileName).
-TicketProblem FindTicketProblem(int slot, const TicRecord& tic);
+TicketOutcome FindTicketProblem(int slot, const TicRecord& tic);
 // The name the received file gets in the slot's directory: the slot's path
 // trimmed followed by the file name trimmed.
 std::string TargetName(const AreaSlot& slot, const FixedField& fileName);

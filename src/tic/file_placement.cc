@@ -37,6 +37,45 @@ bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
   }
 }
 
+void PlaceReceivedFile(Files& files, JournalFile& journal,
+                       TicketContext& ticket, ListingEdit& listing) {
+  const TextChannel::Point record = journal.Append(
+      {ticket.ticket.finalPart, ticket.slot, ticket.areaFile.name,
+       listing.LineOffset(), ticket.target, ticket.tic});
+  listing.AppendLine();
+  try {
+    MoveReceivedFile(files, ticket.received->path, ticket.areaFile,
+                     ticket.received->check.file);
+  } catch (const RunError&) {
+    ticket.lineStayed = !listing.Undo();
+    listing.Close();
+    journal.TakeBack(record);
+    throw;
+  }
+  listing.Close();
+}
+
+void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
+                    ListingEdit& listing) {
+  try {
+    listing.ReplaceLines();
+    try {
+      files.ReplaceFile(ticket.received->path, ticket.areaFile,
+                        ticket.tic.fileName.Trimmed(),
+                        &ticket.received->check.file);
+    } catch (const RunError&) {
+      ticket.lineStayed = !listing.Undo();
+      throw;
+    }
+  } catch (const RunError&) {
+    listing.Close();
+    throw;
+  }
+  listing.Close();
+  journal.Append({ticket.ticket.finalPart, ticket.slot, ticket.areaFile.name, 0,
+                  ticket.target, ticket.tic});
+}
+
 void MoveReceivedFile(Files& files, const DosPath& received,
                       const DosPath& target, const EntryFile& checked) {
   files.RenameFile(received, target, &checked);

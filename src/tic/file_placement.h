@@ -1,6 +1,7 @@
-// Placing a routed ticket's file: its line in the area's listing file and the
-// move into the area's directory; and setting aside a ticket that cannot be
-// placed.
+// Placing a routed ticket's file: the journal's record, its listing's change
+// and the move into the area's directory, in that order, undone when the move
+// fails; replacing an older file of its name; and setting aside a ticket that
+// cannot be placed.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,31 @@
 
 #include "channels/channels.h"
 #include "platform/files.h"
-#include "tic/route_target.h"
-#include "tic/tic_record.h"
+#include "tic/journal_file.h"
+#include "tic/listing_edit.h"
+#include "tic/ticket_context.h"
 
 namespace ferrow {
 
+// Places the checked received file under ticket.areaFile: the journal's
+// record first, with the offset where the listing's line goes, then the
+// line, each on the disk, then the move (MoveReceivedFile), so that a run
+// stopped anywhere after the record is finished by the next one from it and
+// a placed file is never without its line. A failing move takes the line
+// and the record back out (ticket.lineStayed when the line had to stay) and
+// raises what the move raised.
+void PlaceReceivedFile(Files& files, JournalFile& journal,
+                       TicketContext& ticket, ListingEdit& listing);
+// The received file takes the place of the old file of its name
+// (ticket.areaFile): the listing changes first (ListingEdit::ReplaceLines),
+// then the file is renamed over the old one (Files::ReplaceFile). A failing
+// step puts the listing back, so that the old file and the old listing stay
+// as they were, and raises. Once the file has its place its journal record
+// is written, so that a stopped run's next one finishes the ticket from it;
+// the listing has its line then, and the record's offset is never asked
+// for.
+void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
+                    ListingEdit& listing);
 // True when two existing files hold the same bytes; read a piece at a time.
 // Raises the errors of opening and reading.
 bool SameBytes(Files& files, const DosPath& one, const DosPath& other);

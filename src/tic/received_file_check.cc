@@ -49,7 +49,7 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
   check.file.status = received.entry;
   check.size = received.entry.size;
   if (!received.entry.isRegular || received.entry.links > 1) {
-    check.problem = TicketProblem::kNotRegularFile;
+    check.problem = TicketOutcome::kNotRegularFile;
     return check;
   }
   const bool sizeAgrees = !tic.sizeClaim || *tic.sizeClaim == check.size;
@@ -59,17 +59,17 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
   if (sizeAgrees && !tic.crcClaim) return check;
   check.file = files.OpenEntry(received);
   if (!check.file.file || check.file.status.links > 1) {
-    check.problem = TicketProblem::kNotRegularFile;
+    check.problem = TicketOutcome::kNotRegularFile;
     return check;
   }
   HostFile& file = *check.file.file;
   check.size = check.file.status.size;
   if (tic.sizeClaim && *tic.sizeClaim != check.size) {
-    check.problem = TicketProblem::kBadSize;
+    check.problem = TicketOutcome::kBadSize;
   } else if (tic.crcClaim) {
     check.crc = FileCrc(file);
     if (*check.crc == *tic.crcClaim) return check;
-    check.problem = TicketProblem::kBadCrc;
+    check.problem = TicketOutcome::kBadCrc;
   } else {
     return check;
   }

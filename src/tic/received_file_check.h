@@ -10,7 +10,7 @@
 
 #include "os/entry_file.h"
 #include "platform/files.h"
-#include "tic/area_router.h"
+#include "tic/ticket_outcome.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
@@ -20,7 +20,7 @@ constexpr std::size_t kCrcChunk = 64 * 1024;
 
 struct ReceivedFileCheck {
   // kNone, kNotRegularFile, kBadSize or kBadCrc.
-  TicketProblem problem = TicketProblem::kNone;
+  TicketOutcome problem = TicketOutcome::kNone;
   // The received file as its entry was looked at, or opened by its entry
   // when its bytes were read (see CheckReceivedFile): the status is the
   // open file's then. The file is null when it was not opened.

@@ -67,28 +67,28 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
     std::string bytes;
     std::optional<std::uint64_t> size;
     std::optional<std::uint32_t> crc;
-    TicketProblem expected;
+    TicketOutcome expected;
     bool read;  // whether the file is read
   };
   const Case cases[] = {
-      {"no claims", "foo", {}, {}, TicketProblem::kNone, false},
-      {"size agrees", "foo", 3, {}, TicketProblem::kNone, false},
-      {"size disagrees", "foo", 4, {}, TicketProblem::kBadSize, false},
+      {"no claims", "foo", {}, {}, TicketOutcome::kNone, false},
+      {"size agrees", "foo", 3, {}, TicketOutcome::kNone, false},
+      {"size disagrees", "foo", 4, {}, TicketOutcome::kBadSize, false},
       {"size disagrees, CRC would agree", "foo", 2, crcOfFoo,
-       TicketProblem::kBadSize, false},
-      {"both disagree", "foo", 4, crcOfFoo ^ 1u, TicketProblem::kBadSize,
+       TicketOutcome::kBadSize, false},
+      {"both disagree", "foo", 4, crcOfFoo ^ 1u, TicketOutcome::kBadSize,
        false},
-      {"CRC agrees", "foo", {}, crcOfFoo, TicketProblem::kNone, true},
-      {"both agree", "foo", 3, crcOfFoo, TicketProblem::kNone, true},
+      {"CRC agrees", "foo", {}, crcOfFoo, TicketOutcome::kNone, true},
+      {"both agree", "foo", 3, crcOfFoo, TicketOutcome::kNone, true},
       {"CRC disagrees",
        "foo",
        {},
        crcOfFoo ^ 0x80000000u,
-       TicketProblem::kBadCrc,
+       TicketOutcome::kBadCrc,
        true},
-      {"size agrees, CRC disagrees", "foo", 3, 0u, TicketProblem::kBadCrc,
+      {"size agrees, CRC disagrees", "foo", 3, 0u, TicketOutcome::kBadCrc,
        true},
-      {"empty file", "", 0, 0u, TicketProblem::kNone, true},
+      {"empty file", "", 0, 0u, TicketOutcome::kNone, true},
   };
   files_.MapDrives();
   for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
     // A file that agrees without being read is left unopened, its look
     // standing for its check; otherwise it is opened once by its entry and
     // held open for the move, and read only for a CRC.
-    const bool opened = c.read || c.expected != TicketProblem::kNone;
+    const bool opened = c.read || c.expected != TicketOutcome::kNone;
     EXPECT_EQ(recorder_.Count(Call::kOpenAt), opened ? 1 : 0);
     EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0, c.read);
     EXPECT_EQ(recorder_.Count(Call::kClose), 0);
@@ -132,22 +132,22 @@ TEST_F(ReceivedFileCheckTest, OnlyARegularFileThatIsThereIsCheckedFurther) {
   struct Case {
     const char* name;
     std::string file;
-    TicketProblem expected;
+    TicketOutcome expected;
     bool opened;
   };
   const Case cases[] = {
-      {"nothing of that name", "LATE.ZIP", TicketProblem::kNone, false},
-      {"regular file", "REAL.ZIP", TicketProblem::kNone, true},
-      {"link to a regular file", "LINK.ZIP", TicketProblem::kNotRegularFile,
+      {"nothing of that name", "LATE.ZIP", TicketOutcome::kNone, false},
+      {"regular file", "REAL.ZIP", TicketOutcome::kNone, true},
+      {"link to a regular file", "LINK.ZIP", TicketOutcome::kNotRegularFile,
        false},
-      {"dangling link", "DANGLING.ZIP", TicketProblem::kNotRegularFile, false},
-      {"directory", "DIR.ZIP", TicketProblem::kNotRegularFile, false},
-      {"link to a directory", "DIRLINK.ZIP", TicketProblem::kNotRegularFile,
+      {"dangling link", "DANGLING.ZIP", TicketOutcome::kNotRegularFile, false},
+      {"directory", "DIR.ZIP", TicketOutcome::kNotRegularFile, false},
+      {"link to a directory", "DIRLINK.ZIP", TicketOutcome::kNotRegularFile,
        false},
-      {"named pipe", "FIFO.ZIP", TicketProblem::kNotRegularFile, false},
+      {"named pipe", "FIFO.ZIP", TicketOutcome::kNotRegularFile, false},
       // A second name may be someone's way to a file they could not read.
       {"regular file with a second hard link", "LINKED.ZIP",
-       TicketProblem::kNotRegularFile, false},
+       TicketOutcome::kNotRegularFile, false},
   };
   files_.MapDrives();
   for (const Case& c : cases) {
@@ -168,7 +168,7 @@ TEST_F(ReceivedFileCheckTest, OnlyARegularFileThatIsThereIsCheckedFurther) {
     EXPECT_EQ(recorder_.Count(Call::kOpenAt), c.opened ? 1 : 0);
     // Nothing but a regular file of one link is read.
     EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0,
-              c.expected == TicketProblem::kNone);
+              c.expected == TicketOutcome::kNone);
   }
 }
 
@@ -202,7 +202,7 @@ TEST_F(ReceivedFileCheckTest, AnEntrySwappedAfterItWasFoundIsWhatTheOpenFinds) {
     c.swap(tree_);
     const ReceivedFileCheck check =
         CheckReceivedFile(files_, received, Claims(3, Crc32Of("foo")));
-    EXPECT_EQ(check.problem, TicketProblem::kNotRegularFile);
+    EXPECT_EQ(check.problem, TicketOutcome::kNotRegularFile);
     EXPECT_FALSE(check.file.file);
     EXPECT_EQ(check.file.status.isLink, c.link);
     EXPECT_EQ(recorder_.Count(Call::kReadAt), 0);
@@ -234,7 +234,7 @@ TEST_F(ReceivedFileCheckTest,
   EXPECT_EQ(
       CheckReceivedFile(files_, Received("BIG.ZIP"), Claims({}, Crc32Of(bytes)))
           .problem,
-      TicketProblem::kNone);
+      TicketOutcome::kNone);
 }
 
 TEST_F(ReceivedFileCheckTest, LargeFilesAreReadOnceInBoundedPieces) {

@@ -1,0 +1,45 @@
+// The table of ticket outcomes: for each one, whether the ticket is placed,
+// waits or is set aside, what the activity log notes under the ticket's line
+// and what the standard error tells the sysop. Adding an outcome is one row.
+#pragma once
+
+#include <string>
+
+#include "tic/ticket_context.h"
+#include "tic/ticket_outcome.h"
+
+namespace ferrow {
+
+// What becomes of the ticket, and what stays where.
+enum class TicketFate {
+  // Its file is in its area, listed and announced; the ticket is deleted.
+  kPlaced,
+  // The ticket is deleted: a stopped run placed and announced its file.
+  kFinished,
+  // The ticket, and whatever of its file has arrived, stay in the inbound
+  // directory for a later run.
+  kWaits,
+  // The ticket is renamed (.bad, or .b01 to .b99) so that no run takes it
+  // again; its received file stays in the inbound directory.
+  kSetAside,
+};
+
+struct OutcomeRow {
+  TicketOutcome outcome;
+  TicketFate fate;
+  // Shown on the ticket's progress row as a missing file, with the hint
+  // to the activity log below.
+  bool shownMissing;
+  // The note under the ticket's line in the activity log, from ": ", or
+  // null for none.
+  std::string (*logNote)(const TicketContext& ticket);
+  // The line for the standard error (without "ferrow: "), or null for
+  // none. A set-aside ticket's line begins "set aside <ticket> as <name>: ",
+  // a waiting ticket's ends "; its ticket waits for a later run".
+  std::string (*notice)(const TicketContext& ticket);
+};
+
+// The row of an outcome other than kNone.
+const OutcomeRow& OutcomeRowOf(TicketOutcome outcome);
+
+}  // namespace ferrow

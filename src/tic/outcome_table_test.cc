@@ -1,0 +1,89 @@
+#include "tic/outcome_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ferrow {
+namespace {
+
+constexpr TicketOutcome kLastOutcome = TicketOutcome::kChangedWhileChecked;
+
+TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
+  for (int at = static_cast<int>(TicketOutcome::kPlaced);
+       at <= static_cast<int>(kLastOutcome); ++at) {
+    const auto outcome = static_cast<TicketOutcome>(at);
+    SCOPED_TRACE(at);
+    const OutcomeRow& row = OutcomeRowOf(outcome);
+    EXPECT_EQ(row.outcome, outcome);
+    // A ticket that waits or is set aside has a note in the log that says
+    // why, and a set-aside one tells the sysop where it went.
+    if (row.fate == TicketFate::kWaits || row.fate == TicketFate::kSetAside) {
+      EXPECT_NE(row.logNote, nullptr);
+    }
+    if (row.fate == TicketFate::kSetAside) {
+      EXPECT_NE(row.notice, nullptr);
+    }
+  }
+  EXPECT_ANY_THROW(OutcomeRowOf(TicketOutcome::kNone));
+}
+
+// The words a sysop reads on the standard error, built from what the
+// ticket's steps found.
+TEST(OutcomeTable, NoticesSayWhatBecameOfTheTicketAndWhy) {
+  struct Case {
+    const char* name;
+    TicketOutcome outcome;
+    std::string area;
+    std::string file;
+    bool oldFile;
+    std::string notice;
+  } const cases[] = {
+      {"no area tag", TicketOutcome::kUnknownArea, "", "A.ZIP", false,
+       "set aside C:\\IN\\A.TIC as A.bad: no area tag"},
+      {"unknown area", TicketOutcome::kUnknownArea, "NET", "A.ZIP", false,
+       "set aside C:\\IN\\A.TIC as A.bad: unknown area NET"},
+      {"long area", TicketOutcome::kUnknownArea, "HAMRADIO_SW", "A.ZIP", false,
+       "set aside C:\\IN\\A.TIC as A.bad: unknown area HAMRADIO_SW (longer "
+       "than 8 characters)"},
+      {"no file name", TicketOutcome::kBadFileName, "NET", "", false,
+       "set aside C:\\IN\\A.TIC as A.bad: no file name"},
+      {"a ticket's name", TicketOutcome::kBadFileName, "NET", "B.TIC", false,
+       "set aside C:\\IN\\A.TIC as A.bad: bad file name B.TIC (a ticket's "
+       "name)"},
+      {"placed in the run", TicketOutcome::kDuplicate, "NET", "A.ZIP", false,
+       "set aside C:\\IN\\A.TIC as A.bad: duplicate: A.ZIP is placed "
+       "already"},
+      {"same as the old file", TicketOutcome::kDuplicate, "NET", "A.ZIP", true,
+       "set aside C:\\IN\\A.TIC as A.bad: duplicate of C:\\FILES\\A.ZIP (the "
+       "same size and CRC)"},
+      {"exists", TicketOutcome::kExistsInArea, "NET", "A.ZIP", true,
+       "set aside C:\\IN\\A.TIC as A.bad: C:\\FILES\\A.ZIP exists already"},
+      {"replaced", TicketOutcome::kReplaced, "NET", "A.ZIP", true,
+       "replaced C:\\FILES\\A.ZIP"},
+      {"still being written", TicketOutcome::kStillBeingWritten, "NET", "A.ZIP",
+       false,
+       "cannot move A.ZIP: still being written; its ticket waits for a later "
+       "run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TicRecord tic;
+    tic.areaValue = c.area;
+    tic.areaTag.Store(c.area);
+    tic.fileValue = c.file;
+    tic.fileName.Store(c.file);
+    DosPath listed;
+    RouteTarget target;
+    TicketContext ticket(listed, tic, target);
+    ticket.ticketPath = "C:\\IN\\A.TIC";
+    ticket.setAsideName = "A.bad";
+    ticket.detail = "cannot move A.ZIP: still being written";
+    ticket.areaFile.name = "C:\\FILES\\A.ZIP";
+    ticket.areaFile.exists = c.oldFile;
+    EXPECT_EQ(OutcomeRowOf(c.outcome).notice(ticket), c.notice);
+  }
+}
+
+}  // namespace
+}  // namespace ferrow

@@ -1,0 +1,70 @@
+#include "tic/ticket_checks.h"
+
+#include "os/entry_file.h"
+#include "tic/area_router.h"
+#include "tic/file_placement.h"
+#include "tic/received_file_check.h"
+
+namespace ferrow {
+
+TicketOutcome CheckTicketNames(Files& files, const Channels& channels,
+                               const AreaTable& areas,
+                               const PlacedFiles& placed,
+                               TicketContext& ticket) {
+  ticket.slot = FindTicketSlot(areas, ticket.tic);
+  const TicketOutcome outcome = FindTicketProblem(ticket.slot, ticket.tic);
+  if (outcome != TicketOutcome::kNone) return outcome;
+  const DosPath& received =
+      ticket.received
+          .emplace(FindReceivedFile(files, ticket.tic.fileName),
+                   ReceivedFileCheck{})
+          .path;
+  ticket.ownFile = OwnFileNamed(channels, areas.slots[ticket.slot - 1],
+                                ticket.tic, received);
+  if (!ticket.ownFile.empty()) return TicketOutcome::kBadFileName;
+  // Its file was taken by an earlier ticket: it is announced once.
+  if (!received.exists && placed.HasFile(ticket.tic.fileName)) {
+    return TicketOutcome::kDuplicate;
+  }
+  return TicketOutcome::kNone;
+}
+
+std::string_view OwnFileNamed(const Channels& channels, const AreaSlot& slot,
+                              const TicRecord& tic, const DosPath& received) {
+  if (channels.HoldsFile(received.hostPath)) return "a file the run writes";
+  if (IsSetAsideName(tic.fileName.TrimmedView())) {
+    return "a set-aside ticket's name";
+  }
+  if (NamesTheListing(slot, tic.fileName)) return "the area's listing";
+  return {};
+}
+
+TicketOutcome CheckAreaFile(Files& files, const AreaSlot& slot,
+                            TicketContext& ticket) {
+  ticket.areaFile = FindTarget(files, slot, ticket.tic.fileName);
+  if (!ticket.areaFile.exists) return TicketOutcome::kNone;
+  if (ticket.areaFile.entry.isRegular && ReplacesOldFile(ticket.tic, slot)) {
+    return TicketOutcome::kReplaced;
+  }
+  return SameSizeAndCrc(files, *ticket.received, ticket.areaFile)
+             ? TicketOutcome::kDuplicate
+             : TicketOutcome::kExistsInArea;
+}
+
+bool SameSizeAndCrc(Files& files, const ReceivedFile& received,
+                    const DosPath& old) {
+  if (!old.entry.isRegular || old.entry.size != received.check.size) {
+    return false;
+  }
+  if (received.check.crc) return FileCrc(files, old) == *received.check.crc;
+  if (received.check.file.file) {
+    return FileCrc(files, old) == FileCrc(*received.check.file.file);
+  }
+  // A file looked at only is read now by its entry; one that is no longer
+  // the file looked at is no duplicate, and its move will tell why.
+  const EntryFile opened = files.OpenEntry(received.path);
+  return opened.file && SameFile(opened.status, received.check.file.status) &&
+         FileCrc(files, old) == FileCrc(*opened.file);
+}
+
+}  // namespace ferrow

@@ -1,0 +1,58 @@
+// TicketContext: what one ticket's steps find out and hand on, from the
+// ticket as the inbound directory listed it to the words its outcome is
+// reported in. The rules take it instead of the whole run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "tic/received_file_check.h"
+#include "tic/route_target.h"
+#include "tic/tic_record.h"
+
+namespace ferrow {
+
+// A received file that is there, and how it compares with the ticket.
+struct ReceivedFile {
+  DosPath path;
+  ReceivedFileCheck check;
+};
+
+struct TicketContext {
+  TicketContext(DosPath& listed, TicRecord& record, RouteTarget& routed)
+      : ticket(listed), tic(record), target(routed) {}
+
+  // The ticket itself, the record read from it, and the area slot values
+  // it is routed to (the run's own, filled again for every ticket).
+  DosPath& ticket;
+  TicRecord& tic;
+  RouteTarget& target;
+  // The area slot (1 to 5), 0 while none is found.
+  int slot = 0;
+  std::optional<ReceivedFile> received;
+  // The file's name in the area's directory; when it exists, the old file
+  // of that name.
+  DosPath areaFile;
+  // The run's own file the ticket's file name names, in words.
+  std::string_view ownFile;
+
+  // The words of the outcome: the inbound directory as configured, the
+  // ticket with its directory, the name it was set aside under, the detail
+  // of the failure that made it wait, and the name a stopped run's journal
+  // placed its file under.
+  std::string_view inbound;
+  std::string ticketPath;
+  std::string setAsideName;
+  std::string detail;
+  std::string placedName;
+  // A failed move had to leave the ticket's listing line where it was,
+  // since another program wrote after it.
+  bool lineStayed = false;
+
+  // The old file of the name in the area, or null.
+  const DosPath* old() const { return areaFile.exists ? &areaFile : nullptr; }
+};
+
+}  // namespace ferrow

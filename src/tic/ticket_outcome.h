@@ -1,0 +1,36 @@
+// TicketOutcome: every end a ticket can come to in a run, placed, waiting or
+// set aside, and why; tic/outcome_table.h says what each one writes.
+#pragma once
+
+namespace ferrow {
+
+enum class TicketOutcome {
+  // Nothing found yet that keeps the ticket from being placed.
+  kNone,
+  // Its file was moved into its area, or took the place of the old file of
+  // its name there.
+  kPlaced,
+  kReplaced,
+  // Its file was placed by a stopped run, as that run's journal says.
+  kFinishedFromJournal,
+  // Its file has not arrived, is still being written, or another program
+  // took its name in the area since it was looked for.
+  kNotFound,
+  kStillBeingWritten,
+  kNameTaken,
+  // Its area or file name cannot be used.
+  kUnknownArea,
+  kBadFileName,
+  // Its received file is no regular file of its own, or disagrees with the
+  // ticket's claims.
+  kNotRegularFile,
+  kBadSize,
+  kBadCrc,
+  // The area holds the name already: the same bytes, or others.
+  kDuplicate,
+  kExistsInArea,
+  // The received file's name held another entry when the file was moved.
+  kChangedWhileChecked,
+};
+
+}  // namespace ferrow
