@@ -14,11 +14,9 @@ TicketOutcome CheckTicketNames(Files& files, const Channels& channels,
   ticket.slot = FindTicketSlot(areas, ticket.tic);
   const TicketOutcome outcome = FindTicketProblem(ticket.slot, ticket.tic);
   if (outcome != TicketOutcome::kNone) return outcome;
-  const DosPath& received =
-      ticket.received
-          .emplace(FindReceivedFile(files, ticket.tic.fileName),
-                   ReceivedFileCheck{})
-          .path;
+  ticket.received =
+      ReceivedFile{FindReceivedFile(files, ticket.tic.fileName), {}};
+  const DosPath& received = ticket.received->path;
   ticket.ownFile = OwnFileNamed(channels, areas.slots[ticket.slot - 1],
                                 ticket.tic, received);
   if (!ticket.ownFile.empty()) return TicketOutcome::kBadFileName;
