@@ -178,7 +178,7 @@ std::optional<JournalRecord> ParseRecord(std::string_view line) {
 
 }  // namespace
 
-void AppendJournalLine(std::string& line, const JournalEntry& record) {
+void AppendJournalLine(std::string& line, const JournalRecord& record) {
   AppendEscaped(line, record.ticketName);
   AddNumberField(line, record.slot);
   AddField(line, record.placedName);
@@ -192,7 +192,7 @@ void AppendJournalLine(std::string& line, const JournalEntry& record) {
   line += kLineEnd;
 }
 
-std::string JournalLine(const JournalEntry& record) {
+std::string JournalLine(const JournalRecord& record) {
   std::string line;
   line.reserve(256);
   AppendJournalLine(line, record);
