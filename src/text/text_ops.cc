@@ -28,14 +28,7 @@ std::string TrimRight(std::string_view text) {
 }
 
 std::string_view TrimRightView(std::string_view text) {
-  // A padded field ends in many blanks: they go eight at a time first.
-  constexpr std::string_view kEightBlanks = "        ";
   std::size_t end = text.size();
-  while (end >= kEightBlanks.size() &&
-         text.substr(end - kEightBlanks.size(), kEightBlanks.size()) ==
-             kEightBlanks) {
-    end -= kEightBlanks.size();
-  }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }

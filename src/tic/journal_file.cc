@@ -113,7 +113,7 @@ TextChannel& JournalFile::OpenChannel() {
   return journal;
 }
 
-TextChannel::Point JournalFile::Append(const JournalEntry& record) {
+TextChannel::Point JournalFile::Append(const JournalRecord& record) {
   TextChannel& journal = channels_.IsOpen(kJournalChannel)
                              ? channels_.At(kJournalChannel)
                              : OpenChannel();

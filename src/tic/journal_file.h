@@ -43,7 +43,7 @@ class JournalFile {
   // before it when the file is empty, opening the journal when the run has
   // none yet. Gives the point before them. What the file does not take whole
   // is taken back, and the error raised (61 for a full disk).
-  TextChannel::Point Append(const JournalEntry& record);
+  TextChannel::Point Append(const JournalRecord& record);
   // Takes an appended record back out. Raises the errors of GoBackTo.
   void TakeBack(const TextChannel::Point& point);
   // Closes channel 9. Raises what closing raises.

@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "settings/area_table.h"
@@ -22,50 +21,21 @@ bool Escaped(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || byte == kEscape;
 }
 
-// True when one of the eight bytes of word is escaped. A byte below 0x20
-// has its high bit clear and borrows when 0x20 is taken from it; a byte
-// equal to DEL or the escape is zero once that byte is taken out by xor.
-// A borrow can only mark bytes beyond one that is marked rightly, so the
-// word is marked exactly when one of its bytes is escaped.
-bool AnyEscaped(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighBits = kOnes * 0x80;
-  const auto zeroByte = [](std::uint64_t bytes) {
-    return (bytes - kOnes) & ~bytes & kHighBits;
-  };
-  const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighBits;
-  return (control | zeroByte(word ^ (kOnes * 0x7F)) |
-          zeroByte(word ^ (kOnes * static_cast<unsigned char>(kEscape)))) != 0;
-}
-
-// Where the first escaped byte of value from at on stands, or value's size:
-// eight bytes are looked at a time while none of them is escaped.
-std::size_t NextEscaped(std::string_view value, std::size_t at) {
-  std::uint64_t word;
-  while (value.size() - at >= sizeof word) {
-    std::memcpy(&word, value.data() + at, sizeof word);
-    if (AnyEscaped(word)) break;
-    at += sizeof word;
-  }
-  while (at < value.size() && !Escaped(static_cast<unsigned char>(value[at]))) {
-    ++at;
-  }
-  return at;
-}
-
-// Appends value with the bytes a line may not hold escaped.
+// Appends value with the bytes a line may not hold escaped; the bytes
+// between escapes go in whole.
 void AppendEscaped(std::string& line, std::string_view value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  // The bytes between escapes go in whole.
-  for (std::size_t plain = 0;;) {
-    const std::size_t at = NextEscaped(value, plain);
-    line.append(value.substr(plain, at - plain));
-    if (at == value.size()) return;
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < value.size(); ++at) {
     const auto byte = static_cast<unsigned char>(value[at]);
-    const char escape[] = {kEscape, kDigits[byte >> 4], kDigits[byte & 0xF]};
-    line.append(escape, sizeof escape);
+    if (!Escaped(byte)) continue;
+    line.append(value.substr(plain, at - plain));
+    line += kEscape;
+    line += kDigits[byte >> 4];
+    line += kDigits[byte & 0xF];
     plain = at + 1;
   }
+  line.append(value.substr(plain));
 }
 
 // Appends a field after the first: its separator, then the value, so that an
@@ -178,7 +148,7 @@ std::optional<JournalRecord> ParseRecord(std::string_view line) {
 
 }  // namespace
 
-void AppendJournalLine(std::string& line, const JournalEntry& record) {
+void AppendJournalLine(std::string& line, const JournalRecord& record) {
   AppendEscaped(line, record.ticketName);
   AddNumberField(line, record.slot);
   AddField(line, record.placedName);
@@ -192,7 +162,7 @@ void AppendJournalLine(std::string& line, const JournalEntry& record) {
   line += kLineEnd;
 }
 
-std::string JournalLine(const JournalEntry& record) {
+std::string JournalLine(const JournalRecord& record) {
   std::string line;
   line.reserve(256);
   AppendJournalLine(line, record);

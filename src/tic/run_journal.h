@@ -16,6 +16,7 @@ namespace ferrow {
 // The first line of a journal of this layout, without its CR LF.
 inline constexpr std::string_view kJournalFirstLine = "Ferrow run journal 1";
 
+// A placed file's record: the one type both written and read back.
 struct JournalRecord {
   // The ticket's name as the inbound directory held it, and its slot (1-5).
   std::string ticketName;
@@ -28,33 +29,9 @@ struct JournalRecord {
   // listing name.
   RouteTarget target;
   // The ticket's file name and description; the listing line is made of
-  // them. The other fields stay empty.
+  // them. Only these two are written, and a record read back holds nothing
+  // else of the ticket.
   TicRecord tic;
-};
-
-// A record as it is written: the fields of a JournalRecord, borrowed from
-// where the run keeps them, so that writing a record copies none of them.
-struct JournalEntry {
-  JournalEntry(std::string_view ticketName, int slot,
-               std::string_view placedName, std::uint64_t listingOffset,
-               const RouteTarget& target, const TicRecord& tic)
-      : ticketName(ticketName),
-        slot(slot),
-        placedName(placedName),
-        listingOffset(listingOffset),
-        target(target),
-        tic(tic) {}
-  // Not explicit: a record read back is written as it stands.
-  JournalEntry(const JournalRecord& record)
-      : JournalEntry(record.ticketName, record.slot, record.placedName,
-                     record.listingOffset, record.target, record.tic) {}
-
-  std::string_view ticketName;
-  int slot;
-  std::string_view placedName;
-  std::uint64_t listingOffset;
-  const RouteTarget& target;
-  const TicRecord& tic;
 };
 
 // The record's line, CR LF at its end: its fields in the order of the
@@ -62,9 +39,9 @@ struct JournalEntry {
 // description), fixed-width ones trimmed, joined by tabs. A byte below 0x20,
 // 0x7F and "%" stand as "%" and two upper-case hex digits, so a line holds
 // no tab, line end or Ctrl-Z of its fields.
-std::string JournalLine(const JournalEntry& record);
+std::string JournalLine(const JournalRecord& record);
 // Appends the record's line, as JournalLine makes it, to line.
-void AppendJournalLine(std::string& line, const JournalEntry& record);
+void AppendJournalLine(std::string& line, const JournalRecord& record);
 
 // What makes a journal unusable.
 enum class JournalProblem {

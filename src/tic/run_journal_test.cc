@@ -108,9 +108,8 @@ std::string EscapedByByte(const std::string& value) {
   return escaped;
 }
 
-// Runs of plain bytes are copied whole, eight bytes looked at a time: an
-// escaped byte is found wherever it stands in a run, and the bytes around it
-// go in unchanged.
+// An escaped byte is escaped wherever it stands among plain bytes, and the
+// bytes around it go in unchanged.
 TEST(JournalLine, EscapesEachByteWhereverItStandsInARun) {
   struct Case {
     const char* name;
@@ -134,7 +133,7 @@ TEST(JournalLine, EscapesEachByteWhereverItStandsInARun) {
         JournalLine(Record(c.value, 1, "FOO.ZIP", "A file"));
     EXPECT_EQ(line.substr(0, line.find('\t')), c.field);
   }
-  // Every byte at every place of a run longer than two words.
+  // Every byte at every place of a run of seventeen.
   for (int byte = 0; byte < 256; ++byte) {
     for (std::size_t at = 0; at < 17; ++at) {
       std::string value = "abcdefghijklmnopq";
