@@ -393,6 +393,14 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
        {{"ferrow.bbs line 9",
          "Replace 1 is \"yes\", which a run takes as N: only Y or y replaces. "
          "Write Replace 1=Y or Replace 1=N."}}},
+      // A slot without a tag takes no ticket, so a run never reads its
+      // Replace; a Path it refuses in any slot.
+      {"a Replace value in a slot without a tag",
+       "",
+       "Replace 4=yes\r\n",
+       {},
+       "",
+       {}},
       {"values a leading blank turns into their default",
        "PACKER= zip -j -q\r\nBULL= NEWFILES.BBS\r\nSCANLIST= SCAN.TXT\r\n",
        "",

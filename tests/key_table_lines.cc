@@ -2,7 +2,9 @@
 // test, one key a line in table order, its facts separated by tabs:
 //
 //   file, key, characters taken, refused|cut, required|optional,
-//   what a leading blank gives, default text, meaning
+//   what a leading blank gives, default text, meaning, the value's form
+//   (any, yes-no, dir, dir-prefix, file, command, address, or number:L-H),
+//   where a relative name is taken from (start|inbound)
 //
 // The key of an area slot is written "<name> N". A fact that is empty is
 // written "-", since the shell's read joins empty fields between tabs.
@@ -34,6 +36,29 @@ std::string_view BlankStartWord(BlankStart blankStart) {
   return "?";
 }
 
+std::string FormWord(ValueForm form, NumberRange range) {
+  switch (form) {
+    case ValueForm::kAny:
+      return "any";
+    case ValueForm::kYesNo:
+      return "yes-no";
+    case ValueForm::kDirectory:
+      return "dir";
+    case ValueForm::kDirectoryPrefix:
+      return "dir-prefix";
+    case ValueForm::kFile:
+      return "file";
+    case ValueForm::kCommand:
+      return "command";
+    case ValueForm::kAddress:
+      return "address";
+    case ValueForm::kNumber:
+      return "number:" + std::to_string(range.low) + "-" +
+             std::to_string(range.high);
+  }
+  return "?";
+}
+
 std::string_view OrDash(std::string_view text) {
   return text.empty() ? "-" : text;
 }
@@ -45,7 +70,11 @@ void PrintKey(std::string_view file, const std::string& name,
             << (key.refusedWhenLonger ? "refused" : "cut") << '\t'
             << (key.Required() ? "required" : "optional") << '\t'
             << BlankStartWord(key.blankStart) << '\t' << OrDash(key.defaultText)
-            << '\t' << OrDash(key.meaning) << '\n';
+            << '\t' << OrDash(key.meaning) << '\t'
+            << FormWord(key.form, key.range) << '\t'
+            << (key.namedFrom == NameBase::kInboundDirectory ? "inbound"
+                                                             : "start")
+            << '\n';
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 # The manual page lints clean with groff and mandoc and renders with man; the
 # rendered page and the example configuration name every key of ferrow.cfg
 # and ferrow.bbs, in the order of the key tables, with the characters taken,
-# the refusal, the requirement, the default and the meaning the tables give
-# (printed by KEY_TABLE); and the manual names every exit status the program
+# the refusal, the requirement, the default, the meaning, the value's form and
+# the directory a relative name is taken from that the tables give (printed
+# by KEY_TABLE); and the manual names every exit status the program
 # has.
 # Usage: man_page_test.sh SOURCE_DIR KEY_TABLE
 set -euo pipefail
@@ -69,7 +70,7 @@ table=$("$key_table") || fault "$key_table failed"
 for file in ferrow.cfg ferrow.bbs; do
   grep -q "^$file"$'\t' <<<"$table" || fault "the key table has no key of $file"
 done
-while IFS=$'\t' read -r file key taken refused required blank default meaning; do
+while IFS=$'\t' read -r file key taken refused required blank default meaning form from; do
   [ -n "$file" ] || continue
   [ "$default" = - ] && default=
   rule='the rest is cut'
@@ -100,6 +101,41 @@ while IFS=$'\t' read -r file key taken refused required blank default meaning; d
     expect "the manual's $key" "$entry" "Required."
     expect "${example##*/}'s $key" "$block" "$rule; required."
   fi
+  # The word the manual's entry shows for the value, and what it and the
+  # example say of the form.
+  shown=
+  case $form in
+  yes-no)
+    shown=Y
+    expect "the manual's $key" "$entry" "Y or y"
+    expect "${example##*/}'s $key" "$block" "Y or y"
+    ;;
+  dir) shown=dir ;;
+  dir-prefix)
+    shown=dir
+    expect "the manual's $key" "$entry" 'so end it with \.'
+    expect "${example##*/}'s $key" "$block" "so end it with a backslash"
+    ;;
+  file) shown=file ;;
+  command) shown=command ;;
+  address) shown=address ;;
+  number:*) shown=number ;;
+  any) ;;
+  *) fault "the key table gives $key the unknown form $form" ;;
+  esac
+  if [ -n "$shown" ]; then
+    grep -qx "       $key=$shown" <<<"$rendered" ||
+      fault "the manual's entry for $key does not show $key=$shown"
+  fi
+  # Where a relative name is taken from, wherever the text says it.
+  for text in "$entry" "$block"; do
+    if grep -qiF "relative name is taken from the" <<<"$text"; then
+      where="start directory"
+      [ "$from" = inbound ] && where="inbound directory"
+      grep -qiF "relative name is taken from the $where" <<<"$text" ||
+        fault "$key: a relative name is not said to be taken from the $where"
+    fi
+  done
   case $blank in
   default | default-on-open)
     # One word stands bare, more between quotes.

@@ -1,7 +1,9 @@
 #include "settings/area_file.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "settings/area_keys.h"
 #include "settings/area_table.h"
@@ -10,27 +12,57 @@
 
 namespace ferrow {
 
-void ReadAreas(Files& files, Channels& channels, AreaTable& table) {
-  ReadConfigLines(files, channels, kAreaFileName, kAreaFileMissing,
-                  [&](const std::string& line) {
-                    const AreaKeyLine found = AreaKeyOf(line);
-                    if (found.key == nullptr) return;
-                    AreaSlot& slot = table.slots[found.slot - 1];
-                    // The value starts right after the key and its "=".
-                    const long column = static_cast<long>(
-                        AreaKeyName(*found.key, found.slot).size() + 2);
-                    (slot.*found.key->field)
-                        .StoreValue(line, column, found.key->Taken(slot));
-                  });
+namespace {
+
+std::size_t LineIndex(const AreaKey& key, int slot) {
+  return static_cast<std::size_t>(slot - 1) * AreaKeys().size() +
+         static_cast<std::size_t>(&key - AreaKeys().data());
+}
+
+}  // namespace
+
+void ReadAreas(Files& files, Channels& channels, AreaTable& table,
+               KeyLines* lines) {
+  if (lines != nullptr) {
+    *lines = KeyLines{};
+    lines->given.resize(static_cast<std::size_t>(kAreaSlots) *
+                        AreaKeys().size());
+  }
+  long number = 0;
+  ReadConfigLines(
+      files, channels, kAreaFileName, kAreaFileMissing,
+      [&](const std::string& line) {
+        ++number;
+        const AreaKeyLine found = AreaKeyOf(line);
+        if (lines != nullptr) {
+          (found.key == nullptr
+               ? lines->others.emplace_back()
+               : lines->given[LineIndex(*found.key, found.slot)]) = {number,
+                                                                     line};
+        }
+        if (found.key == nullptr) return;
+        AreaSlot& slot = table.slots[found.slot - 1];
+        // The value starts right after the key and its "=".
+        const long column =
+            static_cast<long>(AreaKeyName(*found.key, found.slot).size() + 2);
+        (slot.*found.key->field)
+            .StoreValue(line, column, found.key->Taken(slot));
+      });
+}
+
+const KeyLine& AreaLine(const KeyLines& lines, const AreaKey& key, int slot) {
+  return lines.given[LineIndex(key, slot)];
 }
 
 void CheckAreaForms(const AreaTable& table) {
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& areaSlot = table.slots[slot - 1];
     for (const AreaKey& key : AreaKeys()) {
-      if (!HasForm((areaSlot.*key.field).Padded(), key.form)) {
+      if (Refused(key.form) &&
+          !key.HasItsForm((areaSlot.*key.field).Padded())) {
         throw RunError(kValueRefused)
-            .With(FormRefusal(AreaKeyName(key, slot), kAreaFileName, key.form));
+            .With(FormRefusal(AreaKeyName(key, slot), kAreaFileName, key.form,
+                              key.range));
       }
     }
   }

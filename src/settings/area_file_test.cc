@@ -220,5 +220,25 @@ TEST(CheckAreas, RefusesATableWhoseTagsAreAllBlank) {
   }
 }
 
+TEST(ReadAreas, TellsTheLineOfEachKeyOfEachSlotAndTheLinesOfNone) {
+  TempTree tree;
+  tree.Write(
+      "ferrow.bbs",
+      "Path 2=C:\\A\\\r\nArea 6=X\r\nPath 1=C:\\B\\\r\nPath 2=C:\\C\\\r\n");
+  Channels channels{tree.files()};
+  AreaTable table;
+  KeyLines lines;
+  ReadAreas(tree.files(), channels, table, &lines);
+  const AreaKey& path = KeyFor(AreaKeys(), &AreaSlot::path);
+  EXPECT_EQ(AreaLine(lines, path, 1).number, 3);
+  EXPECT_EQ(AreaLine(lines, path, 2).number, 4);
+  EXPECT_EQ(AreaLine(lines, path, 2).text, "Path 2=C:\\C\\");
+  EXPECT_EQ(AreaLine(lines, path, 5).number, 0);
+  EXPECT_EQ(AreaLine(lines, KeyFor(AreaKeys(), &AreaSlot::tag), 1).number, 0);
+  ASSERT_EQ(lines.others.size(), 1u);
+  EXPECT_EQ(lines.others[0].number, 2);
+  EXPECT_EQ(lines.others[0].text, "Area 6=X");
+}
+
 }  // namespace
 }  // namespace ferrow

@@ -17,11 +17,13 @@ constexpr AreaKey kAreaKeys[] = {
      .field = &AreaSlot::path,
      .refusedWhenLonger = true,
      .form = ValueForm::kDirectoryPrefix,
+     .namedFrom = NameBase::kInboundDirectory,
      .meaning = "The directory the area's files go to"},
     {.name = "File Area",
      .field = &AreaSlot::fileArea,
      .refusedWhenLonger = true,
      .form = ValueForm::kNumber,
+     .range = {0, 999},
      .meaning = "The BBS's file area number"},
     {.name = "Echo",
      .field = &AreaSlot::echo,
@@ -29,6 +31,8 @@ constexpr AreaKey kAreaKeys[] = {
      .meaning = "The network's name of the area, for tags of any length"},
     {.name = "Replace",
      .field = &AreaSlot::replace,
+     .form = ValueForm::kYesNo,
+     .formWords = "replaces",
      .meaning = "Y: a file sent again under a name the area holds replaces it"},
 };
 

@@ -59,6 +59,13 @@ TEST(AreaKeys, EveryRowIsReadCheckedAndDocumented) {
 
       const AreaTable leading = ReadAreaFile(tree, tag + keyName + "= y\r\n");
       EXPECT_EQ((leading.slots[index].*key.field).Trimmed(), " y");
+
+      // A value without the key's form stops a run only when the form is
+      // one it refuses, in a slot with a tag or without.
+      const AreaTable formless = ReadAreaFile(tree, tag + keyName + "=x\r\n");
+      const bool refused = Refused(key.form) && !key.HasItsForm("x");
+      EXPECT_EQ(RaisedNumber([&] { CheckAreaForms(formless); }),
+                refused ? kValueRefused : 0);
     }
     SCOPED_TRACE(name);
     EXPECT_TRUE(HasLine(page, ".BI \"" + name + " \" N = "))

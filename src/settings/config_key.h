@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "settings/key_field.h"
+#include "settings/value_form.h"
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -25,20 +26,11 @@ enum class BlankStart : unsigned char {
   kBuiltIn,        // taken as not given: the program does the job itself
 };
 
-// What a value that is given must look like; a run refuses any other.
-enum class ValueForm : unsigned char {
-  kAny,
-  kDirectoryPrefix,  // ends in \ or /: file names are joined to it directly
-  kNumber,           // 1 to 3 decimal digits
+// The directory a relative name that a value gives is taken from.
+enum class NameBase : unsigned char {
+  kStartDirectory,
+  kInboundDirectory,  // the run's working directory while it takes tickets
 };
-
-// True when a value (trailing blanks dropped) has the form; a blank value
-// has every form.
-bool HasForm(std::string_view value, ValueForm form);
-// The words a run stops with when a value lacks its form, such as "Path 1
-// in ferrow.bbs does not end in \."; empty for kAny.
-std::string FormRefusal(std::string_view key, std::string_view fileName,
-                        ValueForm form);
 
 template <typename Record>
 struct ConfigKey {
@@ -58,7 +50,18 @@ struct ConfigKey {
   // the key may be left out.
   std::optional<ErrorNumber> requiredBy = std::nullopt;
   BlankStart blankStart = BlankStart::kMistake;
+  // What a value given must look like or name; a run refuses a value of a
+  // refused form that lacks it, and the configuration check tells of any.
   ValueForm form = ValueForm::kAny;
+  // The numbers a kNumber value may give.
+  NumberRange range = {};
+  // The words the configuration check puts into its findings: for kYesNo
+  // what Y makes a run do ("replaces"), for kCommand what a run makes with
+  // the command and lacks when the shell does not find it ("reply packet").
+  std::string_view formWords = {};
+  // Where a relative name the value gives is taken from, for the forms that
+  // name something.
+  NameBase namedFrom = NameBase::kStartDirectory;
   // The default for kDefault and kDefaultOnOpen; empty otherwise.
   std::string_view defaultText = {};
   // What the value is for, as the manual page and the example file say it.
@@ -67,6 +70,10 @@ struct ConfigKey {
   // The characters the key takes into its field of record.
   long Taken(const Record& record) const {
     return taken > 0 ? taken : static_cast<long>((record.*field).width());
+  }
+  // True when value (trailing blanks dropped) has the key's form.
+  bool HasItsForm(std::string_view value) const {
+    return HasForm(value, form, range);
   }
   constexpr bool Required() const { return requiredBy.has_value(); }
   // True when a blank first character makes a run use a default.
@@ -78,8 +85,10 @@ struct ConfigKey {
 
 // True when a table's rows can work: distinct names without "=", so that no
 // key is the beginning of another and a line matches at most one; distinct
-// fields; a default text exactly where a default is used; and a meaning for
-// every key.
+// fields; a default text exactly where a default is used; a range exactly
+// for a number, words exactly for a yes/no or a command, a place to take
+// names from only where the value names something; and a meaning for every
+// key.
 template <typename Record, std::size_t N>
 constexpr bool WellFormed(const ConfigKey<Record> (&table)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
@@ -87,6 +96,15 @@ constexpr bool WellFormed(const ConfigKey<Record> (&table)[N]) {
     if (key.name.empty() || key.name.find('=') != std::string_view::npos ||
         key.taken < 0 || key.HasDefault() == key.defaultText.empty() ||
         key.meaning.empty()) {
+      return false;
+    }
+    const bool number = key.form == ValueForm::kNumber;
+    const bool worded =
+        key.form == ValueForm::kYesNo || key.form == ValueForm::kCommand;
+    if (number != (key.range.high > 0) || key.range.low < 0 ||
+        key.range.low > key.range.high || worded == key.formWords.empty() ||
+        (key.namedFrom != NameBase::kStartDirectory &&
+         !NamesSomething(key.form))) {
       return false;
     }
     for (std::size_t j = 0; j < i; ++j) {

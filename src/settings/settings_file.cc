@@ -1,6 +1,8 @@
 #include "settings/settings_file.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "settings/config_lines.h"
 #include "settings/settings_keys.h"
@@ -17,11 +19,23 @@ bool BlankThroughout(const FixedField& field) {
 
 }  // namespace
 
-void ReadSettings(Files& files, Channels& channels, Settings& settings) {
+void ReadSettings(Files& files, Channels& channels, Settings& settings,
+                  KeyLines* lines) {
+  if (lines != nullptr) {
+    *lines = KeyLines{};
+    lines->given.resize(SettingKeys().size());
+  }
+  long number = 0;
   ReadConfigLines(
       files, channels, kSettingsFileName, kSettingsFileMissing,
       [&](const std::string& line) {
+        ++number;
         const SettingKey* key = SettingKeyOf(line);
+        if (lines != nullptr) {
+          (key == nullptr ? lines->others.emplace_back()
+                          : lines->given[static_cast<std::size_t>(
+                                key - SettingKeys().data())]) = {number, line};
+        }
         if (key == nullptr) return;
         // The value starts right after the key and its "=".
         const long column = static_cast<long>(key->name.size()) + 2;
@@ -35,14 +49,18 @@ void ReadSettings(Files& files, Channels& channels, Settings& settings) {
   }
 }
 
+const KeyLine& SettingLine(const KeyLines& lines, const SettingKey& key) {
+  return lines.given[static_cast<std::size_t>(&key - SettingKeys().data())];
+}
+
 void CheckSettingForms(const Settings& settings) {
   for (const SettingKey& key : SettingKeys()) {
     const KeyField& value = settings.*key.field;
     // A value a run takes as not given has no form to keep.
     if (key.HasDefault() && value.StartsBlank()) continue;
-    if (!HasForm(value.Padded(), key.form)) {
+    if (Refused(key.form) && !key.HasItsForm(value.Padded())) {
       throw RunError(kValueRefused)
-          .With(FormRefusal(key.name, kSettingsFileName, key.form));
+          .With(FormRefusal(key.name, kSettingsFileName, key.form, key.range));
     }
   }
 }

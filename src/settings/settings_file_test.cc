@@ -253,5 +253,32 @@ TEST(CheckSettings, RefusalCases) {
   }
 }
 
+// The configuration check names each value's line from one reading: the
+// reader tells the last line of each key, and every line that gave none.
+TEST(ReadSettings, TellsTheLineOfEachKeyAndTheLinesOfNone) {
+  TempTree tree;
+  tree.Write("ferrow.cfg",
+             "; settings\r\nCONF=1\r\nconf=2\r\n\r\nBBSID=A\nCONF=3\r\n");
+  Channels channels{tree.files()};
+  Settings settings;
+  KeyLines lines;
+  lines.others.push_back({99, "left from before"});
+  ReadSettings(tree.files(), channels, settings, &lines);
+  ASSERT_EQ(lines.given.size(), SettingKeys().size());
+  const SettingKey& conf = KeyFor(SettingKeys(), &Settings::CONF);
+  EXPECT_EQ(SettingLine(lines, conf).number, 6);
+  EXPECT_EQ(SettingLine(lines, conf).text, "CONF=3");
+  EXPECT_EQ(SettingLine(lines, KeyFor(SettingKeys(), &Settings::BBSID)).number,
+            5);
+  EXPECT_EQ(SettingLine(lines, KeyFor(SettingKeys(), &Settings::BULL)).number,
+            0);
+  ASSERT_EQ(lines.others.size(), 3u);
+  EXPECT_EQ(lines.others[0].number, 1);
+  EXPECT_EQ(lines.others[1].number, 3);
+  EXPECT_EQ(lines.others[1].text, "conf=2");
+  EXPECT_EQ(lines.others[2].number, 4);
+  EXPECT_EQ(settings.CONF.Trimmed(), "3");
+}
+
 }  // namespace
 }  // namespace ferrow

@@ -68,6 +68,14 @@ TEST(SettingKeys, EveryRowIsReadCheckedAndDocumented) {
       EXPECT_EQ(field.Trimmed(), " y");
     }
 
+    // A value without the key's form stops a run only when the form is one
+    // it refuses.
+    const Settings formless =
+        ReadSettingsFile(tree, kRequired + name + "=x\r\n");
+    const bool refused = Refused(key.form) && !key.HasItsForm("x");
+    EXPECT_EQ(RaisedNumber([&] { CheckSettingForms(formless); }),
+              refused ? kValueRefused : 0);
+
     EXPECT_TRUE(HasLine(page, ".BI " + name + "= ")) << "no entry in ferrow.1";
     EXPECT_TRUE(HasLine(example, "; " + name + " ", "up to"))
         << "not explained in examples/ferrow.cfg";

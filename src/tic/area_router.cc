@@ -3,6 +3,7 @@
 #include "os/host_error.h"
 #include "platform/names.h"
 #include "platform/pattern_match.h"
+#include "settings/value_form.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 
@@ -86,8 +87,7 @@ bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName) {
 }
 
 bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot) {
-  const std::string replace = slot.replace.Trimmed();
-  if (replace == "Y" || replace == "y") return true;
+  if (MeansYes(slot.replace.TrimmedView())) return true;
   return !tic.replaces.empty() &&
          MatchesPattern(tic.fileName.Trimmed(), tic.replaces);
 }

@@ -1,4 +1,4 @@
-#include "run/skipped_lines.h"
+#include "settings/skipped_lines.h"
 
 #include <gtest/gtest.h>
 
