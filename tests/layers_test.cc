@@ -1,7 +1,8 @@
 // The source tree keeps its layers: the folders of src/ stand in the order of
 // the folder table of docs/ARCHITECTURE.md, every include of a source file
-// points to its own folder or one listed before it, and no two concepts (a
-// header with its source) include each other, directly or round a loop.
+// points to its own folder or one listed before it, no two concepts (a
+// header with its source) include each other, directly or round a loop, and
+// only src/os/ talks to the host through its headers and its errno.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,43 @@ TEST(Layers, EveryIncludePointsToItsOwnFolderOrOneBelow) {
     EXPECT_LE(rank[to], rank[from])
         << include.file << " includes " << include.target
         << ", from a folder above its own";
+  }
+}
+
+// The host's own headers, and the errno with the codes it holds, belong to
+// src/os/ alone; tests and the shared test helpers may use them to set up
+// what they check.
+TEST(Layers, OnlyTheOsFolderTalksToTheHost) {
+  const std::vector<std::string> order = LayerOrder();
+  const auto os = std::find(order.begin(), order.end(), "os");
+  const auto platform = std::find(order.begin(), order.end(), "platform");
+  ASSERT_NE(os, order.end());
+  ASSERT_NE(platform, order.end());
+  EXPECT_LT(os, platform) << "os/ must stand below platform/";
+
+  const std::regex hostHeader(
+      R"(^\s*#\s*include\s*<)"
+      R"((unistd\.h|fcntl\.h|sys/stat\.h|dirent\.h|termios\.h|)"
+      R"(errno\.h|cerrno)>)");
+  const std::regex hostCode(
+      R"(\b(errno|E(NOENT|NOTDIR|ISDIR|ACCES|PERM|EXIST|XDEV|NOSPC|INVAL|)"
+      R"(NOSYS|LOOP|NXIO|NAMETOOLONG|INTR|IO|BADF|ROFS|AGAIN|WOULDBLOCK|)"
+      R"(NOTEMPTY|MFILE|NFILE|FBIG|DQUOT|NOMEM|BUSY|TXTBSY|SPIPE))\b)");
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "src")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cc")) continue;
+    const std::string file =
+        entry.path().lexically_relative(kSource / "src").generic_string();
+    const std::string folder = FolderOf(file);
+    if (folder == "os" || folder == "testing" || IsTest(file)) continue;
+    std::istringstream text(ReadText(entry.path()));
+    std::string line;
+    for (int number = 1; std::getline(text, line); ++number) {
+      EXPECT_FALSE(std::regex_search(line, hostHeader))
+          << file << ":" << number << " includes a host header: " << line;
+      EXPECT_FALSE(std::regex_search(line, hostCode))
+          << file << ":" << number << " reads a host error code: " << line;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -13,6 +14,8 @@
 #include <memory>
 
 namespace ferrow {
+
+const std::size_t kHostPathLimit = PATH_MAX;
 
 namespace {
 

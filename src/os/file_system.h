@@ -15,6 +15,10 @@ namespace ferrow {
 // Stands for the host's current working directory in the calls below.
 constexpr int kWorkingDirectory = -100;
 
+// The host's limit on a path's length, its final NUL included: a longer path
+// names nothing.
+extern const std::size_t kHostPathLimit;
+
 // No open for reading ever waits: a pipe or a device opens at once.
 enum class OpenMode {
   kRead,       // read only

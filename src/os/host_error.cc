@@ -7,6 +7,46 @@
 
 namespace ferrow {
 
+int HostCode(HostFault fault) {
+  switch (fault) {
+    case HostFault::kNoEntry:
+      return ENOENT;
+    case HostFault::kNotDirectory:
+      return ENOTDIR;
+    case HostFault::kIsDirectory:
+      return EISDIR;
+    case HostFault::kAccessDenied:
+      return EACCES;
+    case HostFault::kNotPermitted:
+      return EPERM;
+    case HostFault::kExists:
+      return EEXIST;
+    case HostFault::kOtherMount:
+      return EXDEV;
+    case HostFault::kDiskFull:
+      return ENOSPC;
+    case HostFault::kInvalid:
+      return EINVAL;
+    case HostFault::kUnsupported:
+      return ENOSYS;
+    case HostFault::kLink:
+      return ELOOP;
+    case HostFault::kNoReader:
+      return ENXIO;
+    case HostFault::kNameTooLong:
+      return ENAMETOOLONG;
+  }
+  return EINVAL;
+}
+
+bool IsFault(int hostError, HostFault fault) {
+  return hostError == HostCode(fault);
+}
+
+bool IsMissing(int hostError) {
+  return hostError == ENOENT || hostError == ENOTDIR;
+}
+
 ErrorNumber ErrorNumberFor(int hostError) {
   switch (hostError) {
     case ENOENT:

@@ -8,6 +8,33 @@
 
 namespace ferrow {
 
+// The host's reasons that the layers above tell apart. They never compare a
+// host code themselves: they ask IsFault, and a refusal made before any host
+// call carries the code HostCode gives, so that its detail reads as the
+// host's own would.
+enum class HostFault {
+  kNoEntry,       // ENOENT: the name, or a directory on its way, is missing
+  kNotDirectory,  // ENOTDIR: a part of the way is no directory
+  kIsDirectory,   // EISDIR
+  kAccessDenied,  // EACCES
+  kNotPermitted,  // EPERM
+  kExists,        // EEXIST
+  kOtherMount,    // EXDEV: a rename that would cross mounts
+  kDiskFull,      // ENOSPC
+  kInvalid,       // EINVAL
+  kUnsupported,   // ENOSYS
+  kLink,          // ELOOP: a symbolic link where none is followed
+  kNoReader,      // ENXIO: a socket, or a device that is not there
+  kNameTooLong,   // ENAMETOOLONG
+};
+
+// The host's code for a reason.
+int HostCode(HostFault fault);
+// Whether a host error code is that reason.
+bool IsFault(int hostError, HostFault fault);
+// Whether a host error code makes a name missing: only ENOENT and ENOTDIR do.
+bool IsMissing(int hostError);
+
 // The error number for an errno value: ENOSPC 61, EACCES 75, EROFS 70, ENOENT
 // 53, ENOTDIR 76, EEXIST 58, EXDEV 74, EMFILE 67, EIO 57, and 57 for the rest.
 ErrorNumber ErrorNumberFor(int hostError);

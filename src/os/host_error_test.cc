@@ -46,6 +46,41 @@ TEST(ErrorNumberFor, MapsEachHostErrorToItsNumber) {
   }
 }
 
+TEST(HostFault, StandsForItsHostCodeAndNoOther) {
+  struct Case {
+    const char* name;
+    HostFault fault;
+    int code;
+    bool missing;
+  };
+  const Case cases[] = {
+      {"no entry", HostFault::kNoEntry, ENOENT, true},
+      {"not a directory", HostFault::kNotDirectory, ENOTDIR, true},
+      {"a directory", HostFault::kIsDirectory, EISDIR, false},
+      {"access denied", HostFault::kAccessDenied, EACCES, false},
+      {"not permitted", HostFault::kNotPermitted, EPERM, false},
+      {"exists", HostFault::kExists, EEXIST, false},
+      {"another mount", HostFault::kOtherMount, EXDEV, false},
+      {"disk full", HostFault::kDiskFull, ENOSPC, false},
+      {"invalid", HostFault::kInvalid, EINVAL, false},
+      {"unsupported", HostFault::kUnsupported, ENOSYS, false},
+      {"a link", HostFault::kLink, ELOOP, false},
+      {"no reader", HostFault::kNoReader, ENXIO, false},
+      {"name too long", HostFault::kNameTooLong, ENAMETOOLONG, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HostCode(c.fault), c.code);
+    EXPECT_EQ(IsMissing(c.code), c.missing);
+    for (const Case& other : cases) {
+      EXPECT_EQ(IsFault(c.code, other.fault), c.code == other.code)
+          << other.name;
+    }
+  }
+  EXPECT_FALSE(IsMissing(0));
+  EXPECT_FALSE(IsFault(0, HostFault::kNoEntry));
+}
+
 TEST(RaiseHostError, ThrowsTheNumberOfTheCurrentErrno) {
   errno = ENOSPC;
   try {

@@ -1,4 +1,4 @@
-#include "platform/pattern_match.h"
+#include "testing/directory_search.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/pattern_match.h"
 #include "testing/drive_mapping.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
@@ -21,9 +22,10 @@ using NameList = std::vector<std::string>;
 
 // Every name a search gives, up to the empty text.
 NameList AllMatches(Files& files, std::string_view pattern) {
+  DirectorySearch search(files);
   NameList names;
-  for (std::string name = files.FirstMatch(pattern); !name.empty();
-       name = files.NextMatch()) {
+  for (std::string name = search.FirstMatch(pattern); !name.empty();
+       name = search.NextMatch()) {
     names.push_back(name);
     if (names.size() > 100) break;
   }
@@ -74,6 +76,7 @@ class DirectorySearchTest : public testing::Test {
   }
   TempTree tree_;
   Files& files_ = tree_.files();
+  DirectorySearch search_{files_};
 };
 
 TEST_F(DirectorySearchTest, GivesPlainFilesInByteOrder) {
@@ -107,41 +110,41 @@ TEST_F(DirectorySearchTest, GivesPlainFilesInByteOrder) {
 
 TEST_F(DirectorySearchTest, SearchesTheCurrentDirectory) {
   tree_.Enter("In");
-  EXPECT_EQ(files_.FirstMatch("*.tix"), "a.TIX");
-  EXPECT_EQ(files_.NextMatch(), "");
+  EXPECT_EQ(search_.FirstMatch("*.tix"), "a.TIX");
+  EXPECT_EQ(search_.NextMatch(), "");
 }
 
 TEST_F(DirectorySearchTest, NextMatchWithoutARunningSearchRaises5) {
-  EXPECT_EQ(files_.FirstMatch("nope\\*.tic"), "");
-  EXPECT_EQ(RaisedNumber([&] { files_.NextMatch(); }), 5);
+  EXPECT_EQ(search_.FirstMatch("nope\\*.tic"), "");
+  EXPECT_EQ(RaisedNumber([&] { search_.NextMatch(); }), 5);
 
-  EXPECT_EQ(files_.FirstMatch("in\\*.tix"), "a.TIX");
-  EXPECT_EQ(files_.NextMatch(), "");
-  EXPECT_EQ(RaisedNumber([&] { files_.NextMatch(); }), 5);
+  EXPECT_EQ(search_.FirstMatch("in\\*.tix"), "a.TIX");
+  EXPECT_EQ(search_.NextMatch(), "");
+  EXPECT_EQ(RaisedNumber([&] { search_.NextMatch(); }), 5);
 }
 
 TEST_F(DirectorySearchTest, FirstMatchStartsAfresh) {
-  EXPECT_EQ(files_.FirstMatch("in\\*.tic"), "A.tic");
-  EXPECT_EQ(files_.NextMatch(), "Z.TIC");
-  EXPECT_EQ(files_.FirstMatch("in\\*.tic"), "A.tic");
-  EXPECT_EQ(files_.FirstMatch("in\\*.tix"), "a.TIX");
-  EXPECT_EQ(files_.NextMatch(), "");
+  EXPECT_EQ(search_.FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(search_.NextMatch(), "Z.TIC");
+  EXPECT_EQ(search_.FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(search_.FirstMatch("in\\*.tix"), "a.TIX");
+  EXPECT_EQ(search_.NextMatch(), "");
 }
 
 TEST_F(DirectorySearchTest, OtherFileOperationsDoNotDisturbASearch) {
-  EXPECT_EQ(files_.FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(search_.FirstMatch("in\\*.tic"), "A.tic");
   files_.RenameFile("in\\A.tic", "out\\A.tic");
   tree_.Write("In/0.tic", "new");
-  EXPECT_EQ(files_.NextMatch(), "Z.TIC");
-  EXPECT_EQ(files_.NextMatch(), "b.TIC");
+  EXPECT_EQ(search_.NextMatch(), "Z.TIC");
+  EXPECT_EQ(search_.NextMatch(), "b.TIC");
 }
 
 TEST_F(DirectorySearchTest, BrokenPatternsRaiseAndKeepTheSearch) {
-  EXPECT_EQ(files_.FirstMatch("in\\*.tic"), "A.tic");
-  EXPECT_EQ(RaisedNumber([&] { files_.FirstMatch("in\\a|b"); }), 64);
-  EXPECT_EQ(RaisedNumber([&] { files_.FirstMatch("*\\*.tic"); }), 64);
-  EXPECT_EQ(RaisedNumber([&] { files_.FirstMatch("Q:*.tic"); }), 68);
-  EXPECT_EQ(files_.NextMatch(), "Z.TIC");
+  EXPECT_EQ(search_.FirstMatch("in\\*.tic"), "A.tic");
+  EXPECT_EQ(RaisedNumber([&] { search_.FirstMatch("in\\a|b"); }), 64);
+  EXPECT_EQ(RaisedNumber([&] { search_.FirstMatch("*\\*.tic"); }), 64);
+  EXPECT_EQ(RaisedNumber([&] { search_.FirstMatch("Q:*.tic"); }), 68);
+  EXPECT_EQ(search_.NextMatch(), "Z.TIC");
 }
 
 // A drive's root is a host directory searched like any other; a drive whose

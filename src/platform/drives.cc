@@ -1,12 +1,11 @@
 #include "platform/drives.h"
 
-#include <limits.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <string>
+
+#include "os/working_directory.h"
 
 namespace ferrow {
 
@@ -23,9 +22,8 @@ int IndexOf(char letter) {
 // that it compares with the working directory, else the path as given without
 // a trailing slash.
 std::string CanonicalRoot(const std::string& given) {
-  char real[PATH_MAX];
-  std::string path = given;
-  if (realpath(given.c_str(), real) != nullptr) path = real;
+  const std::optional<std::string> real = RealPath(given);
+  std::string path = real ? *real : given;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
@@ -49,7 +47,7 @@ std::optional<std::string> Below(const std::string& path,
 // or empty.
 const char* DriveVariable(char letter) {
   const std::string variable = std::string("FERROW_DRIVE_") + letter;
-  const char* value = getenv(variable.c_str());
+  const char* value = std::getenv(variable.c_str());
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
@@ -66,13 +64,12 @@ bool DriveTable::Map() {
     if (const char* value = DriveVariable(letter)) {
       drives_[letter - 'A'].root = CanonicalRoot(value);
     } else if (letter == 'C') {
-      drives_[letter - 'A'].root = "/";
+      drives_[letter - 'A'].root = std::string("/");
     }
   }
 
-  char cwd[PATH_MAX];
-  if (getcwd(cwd, sizeof cwd) == nullptr) return false;
-  const std::string workingDirectory = cwd;
+  const std::optional<std::string> workingDirectory = WorkingDirectory();
+  if (!workingDirectory) return false;
 
   // The longest matching root wins; among equal roots the first letter.
   int best = -1;
@@ -81,7 +78,7 @@ bool DriveTable::Map() {
   for (int i = 0; i < 26; ++i) {
     const Drive& drive = drives_[i];
     if (!drive.root) continue;
-    std::optional<std::string> below = Below(workingDirectory, *drive.root);
+    std::optional<std::string> below = Below(*workingDirectory, *drive.root);
     if (!below) continue;
     if (best < 0 || drive.root->size() > bestLength) {
       best = i;

@@ -1,7 +1,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,13 +25,13 @@ std::string BelowRoot(const std::string& hostPath, const std::string& root) {
 }
 
 // Raises number for an operation that the system refuses before any host
-// call, with the reason hostError would give.
+// call, with the reason the host would give.
 [[noreturn]] void Refuse(ErrorNumber number, std::string_view operation,
-                         const std::string& what, int hostError,
+                         const std::string& what, HostFault reason,
                          const char* file = __builtin_FILE(),
                          unsigned line = __builtin_LINE()) {
   throw RunError(number, file, line)
-      .With(FailureDetail(operation, what, hostError));
+      .With(FailureDetail(operation, what, HostCode(reason)));
 }
 
 // Raises 75 for what may not be deleted: a directory, or a file without any
@@ -40,10 +39,10 @@ std::string BelowRoot(const std::string& hostPath, const std::string& root) {
 template <typename What>
 void RequireDeletable(const FileStatus& entry, const What& what) {
   if (entry.isDirectory) {
-    Refuse(kPathFileAccessError, "delete", what(), EISDIR);
+    Refuse(kPathFileAccessError, "delete", what(), HostFault::kIsDirectory);
   }
   if (entry.isRegular && (entry.mode & 0222) == 0) {
-    Refuse(kPathFileAccessError, "delete", what(), EACCES);
+    Refuse(kPathFileAccessError, "delete", what(), HostFault::kAccessDenied);
   }
 }
 
@@ -98,7 +97,7 @@ void CheckUndone(int error, std::string_view operation,
 bool ListEntries(FileSystem& system, const DosPath& pattern,
                  const FileSystem::EntryVisitor& each) {
   const int error = system.List(pattern.directory->descriptor(), each);
-  if (error == ENOENT) return false;
+  if (IsFault(error, HostFault::kNoEntry)) return false;
   if (error != 0) {
     RaiseHostFailure(error,
                      FailureDetail("list", DirectoryNamed(pattern), error));
@@ -124,7 +123,7 @@ int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
       // that may only be written is still appended to.
       error = system.OpenAt(directory, file.finalPart, OpenMode::kReadWrite,
                             descriptor);
-      if (error == EACCES) {
+      if (IsFault(error, HostFault::kAccessDenied)) {
         error = system.OpenAt(directory, file.finalPart, OpenMode::kWrite,
                               descriptor);
       }
@@ -165,10 +164,11 @@ std::string Files::HostPathOf(std::string_view name) {
 void Files::DeleteFile(std::string_view name) {
   const DosPath resolved = Resolve(name, NameUse::kPattern);
   if (!resolved.directoryExists) {
-    Refuse(kPathNotFound, "delete", Named(resolved), ENOENT);
+    Refuse(kPathNotFound, "delete", Named(resolved), HostFault::kNoEntry);
   }
   if (resolved.finalPart.empty()) {
-    Refuse(kPathFileAccessError, "delete", Named(resolved), EISDIR);
+    Refuse(kPathFileAccessError, "delete", Named(resolved),
+           HostFault::kIsDirectory);
   }
   if (!HasWildcard(resolved.finalPart)) {
     DeleteFile(resolved);
@@ -177,7 +177,7 @@ void Files::DeleteFile(std::string_view name) {
   HeldDirectory& directory = *resolved.directory;
   const PackedNames victims = MatchingFiles(resolved, resolved.finalPart);
   if (victims.empty()) {
-    Refuse(kFileNotFound, "delete", Named(resolved), ENOENT);
+    Refuse(kFileNotFound, "delete", Named(resolved), HostFault::kNoEntry);
   }
   // Each victim is named by the pattern and its own host path.
   auto victimName = [&](std::string_view victim) {
@@ -208,12 +208,14 @@ void Files::DeleteFile(std::string_view name) {
 
 void Files::CheckDeletable(const DosPath& file) {
   if (!file.directoryExists) {
-    Refuse(kPathNotFound, "delete", Named(file), ENOENT);
+    Refuse(kPathNotFound, "delete", Named(file), HostFault::kNoEntry);
   }
   if (file.finalPart.empty()) {
-    Refuse(kPathFileAccessError, "delete", Named(file), EISDIR);
+    Refuse(kPathFileAccessError, "delete", Named(file),
+           HostFault::kIsDirectory);
   }
-  if (!file.exists) Refuse(kFileNotFound, "delete", Named(file), ENOENT);
+  if (!file.exists)
+    Refuse(kFileNotFound, "delete", Named(file), HostFault::kNoEntry);
   RequireDeletable(file.entry, [&file] { return Named(file); });
 }
 
@@ -241,14 +243,17 @@ void Files::RenameFile(const DosPath& from, const DosPath& to,
       from.hostDirectory == to.hostDirectory ? "rename" : "move";
   // Built only for a failure: a move that succeeds costs no text.
   auto what = [&from, &to] { return Named(from) + " to " + Named(to); };
-  if (!from.directoryExists) Refuse(kPathNotFound, operation, what(), ENOENT);
+  if (!from.directoryExists)
+    Refuse(kPathNotFound, operation, what(), HostFault::kNoEntry);
   if (!from.exists || from.finalPart.empty()) {
-    Refuse(kFileNotFound, operation, what(), ENOENT);
+    Refuse(kFileNotFound, operation, what(), HostFault::kNoEntry);
   }
-  if (!to.directoryExists) Refuse(kPathNotFound, operation, what(), ENOENT);
+  if (!to.directoryExists)
+    Refuse(kPathNotFound, operation, what(), HostFault::kNoEntry);
   // The host's rename would replace the target: a name taken in any case is
   // refused first.
-  if (to.exists) Refuse(kFileAlreadyExists, operation, what(), EEXIST);
+  if (to.exists)
+    Refuse(kFileAlreadyExists, operation, what(), HostFault::kExists);
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *to.directory;
@@ -256,20 +261,21 @@ void Files::RenameFile(const DosPath& from, const DosPath& to,
   // directory lies: the file goes the way of a move across mounts.
   const int error =
       from.drive != to.drive
-          ? EXDEV
+          ? HostCode(HostFault::kOtherMount)
           : system_.RenameAt(fromDirectory.descriptor(), from.finalPart,
                              toDirectory.descriptor(), to.finalPart);
-  if (error == EEXIST) Refuse(kFileAlreadyExists, operation, what(), EEXIST);
-  if (error == ENOENT) {
+  if (IsFault(error, HostFault::kExists))
+    Refuse(kFileAlreadyExists, operation, what(), HostFault::kExists);
+  if (IsFault(error, HostFault::kNoEntry)) {
     // The file went since it was found, or the target's directory did.
     FileStatus entry;
     if (system_.StatAt(fromDirectory.descriptor(), from.finalPart, false,
                        entry) != 0) {
-      Refuse(kFileNotFound, operation, what(), ENOENT);
+      Refuse(kFileNotFound, operation, what(), HostFault::kNoEntry);
     }
-    Refuse(kPathNotFound, operation, what(), ENOENT);
+    Refuse(kPathNotFound, operation, what(), HostFault::kNoEntry);
   }
-  if (error == EXDEV) {
+  if (IsFault(error, HostFault::kOtherMount)) {
     MoveByCopy(from, toDirectory, to.finalPart, what(), MoveOnto::kFreeName,
                checked);
   } else if (error != 0) {
@@ -327,20 +333,20 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
       from.hostDirectory == old.hostDirectory ? "rename" : "move";
   const std::string what = Named(from) + " over " + Named(old);
   if (!from.directoryExists || !old.directoryExists) {
-    Refuse(kPathNotFound, operation, what, ENOENT);
+    Refuse(kPathNotFound, operation, what, HostFault::kNoEntry);
   }
   if (!from.exists || from.finalPart.empty() || !old.exists) {
-    Refuse(kFileNotFound, operation, what, ENOENT);
+    Refuse(kFileNotFound, operation, what, HostFault::kNoEntry);
   }
   if (!old.entry.isRegular)
-    Refuse(kPathFileAccessError, operation, what, EPERM);
+    Refuse(kPathFileAccessError, operation, what, HostFault::kNotPermitted);
 
   HeldDirectory& fromDirectory = *from.directory;
   HeldDirectory& toDirectory = *old.directory;
   // Exchanged, the checked file stands under the old file's name until it
   // takes the ticket's spelling.
   std::string placedAs = spelling;
-  int error = EXDEV;
+  int error = HostCode(HostFault::kOtherMount);
   if (from.drive == old.drive && checked != nullptr) {
     error = ExchangeChecked(*checked, from, old, operation, what);
     placedAs = old.finalPart;
@@ -348,12 +354,12 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
     error = system_.ReplaceAt(fromDirectory.descriptor(), from.finalPart,
                               toDirectory.descriptor(), spelling);
   }
-  if (error == EXDEV) {
+  if (IsFault(error, HostFault::kOtherMount)) {
     MoveByCopy(from, toDirectory, spelling, what, MoveOnto::kReplacing,
                checked);
     placedAs = spelling;
-  } else if (error == ENOENT) {
-    Refuse(kFileNotFound, operation, what, ENOENT);
+  } else if (IsFault(error, HostFault::kNoEntry)) {
+    Refuse(kFileNotFound, operation, what, HostFault::kNoEntry);
   } else if (error != 0) {
     RaiseRenameFailure(error, FailureDetail(operation, what, error));
   }
@@ -394,14 +400,14 @@ void Files::RequireDirectoryOf(const DosPath& file,
       last == std::string::npos ? "" : file.name.substr(0, last + 1);
   // The nearest part of the way that exists tells why: a file where a
   // directory should be, or a directory without the next part.
-  int reason = ENOENT;
+  HostFault reason = HostFault::kNoEntry;
   for (std::string way = directory; !way.empty();) {
     const std::size_t end = way.find_last_not_of("\\/");
     if (end == std::string::npos || way[end] == ':') break;
     way.resize(end + 1);
     const DosPath part = Resolve(way, NameUse::kFile);
     if (part.exists) {
-      if (!part.target.isDirectory) reason = ENOTDIR;
+      if (!part.target.isDirectory) reason = HostFault::kNotDirectory;
       break;
     }
     if (part.directoryExists) break;
@@ -418,7 +424,8 @@ int Files::ExchangeChecked(const EntryFile& checked, const DosPath& from,
   const int toDir = old.directory->descriptor();
   const int error =
       system_.ExchangeAt(fromDir, from.finalPart, toDir, old.finalPart);
-  if (error == EINVAL || error == ENOSYS) {
+  if (IsFault(error, HostFault::kInvalid) ||
+      IsFault(error, HostFault::kUnsupported)) {
     // A file system that cannot exchange: the name is looked at right
     // before it replaces the old file.
     FileStatus named;
@@ -461,13 +468,15 @@ void Files::ChangeDirectory(std::string_view path) {
   const DosPath resolved = Resolve(path, NameUse::kDirectory);
   constexpr std::string_view kOperation = "change directory to";
   if (!resolved.directoryExists || !resolved.exists) {
-    Refuse(kPathNotFound, kOperation, Named(resolved), ENOENT);
+    Refuse(kPathNotFound, kOperation, Named(resolved), HostFault::kNoEntry);
   }
   if (!resolved.target.isDirectory) {
-    Refuse(kPathFileAccessError, kOperation, Named(resolved), ENOTDIR);
+    Refuse(kPathFileAccessError, kOperation, Named(resolved),
+           HostFault::kNotDirectory);
   }
   const std::shared_ptr<HeldDirectory> directory = names_.DirectoryOf(resolved);
-  if (!directory) Refuse(kPathNotFound, kOperation, Named(resolved), ENOENT);
+  if (!directory)
+    Refuse(kPathNotFound, kOperation, Named(resolved), HostFault::kNoEntry);
   if (int error = system_.CanEnter(directory->descriptor()); error != 0) {
     RaiseHostFailure(error, FailureDetail(kOperation, Named(resolved), error));
   }
@@ -498,40 +507,26 @@ std::string Files::InCurrentDirectory(std::string_view name) const {
   return directory + std::string(name);
 }
 
-bool Files::FileExists(std::string_view name) {
-  const DosPath resolved = Resolve(name, NameUse::kFile);
-  return resolved.exists && !resolved.finalPart.empty() &&
-         resolved.target.isRegular;
-}
-
-bool Files::DirectoryExists(std::string_view name) {
-  const DosPath resolved = Resolve(name, NameUse::kDirectory);
-  return resolved.exists && resolved.target.isDirectory;
-}
-
-bool Files::NameExists(std::string_view name) {
-  return Resolve(name, NameUse::kFile).exists;
-}
-
 std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   const std::string named = NamedPath(file.name, file.hostPath);
   // Refusals before any host call carry the reason the host would give.
-  auto refuse = [&named](ErrorNumber number, int hostError) {
-    throw RunError(number).With(FailureDetail("open", named, hostError));
+  auto refuse = [&named](ErrorNumber number, HostFault reason) {
+    throw RunError(number).With(FailureDetail("open", named, HostCode(reason)));
   };
-  if (!file.directoryExists) refuse(kPathNotFound, ENOENT);
-  if (file.finalPart.empty()) refuse(kPathFileAccessError, EISDIR);
+  if (!file.directoryExists) refuse(kPathNotFound, HostFault::kNoEntry);
+  if (file.finalPart.empty())
+    refuse(kPathFileAccessError, HostFault::kIsDirectory);
   if (!file.exists && mode == HostFileMode::kInput) {
-    refuse(kFileNotFound, ENOENT);
+    refuse(kFileNotFound, HostFault::kNoEntry);
   }
   if (file.exists && file.target.isDirectory) {
-    refuse(kPathFileAccessError, EISDIR);
+    refuse(kPathFileAccessError, HostFault::kIsDirectory);
   }
   // A file without any write permission is read-only, even for a user whom
   // the host would let write it.
   if (file.exists && mode != HostFileMode::kInput && file.target.isRegular &&
       (file.target.mode & 0222) == 0) {
-    refuse(kPathFileAccessError, EACCES);
+    refuse(kPathFileAccessError, HostFault::kAccessDenied);
   }
 
   const int descriptor = OpenDescriptor(system_, file, mode);
@@ -545,7 +540,7 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
       if (error != 0) {
         RaiseHostFailure(error, FailureDetail("open", named, error));
       }
-      refuse(kPathFileAccessError, EISDIR);
+      refuse(kPathFileAccessError, HostFault::kIsDirectory);
     }
   } else if (mode == HostFileMode::kOutput) {
     status.size = 0;
@@ -559,10 +554,10 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
 
 EntryFile Files::OpenEntry(const DosPath& file) {
   if (!file.directoryExists) {
-    Refuse(kPathNotFound, "open", Named(file), ENOENT);
+    Refuse(kPathNotFound, "open", Named(file), HostFault::kNoEntry);
   }
   if (!file.exists || file.finalPart.empty()) {
-    Refuse(kFileNotFound, "open", Named(file), ENOENT);
+    Refuse(kFileNotFound, "open", Named(file), HostFault::kNoEntry);
   }
   EntryFile opened;
   opened.status = file.entry;
@@ -570,10 +565,11 @@ EntryFile Files::OpenEntry(const DosPath& file) {
   int descriptor = -1;
   const int error = system_.OpenAt(file.directory->descriptor(), file.finalPart,
                                    OpenMode::kReadEntry, descriptor);
-  if (error == ELOOP || error == ENXIO) {
+  if (IsFault(error, HostFault::kLink) ||
+      IsFault(error, HostFault::kNoReader)) {
     // A link, or a socket, took the name since it was resolved.
     opened.status = FileStatus{};
-    opened.status.isLink = error == ELOOP;
+    opened.status.isLink = IsFault(error, HostFault::kLink);
     return opened;
   }
   if (error != 0) {
@@ -633,22 +629,6 @@ PackedNames Files::Matches(std::string_view pattern) {
 
 PackedNames Files::PlainFileMatches(std::string_view pattern) {
   return SearchMatches(pattern, false);
-}
-
-std::string Files::FirstMatch(std::string_view pattern) {
-  found_ = Matches(pattern);
-  nextFound_ = 0;
-  searching_ = true;
-  return NextMatch();
-}
-
-std::string Files::NextMatch() {
-  if (!searching_) throw RunError(kIllegalFunctionCall);
-  if (nextFound_ < found_.size()) return std::string(found_[nextFound_++]);
-  searching_ = false;
-  found_.Clear();
-  nextFound_ = 0;
-  return std::string();
 }
 
 }  // namespace ferrow

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drives.h"
 #include "os/entry_file.h"
 #include "os/file_system.h"
 #include "os/host_file.h"
+#include "platform/drives.h"
 #include "platform/mount_move.h"
 #include "platform/names.h"
 #include "platform/packed_names.h"
@@ -111,34 +111,18 @@ class Files {
   // C:\FIDO\INBOUND\A.TIC, which names the same file from any directory.
   std::string InCurrentDirectory(std::string_view name) const;
 
-  // True when name is an existing plain file (any case). Raises 64, 68.
-  bool FileExists(std::string_view name);
-  // True when name is an existing directory (any case). Raises 64, 68.
-  bool DirectoryExists(std::string_view name);
-  // True when anything of that name exists (any case). Raises 64, 68.
-  bool NameExists(std::string_view name);
-
-  // Starts a new search and gives the first matching bare name, or the empty
-  // text (also for a missing directory): the plain, non-hidden files of the
-  // pattern's directory, in ascending byte order of their stored names; * and
-  // ? keep their DOS meaning within the name and the extension, without
-  // regard to case. Raises 64, 68, and the reason a directory that is there
-  // cannot be listed (75, 67, 57, ...), with the detail "cannot list ...".
-  std::string FirstMatch(std::string_view pattern);
-  // The next name of the search, or the empty text. Raises 5 when no search
-  // is running or the last one has already given the empty text.
-  std::string NextMatch();
-  // Every name that FirstMatch and NextMatch give for the pattern, in their
-  // order, at once. Raises 64, 68.
+  // Every name that matches the pattern: the plain, non-hidden files of the
+  // pattern's directory (none for a missing directory), in ascending byte
+  // order of their stored names; * and ? keep their DOS meaning within the
+  // name and the extension, without regard to case, and a pattern that ends
+  // in a separator takes every file. Raises 64, 68, and the reason a
+  // directory that is there cannot be listed (75, 67, 57, ...), with the
+  // detail "cannot list ...".
   PackedNames Matches(std::string_view pattern);
   // Those of them that are plain files themselves: a symbolic link is left
-  // out, whatever it leads to; none for a missing directory. The running
-  // search is left as it is. Raises 64, 68, and what FirstMatch raises for a
-  // directory that cannot be listed.
+  // out, whatever it leads to; none for a missing directory. Raises what
+  // Matches raises.
   PackedNames PlainFileMatches(std::string_view pattern);
-
-  // How many directory listings the held directories have made so far.
-  long Listings() const { return names_.Listings(); }
 
  private:
   // The names of the plain files of the searched pattern's directory that
@@ -172,10 +156,6 @@ class Files {
   FileSystem& system_;
   DriveTable drives_;
   Names names_;
-  // The running directory search.
-  bool searching_ = false;
-  PackedNames found_;
-  std::size_t nextFound_ = 0;
 };
 
 }  // namespace ferrow

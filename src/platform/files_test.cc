@@ -13,6 +13,7 @@
 #include "platform/mount_move.h"
 #include "platform/names.h"
 #include "testing/drive_mapping.h"
+#include "testing/existence_checks.h"
 #include "testing/faulty_file_system.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
@@ -52,8 +53,8 @@ TEST(RenameFile, MovesIntoAnotherDirectoryOfTheDrive) {
   files.RenameFile("in\\prog.zip", "C:\\FILES\\UTIL\\New.Zip");
   EXPECT_FALSE(tree.Exists("In/Prog.ZIP"));
   EXPECT_EQ(tree.Read("Files/Util/New.Zip"), "zip bytes");
-  EXPECT_TRUE(files.FileExists("files\\util\\NEW.ZIP"));
-  EXPECT_FALSE(files.FileExists("in\\prog.zip"));
+  EXPECT_TRUE(FileExists(files, "files\\util\\NEW.ZIP"));
+  EXPECT_FALSE(FileExists(files, "in\\prog.zip"));
 }
 
 TEST(RenameFile, RenamesInPlace) {
@@ -514,12 +515,12 @@ TEST(ExistenceTests, TellFilesDirectoriesAndNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(files.FileExists(c.input), c.file);
-    EXPECT_EQ(files.DirectoryExists(c.input), c.directory);
-    EXPECT_EQ(files.NameExists(c.input), c.anything);
+    EXPECT_EQ(FileExists(files, c.input), c.file);
+    EXPECT_EQ(DirectoryExists(files, c.input), c.directory);
+    EXPECT_EQ(NameExists(files, c.input), c.anything);
   }
-  EXPECT_EQ(RaisedNumber([&] { files.FileExists("a|b"); }), 64);
-  EXPECT_EQ(RaisedNumber([&] { files.NameExists("Q:x"); }), 68);
+  EXPECT_EQ(RaisedNumber([&] { FileExists(files, "a|b"); }), 64);
+  EXPECT_EQ(RaisedNumber([&] { NameExists(files, "Q:x"); }), 68);
 }
 
 // What a sysop reads about a failing operation: the operation, the name as

@@ -1,7 +1,5 @@
 #include "platform/held_directory.h"
 
-#include <cerrno>
-
 #include "os/host_error.h"
 
 namespace ferrow {
@@ -58,7 +56,7 @@ void HeldDirectory::Relist(const FileStatus& now) {
     // failure is raised, never taken for an empty directory.
     entries_.Clear();
     listed_ = false;
-    if (error != ENOENT) {
+    if (!IsFault(error, HostFault::kNoEntry)) {
       RaiseHostFailure(error, FailureDetail("list", hostPath_, error));
     }
   }

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "os/file_system.h"
-#include "platform/files.h"
 #include "os/host_file.h"
+#include "platform/files.h"
+#include "testing/faulty_file_system.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {
@@ -24,6 +25,17 @@ void AgeDirectory(const TempTree& tree, const std::string& relative) {
   fs::path path = tree.Path(relative);
   fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
 }
+
+// Files on the real file system with its host calls counted; the drives
+// are to be mapped once the tree is made.
+struct CountedFiles {
+  // How many directory listings the host was asked for so far.
+  long Listings() const { return counted.Count(FaultyFileSystem::Call::kList); }
+
+  PosixFileSystem posix;
+  FaultyFileSystem counted{posix};
+  Files files{counted};
+};
 
 // A directory of the tree held open on the real file system.
 class HeldDirectoryTest : public testing::Test {
@@ -114,12 +126,14 @@ TEST_F(HeldDirectoryTest, SeesAChangeRightAfterAFreshListing) {
 TEST_F(HeldDirectoryTest, OwnChangesCostNoListing) {
   tree_.Write("Area/Seed.txt", "");
   AgeDirectory(tree_, "Area");
-  Files& files = tree_.files();
+  CountedFiles counted;
+  ASSERT_TRUE(counted.files.MapDrives());
+  Files& files = counted.files;
   const std::shared_ptr<HeldDirectory> area =
       files.Resolve("Area\\x0.txt", NameUse::kFile).directory;
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(Find(*area, "x0.txt"), std::nullopt);
-  const long before = files.Listings();
+  const long before = counted.Listings();
   for (int i = 0; i < 20; ++i) {
     const std::string name = "X" + std::to_string(i) + ".TXT";
     const DosPath made = files.Resolve("Area\\" + name, NameUse::kFile);
@@ -135,26 +149,29 @@ TEST_F(HeldDirectoryTest, OwnChangesCostNoListing) {
   tree_.Write("Area/Noted.Txt", "");
   area->NoteAdded("Noted.Txt");
   EXPECT_EQ(Find(*area, "noted.txt"), "Noted.Txt");
-  EXPECT_EQ(files.Listings() - before, 0);
+  EXPECT_EQ(counted.Listings() - before, 0);
   EXPECT_EQ(area->listings(), 1);
 }
 
-// The count goes on over directories no longer held: one that another
-// program removed, and every one after the drives are mapped afresh.
+// A name in another case lists its directory once; a directory that another
+// program removed is let go, and mapping the drives afresh, which forgets
+// every held directory, lists none.
 TEST_F(HeldDirectoryTest, ListingsCountDirectoriesNoLongerHeld) {
   tree_.Write("Area/A.TXT", "");
-  Files& files = tree_.files();
-  const long start = files.Listings();
+  CountedFiles counted;
+  ASSERT_TRUE(counted.files.MapDrives());
+  Files& files = counted.files;
+  const long start = counted.Listings();
   ASSERT_TRUE(files.Resolve("Area\\a.txt", NameUse::kFile).exists);
-  EXPECT_EQ(files.Listings() - start, 1);
+  EXPECT_EQ(counted.Listings() - start, 1);
 
   fs::remove_all(tree_.Path("Area"));
   EXPECT_FALSE(files.Resolve("Area\\a.txt", NameUse::kFile).directoryExists);
-  const long afterRemoval = files.Listings();
+  const long afterRemoval = counted.Listings();
   EXPECT_GE(afterRemoval - start, 1);
 
   ASSERT_TRUE(files.MapDrives());
-  EXPECT_EQ(files.Listings(), afterRemoval);
+  EXPECT_EQ(counted.Listings(), afterRemoval);
 }
 
 }  // namespace

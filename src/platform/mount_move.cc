@@ -1,6 +1,5 @@
 #include "platform/mount_move.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <utility>
 
@@ -22,8 +21,9 @@ class MoveChecker {
   void operator()(int error) const {
     if (error != 0) RaiseHostFailure(error, Detail(error));
   }
-  [[noreturn]] void Refuse(ErrorNumber number, int error) const {
-    throw RunError(number).With(Detail(error));
+  // Raises number with the reason the host would give.
+  [[noreturn]] void Refuse(ErrorNumber number, HostFault reason) const {
+    throw RunError(number).With(Detail(HostCode(reason)));
   }
   [[noreturn]] void RaiseRename(int error) const {
     RaiseRenameFailure(error, Detail(error));
@@ -75,7 +75,7 @@ class HiddenCopy {
     // the source's permissions already (read-only ones included), or be a
     // link, and opening it in place could fail or write through the link.
     const int error = system.UnlinkAt(directory.descriptor(), name_);
-    if (error != ENOENT) check(error);
+    if (!IsFault(error, HostFault::kNoEntry)) check(error);
     check(system.OpenAt(directory.descriptor(), name_, OpenMode::kCreate,
                         descriptor_.get()));
     made_ = true;
@@ -109,7 +109,7 @@ void CopyBytes(FileSystem& system, HostFile& from, int to,
     while (done < piece.size()) {
       std::size_t put = 0;
       check(system.Write(to, piece.data() + done, piece.size() - done, put));
-      if (put == 0) check.Refuse(kDiskFull, ENOSPC);
+      if (put == 0) check.Refuse(kDiskFull, HostFault::kDiskFull);
       done += put;
     }
     offset += piece.size();
@@ -129,7 +129,7 @@ void MoveAcrossMounts(FileSystem& system, const EntryFile& source,
                       HeldDirectory& toDirectory, const std::string& to,
                       const std::string& what, MoveOnto onto) {
   const MoveChecker check(what);
-  if (!source.file) check.Refuse(kIllegalFunctionCall, EINVAL);
+  if (!source.file) check.Refuse(kIllegalFunctionCall, HostFault::kInvalid);
   const FileStatus& status = source.status;
 
   HiddenCopy copy(system, toDirectory, MoveCopyName(to), check);
@@ -162,7 +162,9 @@ void MoveAcrossMounts(FileSystem& system, const EntryFile& source,
                              toDirectory.descriptor(), to)
           : system.RenameAt(toDirectory.descriptor(), copy.name(),
                             toDirectory.descriptor(), to);
-  if (error == EEXIST) check.Refuse(kFileAlreadyExists, EEXIST);
+  if (IsFault(error, HostFault::kExists)) {
+    check.Refuse(kFileAlreadyExists, HostFault::kExists);
+  }
   if (error != 0) check.RaiseRename(error);
   copy.Keep();
   // The new name is on the disk before the old one goes.

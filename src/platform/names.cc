@@ -1,10 +1,7 @@
 #include "platform/names.h"
 
-#include <limits.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 
@@ -138,8 +135,8 @@ Names::Found Names::Lookup(HeldDirectory& directory, std::string& spelling,
   auto probe = [&](const std::string& candidate) {
     int error =
         system_.StatAt(directory.descriptor(), candidate, false, found.entry);
-    if (error == ENAMETOOLONG) throw RunError(kBadFileName);
-    if (error == ENOENT || error == ENOTDIR) return false;
+    if (IsFault(error, HostFault::kNameTooLong)) throw RunError(kBadFileName);
+    if (IsMissing(error)) return false;
     // Any other reason is no missing file: it is raised as what it is.
     if (error != 0) RaiseLookupFailure(error, directory.PathOf(candidate));
     found.exists = true;
@@ -186,7 +183,7 @@ std::shared_ptr<HeldDirectory> Names::Root(char drive) {
   if (const int error = system_.OpenAt(kWorkingDirectory, *root,
                                        OpenMode::kDirectory, descriptor);
       error != 0) {
-    if (error != ENOENT && error != ENOTDIR) {
+    if (!IsMissing(error)) {
       RaiseLookupFailure(error, *root);
     }
     return nullptr;
@@ -214,7 +211,7 @@ std::shared_ptr<HeldDirectory> Names::Hold(const std::string& key,
   if (const int error = system_.OpenAt(parent.descriptor(), spelling,
                                        OpenMode::kDirectory, descriptor);
       error != 0) {
-    if (error != ENOENT && error != ENOTDIR) {
+    if (!IsMissing(error)) {
       RaiseLookupFailure(error, parent.PathOf(spelling));
     }
     return nullptr;
@@ -232,18 +229,11 @@ void Names::Drop(const std::string& key) {
                        other.compare(0, key.size(), key) == 0 &&
                        (key.back() == ':' || other[key.size()] == '/');
     if (other == key || below) {
-      droppedListings_ += held->second->listings();
       held = held_.erase(held);
     } else {
       ++held;
     }
   }
-}
-
-long Names::Listings() const {
-  long listings = droppedListings_;
-  for (const auto& [key, held] : held_) listings += held->listings();
-  return listings;
 }
 
 std::shared_ptr<HeldDirectory> Names::Walk(
@@ -403,7 +393,7 @@ bool Names::ResolveInHeld(std::string_view name, const Shape& shape,
     resolved = DosPath();
     return false;
   }
-  if (resolved.hostPath.size() >= PATH_MAX) throw RunError(kBadFileName);
+  if (resolved.hostPath.size() >= kHostPathLimit) throw RunError(kBadFileName);
   return true;
 }
 
@@ -497,7 +487,7 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
     }
     break;
   }
-  if (resolved.hostPath.size() >= PATH_MAX) throw RunError(kBadFileName);
+  if (resolved.hostPath.size() >= kHostPathLimit) throw RunError(kBadFileName);
   return resolved;
 }
 

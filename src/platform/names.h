@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/drives.h"
 #include "os/file_system.h"
+#include "platform/drives.h"
 #include "platform/held_directory.h"
 
 namespace ferrow {
@@ -85,12 +85,9 @@ class Names {
   std::shared_ptr<HeldDirectory> DirectoryOf(const DosPath& path);
   // Forgets every held directory, for a new mapping of the drives.
   void Forget() {
-    droppedListings_ = Listings();
     held_.clear();
     remembered_.clear();
   }
-  // How many directory listings the held directories have made so far.
-  long Listings() const;
 
  private:
   struct Found {
@@ -156,7 +153,6 @@ class Names {
   DriveTable& drives_;
   // By drive and the components as given, such as "C:FIDO/INBOUND".
   std::unordered_map<std::string, std::shared_ptr<HeldDirectory>> held_;
-  long droppedListings_ = 0;
   std::unordered_map<std::string, Remembered> remembered_;
   std::string rememberedKey_;
 };

@@ -11,6 +11,8 @@
 
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "testing/directory_search.h"
+#include "testing/existence_checks.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 #include "text/run_error.h"
@@ -478,8 +480,9 @@ TEST(HeldDirectories, ALinkToADirectoryLeadsIntoIt) {
   const DosPath link = tree.files().Resolve("absolute", NameUse::kDirectory);
   EXPECT_TRUE(link.entry.isLink);
   EXPECT_TRUE(link.target.isDirectory);
-  EXPECT_TRUE(tree.files().DirectoryExists("RELATIVE"));
-  EXPECT_EQ(tree.files().FirstMatch("absolute\\*.*"), "Inside.Txt");
+  EXPECT_TRUE(DirectoryExists(tree.files(), "RELATIVE"));
+  EXPECT_EQ(DirectorySearch(tree.files()).FirstMatch("absolute\\*.*"),
+            "Inside.Txt");
 
   const DosPath dangling = tree.files().Resolve("dangling\\x", NameUse::kFile);
   EXPECT_FALSE(dangling.directoryExists);

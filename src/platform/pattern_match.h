@@ -1,5 +1,5 @@
 // Matching names against DOS wildcard patterns. The search itself is
-// Files::FirstMatch and Files::NextMatch.
+// Files::Matches.
 #pragma once
 
 #include <string_view>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "os/terminal.h"
-#include "platform/working_directory.h"
+#include "os/working_directory.h"
 #include "run/config_check.h"
 #include "run/options.h"
 #include "run/run_sequence.h"

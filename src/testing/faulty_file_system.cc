@@ -65,18 +65,18 @@ int FaultyFileSystem::Enter(Call call, const std::string& name,
 int FaultyFileSystem::StatAt(int directory, const std::string& name,
                              bool follow, FileStatus& status) {
   if (int error = Enter(Call::kStatAt, name)) return error;
-  return base_.StatAt(directory, name, follow, status);
+  return target().StatAt(directory, name, follow, status);
 }
 
 int FaultyFileSystem::Stat(int descriptor, FileStatus& status) {
   if (int error = Enter(Call::kStat, NameOf(descriptor))) return error;
-  return base_.Stat(descriptor, status);
+  return target().Stat(descriptor, status);
 }
 
 int FaultyFileSystem::OpenAt(int directory, const std::string& name,
                              OpenMode mode, int& descriptor) {
   if (int error = Enter(Call::kOpenAt, name)) return error;
-  const int error = base_.OpenAt(directory, name, mode, descriptor);
+  const int error = target().OpenAt(directory, name, mode, descriptor);
   if (error == 0) {
     // A descriptor is known by the last part of the name it was opened by.
     const std::size_t slash = name.rfind('/');
@@ -91,20 +91,20 @@ int FaultyFileSystem::Close(int descriptor) {
   opened_.erase(descriptor);
   // The descriptor is closed even when the call is to report a failure, as
   // the host closes it on a failed close.
-  const int result = base_.Close(descriptor);
+  const int result = target().Close(descriptor);
   return error != 0 ? error : result;
 }
 
 int FaultyFileSystem::ReadAt(int descriptor, std::uint64_t offset, char* bytes,
                              std::size_t size, std::size_t& got) {
   if (int error = Enter(Call::kReadAt, NameOf(descriptor))) return error;
-  return base_.ReadAt(descriptor, offset, bytes, size, got);
+  return target().ReadAt(descriptor, offset, bytes, size, got);
 }
 
 int FaultyFileSystem::Read(int descriptor, char* bytes, std::size_t size,
                            std::size_t& got) {
   if (int error = Enter(Call::kRead, NameOf(descriptor))) return error;
-  return base_.Read(descriptor, bytes, size, got);
+  return target().Read(descriptor, bytes, size, got);
 }
 
 template <typename Step>
@@ -124,7 +124,7 @@ int FaultyFileSystem::Write(int descriptor, const char* bytes, std::size_t size,
                             std::size_t& put) {
   if (int error = Enter(Call::kWrite, NameOf(descriptor))) return error;
   return WithinRoom(descriptor, size, put, [&](std::size_t fits) {
-    return base_.Write(descriptor, bytes, fits, put);
+    return target().Write(descriptor, bytes, fits, put);
   });
 }
 
@@ -133,7 +133,7 @@ int FaultyFileSystem::WriteAt(int descriptor, std::uint64_t offset,
                               std::size_t& put) {
   if (int error = Enter(Call::kWriteAt, NameOf(descriptor))) return error;
   return WithinRoom(descriptor, size, put, [&](std::size_t fits) {
-    return base_.WriteAt(descriptor, offset, bytes, fits, put);
+    return target().WriteAt(descriptor, offset, bytes, fits, put);
   });
 }
 
@@ -141,77 +141,77 @@ int FaultyFileSystem::Append(int descriptor, const char* bytes,
                              std::size_t size, std::size_t& put) {
   if (int error = Enter(Call::kAppend, NameOf(descriptor))) return error;
   return WithinRoom(descriptor, size, put, [&](std::size_t fits) {
-    return base_.Append(descriptor, bytes, fits, put);
+    return target().Append(descriptor, bytes, fits, put);
   });
 }
 
 int FaultyFileSystem::Seek(int descriptor, std::uint64_t offset) {
   if (int error = Enter(Call::kSeek, NameOf(descriptor))) return error;
-  return base_.Seek(descriptor, offset);
+  return target().Seek(descriptor, offset);
 }
 
 int FaultyFileSystem::Sync(int descriptor) {
   if (int error = Enter(Call::kSync, NameOf(descriptor))) return error;
-  return base_.Sync(descriptor);
+  return target().Sync(descriptor);
 }
 
 int FaultyFileSystem::SyncDirectory(int directory) {
   if (int error = Enter(Call::kSyncDirectory, NameOf(directory))) return error;
-  return base_.SyncDirectory(directory);
+  return target().SyncDirectory(directory);
 }
 
 int FaultyFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
   if (int error = Enter(Call::kCopyModeAndTimes, NameOf(descriptor))) {
     return error;
   }
-  return base_.CopyModeAndTimes(descriptor, from);
+  return target().CopyModeAndTimes(descriptor, from);
 }
 
 int FaultyFileSystem::UnlinkAt(int directory, const std::string& name) {
   if (int error = Enter(Call::kUnlinkAt, name)) return error;
-  return base_.UnlinkAt(directory, name);
+  return target().UnlinkAt(directory, name);
 }
 
 int FaultyFileSystem::RenameAt(int fromDirectory, const std::string& from,
                                int toDirectory, const std::string& to) {
   if (int error = Enter(Call::kRenameAt, from, to)) return error;
-  return base_.RenameAt(fromDirectory, from, toDirectory, to);
+  return target().RenameAt(fromDirectory, from, toDirectory, to);
 }
 
 int FaultyFileSystem::ReplaceAt(int fromDirectory, const std::string& from,
                                 int toDirectory, const std::string& to) {
   if (int error = Enter(Call::kReplaceAt, from, to)) return error;
-  return base_.ReplaceAt(fromDirectory, from, toDirectory, to);
+  return target().ReplaceAt(fromDirectory, from, toDirectory, to);
 }
 
 int FaultyFileSystem::ExchangeAt(int fromDirectory, const std::string& from,
                                  int toDirectory, const std::string& to) {
   if (int error = Enter(Call::kExchangeAt, from, to)) return error;
-  return base_.ExchangeAt(fromDirectory, from, toDirectory, to);
+  return target().ExchangeAt(fromDirectory, from, toDirectory, to);
 }
 
 int FaultyFileSystem::List(int directory, const EntryVisitor& each) {
   if (int error = Enter(Call::kList, NameOf(directory))) return error;
-  return base_.List(directory, each);
+  return target().List(directory, each);
 }
 
 int FaultyFileSystem::ChangeWorkingDirectory(int directory) {
   if (int error = Enter(Call::kChangeWorkingDirectory, NameOf(directory))) {
     return error;
   }
-  return base_.ChangeWorkingDirectory(directory);
+  return target().ChangeWorkingDirectory(directory);
 }
 
 int FaultyFileSystem::CanEnter(int directory) {
   if (int error = Enter(Call::kCanEnter, NameOf(directory))) return error;
-  return base_.CanEnter(directory);
+  return target().CanEnter(directory);
 }
 
 int FaultyFileSystem::Truncate(int descriptor, std::uint64_t length) {
   if (int error = Enter(Call::kTruncate, NameOf(descriptor))) return error;
   FileStatus before;
-  const bool sized = base_.Stat(descriptor, before) == 0;
-  const int error = base_.Truncate(descriptor, length);
+  const bool sized = target().Stat(descriptor, before) == 0;
+  const int error = target().Truncate(descriptor, length);
   Room* room = RoomOf(descriptor);
   if (error == 0 && room != nullptr && sized && before.size > length) {
     room->bytes += before.size - length;

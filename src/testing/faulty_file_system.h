@@ -1,7 +1,8 @@
 // FaultyFileSystem: wraps a file system and makes chosen host calls fail with
 // a chosen errno, or runs a step of the test just before them, so that tests
 // can reach the failures a real disk gives only rarely, a disk that fills up
-// in the middle of a write included. It also counts the calls by kind.
+// in the middle of a write included. It also counts the calls by kind; the
+// clocks, which cannot fail, go to the wrapped file system uncounted.
 #pragma once
 
 #include <array>
@@ -11,10 +12,11 @@
 #include <vector>
 
 #include "os/file_system.h"
+#include "os/file_system_wrapper.h"
 
 namespace ferrow {
 
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public FileSystemWrapper {
  public:
   enum class Call {
     kStatAt,
@@ -41,7 +43,7 @@ class FaultyFileSystem : public FileSystem {
   };
   static constexpr int kCalls = static_cast<int>(Call::kExchangeAt) + 1;
 
-  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+  explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
 
   // The nth call of the kind from now on (1 for the next one) fails with
   // error instead of reaching the host.
@@ -83,8 +85,6 @@ class FaultyFileSystem : public FileSystem {
   int Sync(int descriptor) override;
   int SyncDirectory(int directory) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
-  FileTime CoarseNow() override { return base_.CoarseNow(); }
-  FileTime FineNow() override { return base_.FineNow(); }
   int UnlinkAt(int directory, const std::string& name) override;
   int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
                const std::string& to) override;
@@ -121,7 +121,6 @@ class FaultyFileSystem : public FileSystem {
             const std::string& otherName = "");
   const std::string& NameOf(int descriptor) const;
 
-  FileSystem& base_;
   std::vector<Rule> rules_;
   std::vector<Room> rooms_;
   std::array<long, kCalls> counts_{};
