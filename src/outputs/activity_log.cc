@@ -14,12 +14,13 @@ constexpr long kDescriptionWidth = 55;
 constexpr long kNoteColumn = 11;
 constexpr unsigned char kRuleByte = 196;
 
-void Line(TextChannel& log, std::string_view text) {
+void Line(BufferedOutput& log, std::string_view text) {
   log.Write(text);
   log.EndLine();
 }
 
-void FileNote(TextChannel& log, const TicRecord& tic, std::string_view note) {
+void FileNote(BufferedOutput& log, const TicRecord& tic,
+              std::string_view note) {
   log.MoveToColumn(kNoteColumn);
   Line(log, tic.fileName.Padded() + std::string(note));
 }
@@ -28,15 +29,15 @@ void FileNote(TextChannel& log, const TicRecord& tic, std::string_view note) {
 
 void WriteLogStart(Channels& channels, const FixedField& report,
                    const Clock& clock) {
-  TextChannel& log = channels.Open(report.Trimmed(), kActivityLogChannel,
-                                   ChannelKind::kAppend);
+  SharedAppend& log =
+      channels.OpenAppend(report.Trimmed(), kActivityLogChannel);
   // Written out at every ticket: each write goes where the log ends then,
   // without a look at its end first.
   log.FindEndOnlyAtOpen();
   Line(log, ShortDate(clock) + "  " + TimeText(clock));
 }
 
-void WriteLogLine(TextChannel& log, const TicRecord& tic) {
+void WriteLogLine(BufferedOutput& log, const TicRecord& tic) {
   log.Write(tic.areaTag.Padded());
   log.Write("  ");
   log.Write(tic.fileName.Padded());
@@ -45,55 +46,55 @@ void WriteLogLine(TextChannel& log, const TicRecord& tic) {
        std::string_view(tic.description.Padded()).substr(0, kDescriptionWidth));
 }
 
-void WriteNotFoundLine(TextChannel& log, const TicRecord& tic,
+void WriteNotFoundLine(BufferedOutput& log, const TicRecord& tic,
                        const FixedField& inbound) {
   FileNote(log, tic, ": Not found in " + inbound.Trimmed());
 }
 
-void WriteUnknownAreaLine(TextChannel& log, const TicRecord& tic) {
+void WriteUnknownAreaLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Unknown area " + tic.areaValue);
 }
 
-void WriteBadFileNameLine(TextChannel& log, const TicRecord& tic) {
+void WriteBadFileNameLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Bad file name");
 }
 
-void WriteNotRegularFileLine(TextChannel& log, const TicRecord& tic) {
+void WriteNotRegularFileLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Not a regular file");
 }
 
-void WriteBadSizeLine(TextChannel& log, const TicRecord& tic) {
+void WriteBadSizeLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Bad size");
 }
 
-void WriteBadCrcLine(TextChannel& log, const TicRecord& tic) {
+void WriteBadCrcLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Bad CRC");
 }
 
-void WriteReplacedLine(TextChannel& log, const TicRecord& tic) {
+void WriteReplacedLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Replaced");
 }
 
-void WriteStillBeingWrittenLine(TextChannel& log, const TicRecord& tic) {
+void WriteStillBeingWrittenLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Still being written");
 }
 
-void WriteTakenLine(TextChannel& log, const TicRecord& tic) {
+void WriteTakenLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Name taken meanwhile");
 }
 
-void WriteChangedWhileCheckedLine(TextChannel& log, const TicRecord& tic) {
+void WriteChangedWhileCheckedLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Changed while checked");
 }
 
-void WriteDuplicateLine(TextChannel& log, const TicRecord& tic) {
+void WriteDuplicateLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": Duplicate");
 }
 
-void WriteExistsInAreaLine(TextChannel& log, const TicRecord& tic) {
+void WriteExistsInAreaLine(BufferedOutput& log, const TicRecord& tic) {
   FileNote(log, tic, ": File exists in area");
 }
 
-void WriteLogRule(TextChannel& log) { Line(log, RepeatByte(80, kRuleByte)); }
+void WriteLogRule(BufferedOutput& log) { Line(log, RepeatByte(80, kRuleByte)); }
 
 }  // namespace ferrow

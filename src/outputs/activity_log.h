@@ -18,43 +18,43 @@ void WriteLogStart(Channels& channels, const FixedField& report,
 // Writes the ticket's line of 79 characters: the area tag padded to 8, two
 // blanks, the file name padded to 12, ": ", the first 55 characters of the
 // description field, CR LF. Raises 61, 57.
-void WriteLogLine(TextChannel& log, const TicRecord& tic);
+void WriteLogLine(BufferedOutput& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12,
 // ": Not found in ", inbound trimmed, CR LF. Raises 61, 57.
-void WriteNotFoundLine(TextChannel& log, const TicRecord& tic,
+void WriteNotFoundLine(BufferedOutput& log, const TicRecord& tic,
                        const FixedField& inbound);
 // Writes blanks up to column 11, the file name padded to 12,
 // ": Unknown area ", the whole Area value as the ticket gives it (trailing
 // blanks dropped), CR LF. Raises 61, 57.
-void WriteUnknownAreaLine(TextChannel& log, const TicRecord& tic);
+void WriteUnknownAreaLine(BufferedOutput& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12,
 // ": Bad file name", CR LF. Raises 61, 57.
-void WriteBadFileNameLine(TextChannel& log, const TicRecord& tic);
+void WriteBadFileNameLine(BufferedOutput& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12,
 // ": Not a regular file", CR LF. Raises 61, 57.
-void WriteNotRegularFileLine(TextChannel& log, const TicRecord& tic);
+void WriteNotRegularFileLine(BufferedOutput& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12, ": Bad size",
 // CR LF. Raises 61, 57.
-void WriteBadSizeLine(TextChannel& log, const TicRecord& tic);
+void WriteBadSizeLine(BufferedOutput& log, const TicRecord& tic);
 // Writes blanks up to column 11, the file name padded to 12, ": Bad CRC",
 // CR LF. Raises 61, 57.
-void WriteBadCrcLine(TextChannel& log, const TicRecord& tic);
+void WriteBadCrcLine(BufferedOutput& log, const TicRecord& tic);
 // The notes of a file whose name its area holds already: ": Replaced" when
 // it took the old file's place, ": Duplicate" when it has the old file's
 // bytes, ": File exists in area" when it has others. Raises 61, 57.
-void WriteReplacedLine(TextChannel& log, const TicRecord& tic);
+void WriteReplacedLine(BufferedOutput& log, const TicRecord& tic);
 // The notes of a file that changed while it was checked and moved: ": Still
 // being written" when its size or date moved (its ticket waits), ": Changed
 // while checked" when its name held another entry (its ticket is set
 // aside). Raises 61, 57.
-void WriteStillBeingWrittenLine(TextChannel& log, const TicRecord& tic);
+void WriteStillBeingWrittenLine(BufferedOutput& log, const TicRecord& tic);
 // The file's name was taken in its area by another program since it was
 // looked for; the ticket waits.
-void WriteTakenLine(TextChannel& log, const TicRecord& tic);
-void WriteChangedWhileCheckedLine(TextChannel& log, const TicRecord& tic);
-void WriteDuplicateLine(TextChannel& log, const TicRecord& tic);
-void WriteExistsInAreaLine(TextChannel& log, const TicRecord& tic);
+void WriteTakenLine(BufferedOutput& log, const TicRecord& tic);
+void WriteChangedWhileCheckedLine(BufferedOutput& log, const TicRecord& tic);
+void WriteDuplicateLine(BufferedOutput& log, const TicRecord& tic);
+void WriteExistsInAreaLine(BufferedOutput& log, const TicRecord& tic);
 // Writes the closing rule: 80 bytes 196, CR LF. Raises 61, 57.
-void WriteLogRule(TextChannel& log);
+void WriteLogRule(BufferedOutput& log);
 
 }  // namespace ferrow

@@ -29,7 +29,7 @@ TicRecord Ticket(const char* tag, const char* fileName,
 }
 
 // The bytes written to a channel over memory, once it is closed.
-std::string Written(TextChannel& log, const std::string& bytes) {
+std::string Written(BufferedOutput& log, const std::string& bytes) {
   log.Close();
   return bytes;
 }
@@ -83,7 +83,7 @@ TEST(ActivityLog, TicketLineHas79Characters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes;
-    TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+    SharedAppend log = MemoryAppend(bytes);
     WriteLogLine(log, Ticket(c.tag, c.fileName, c.description));
     const std::string lines = Written(log, bytes);
     EXPECT_EQ(lines, c.line + "\r\n");
@@ -96,11 +96,11 @@ TEST(ActivityLog, NotesStandUnderTheFileName) {
   inbound.Store("C:\\FIDO\\IN\\");
   struct Case {
     const char* name;
-    std::function<void(TextChannel&, const TicRecord&)> write;
+    std::function<void(BufferedOutput&, const TicRecord&)> write;
     std::string note;
   } const cases[] = {
       {"not found",
-       [&inbound](TextChannel& log, const TicRecord& tic) {
+       [&inbound](BufferedOutput& log, const TicRecord& tic) {
          WriteNotFoundLine(log, tic, inbound);
        },
        std::string(10, ' ') + "FOO.ZIP     : Not found in C:\\FIDO\\IN\\"},
@@ -119,7 +119,7 @@ TEST(ActivityLog, NotesStandUnderTheFileName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes;
-    TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+    SharedAppend log = MemoryAppend(bytes);
     WriteLogLine(log, tic);
     c.write(log, tic);
     const std::string lines = Written(log, bytes);
@@ -136,7 +136,7 @@ TEST(ActivityLog, ValuesLongerThanTheirFields) {
   // whole tag, so that two tags alike in their first 8 can be told apart.
   TicRecord tic = Ticket("HAMRADIO_SW", "freedos-1.3-lite.zip", "FreeDOS");
   std::string bytes;
-  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  SharedAppend log = MemoryAppend(bytes);
   WriteLogLine(log, tic);
   WriteUnknownAreaLine(log, tic);
   WriteBadFileNameLine(log, tic);
@@ -149,7 +149,7 @@ TEST(ActivityLog, ValuesLongerThanTheirFields) {
 
 TEST(ActivityLog, RuleIsEightyHorizontalLines) {
   std::string bytes;
-  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  SharedAppend log = MemoryAppend(bytes);
   WriteLogRule(log);
   EXPECT_EQ(Written(log, bytes), std::string(80, '\xC4') + "\r\n");
 }

@@ -60,7 +60,7 @@ void ReportMissingFile(Run& run) {
 // The activity-log note and a line on the standard error; the ticket waits
 // for a later run.
 void ReportWaitingTicket(Run& run, const RunError& error,
-                         void (*writeNote)(TextChannel&, const TicRecord&)) {
+                         void (*writeNote)(BufferedOutput&, const TicRecord&)) {
   ++run.state.waitingCount;
   writeNote(run.channels.At(kActivityLogChannel), run.tic);
   Notify(run, error.detail() + "; its ticket waits for a later run");

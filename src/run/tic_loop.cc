@@ -120,7 +120,7 @@ void SetAsideTicketFor(Run& run, const DosPath& ticket, TicketProblem problem,
                        std::string_view ownFile = {}) {
   const std::string badName = SetAsideTicket(run.files, ticket);
   ++run.state.setAsideCount;
-  TextChannel& log = run.channels.At(kActivityLogChannel);
+  BufferedOutput& log = run.channels.At(kActivityLogChannel);
   switch (problem) {
     case TicketProblem::kUnknownArea:
       WriteUnknownAreaLine(log, run.tic);
@@ -182,15 +182,14 @@ bool OpenTicket(Run& run, DosPath& ticket) {
   }
   if (!entry.file) return false;
   ticket.entry = ticket.target = entry.status;
-  run.channels.Adopt(
-      std::make_unique<TextChannel>(ChannelKind::kInput, std::move(entry.file)),
-      kConfigChannel);
+  run.channels.Adopt(std::make_unique<TextInput>(std::move(entry.file)),
+                     kConfigChannel);
   return true;
 }
 
 // Takes the ticket's line back out of its listing after a failed move;
 // a line another program wrote after stays, and the sysop is told.
-void TakeBackLine(Run& run, const TextChannel::Point& before) {
+void TakeBackLine(Run& run, const SharedAppend::Point& before) {
   if (!TakeBackListingLine(run.channels, before)) {
     Notify(run, "the line of " + run.tic.fileName.Trimmed() + " stays in " +
                     run.target.listingName +
@@ -239,11 +238,11 @@ void RouteTicket(Run& run, int slot) {
 // written; one whose name held another entry sets its ticket aside.
 bool PlaceReceivedFile(Run& run, const DosPath& ticket, int slot,
                        const ArrivedFile& arrived, const DosPath& target) {
-  TextChannel& listing = run.listings.Open(run.target.listingName);
-  const TextChannel::Point record =
+  SharedAppend& listing = run.listings.Open(run.target.listingName);
+  const SharedAppend::Point record =
       run.journal.Append({ticket.finalPart, slot, target.name,
                           listing.position(), run.target, run.tic});
-  const TextChannel::Point line = AppendListingLine(listing, run.tic);
+  const SharedAppend::Point line = AppendListingLine(listing, run.tic);
   try {
     MoveReceivedFile(run.files, arrived.path, target, arrived.check.file);
   } catch (const RunError& error) {
@@ -284,7 +283,7 @@ bool SameSizeAndCrc(Files& files, const ArrivedFile& arrived,
 bool ReplaceOldFile(Run& run, const DosPath& ticket, const ArrivedFile& arrived,
                     const DosPath& old) {
   std::optional<ListingRewrite> rewrite;
-  std::optional<TextChannel::Point> appended;
+  std::optional<SharedAppend::Point> appended;
   try {
     rewrite = RewriteListing(run.files, run.target, run.tic);
     if (rewrite) {
