@@ -18,8 +18,7 @@ constexpr char kTarget[] = "line reader";
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  ferrow::TextChannel in =
-      ferrow::MemoryChannel(bytes, ferrow::ChannelKind::kInput);
+  ferrow::TextInput in = ferrow::MemoryInput(bytes);
   std::size_t lines = 0;
   while (!in.AtEnd()) {
     if (++lines > size) ferrow::FuzzFailure(kTarget, "more lines than bytes");

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ferrow::MemoryFiles& memory = ferrow::TheMemoryFiles();
   ferrow::PutInput("A.TIC", data, size);
   ferrow::Channels channels{memory.files};
-  channels.Open("A.TIC", ferrow::kConfigChannel, ferrow::ChannelKind::kInput);
+  channels.OpenInput("A.TIC", ferrow::kConfigChannel);
   ferrow::TicRecord tic;
   ferrow::ReadTicket(channels, tic);
   Require(!channels.IsOpen(ferrow::kConfigChannel), "the ticket left open");
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   // The ticket's lines keep their layout whatever it said.
   std::string log;
-  ferrow::TextChannel logChannel = ferrow::MemoryChannel(log);
+  ferrow::BufferedOutput logChannel = ferrow::MemoryOutput(log);
   ferrow::WriteLogLine(logChannel, tic);
   logChannel.Close();
   Require(log.size() == 81 && log.ends_with("\r\n"),

@@ -1,6 +1,8 @@
 // Channels: the run's open files by number, 1 to 255, and what the numbers
-// mean. Opening a number that is open, or a file another channel holds,
-// raises 55; a number that is not open raises 52.
+// mean. Each number holds an input (TextInput) or an output (BufferedOutput,
+// a SharedAppend when it appends). Opening a number that is open, or a file
+// another channel holds, raises 55; a number that is not open raises 52, and
+// one that holds the other kind of channel 54.
 #pragma once
 
 #include <array>
@@ -9,7 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "channels/text_channel.h"
+#include "channels/buffered_output.h"
+#include "channels/shared_append.h"
+#include "channels/text_input.h"
 #include "platform/files.h"
 
 namespace ferrow {
@@ -37,47 +41,76 @@ class Channels {
 
   Files& files() { return files_; }
 
-  // Opens the named file as the channel. Output empties or creates the file;
-  // append creates it or continues it. Raises 52 (empty name, number outside
-  // 1..255), 53 (input of a missing file), 55 (number open, or the file open
-  // in another channel unless both are inputs), and the name and file errors
-  // of the platform.
-  TextChannel& Open(std::string_view name, int number, ChannelKind kind);
+  // Opens the named file as the channel: for input, for output (emptying or
+  // creating the file) or for appending (creating it or continuing it).
+  // Raises 52 (empty name, number outside 1..255), 53 (input of a missing
+  // file), 55 (number open, or the file open in another channel unless both
+  // are inputs), and the name and file errors of the platform.
+  TextInput& OpenInput(std::string_view name, int number);
+  BufferedOutput& OpenOutput(std::string_view name, int number);
+  SharedAppend& OpenAppend(std::string_view name, int number);
   // The same for a name already resolved.
-  TextChannel& Open(const DosPath& file, int number, ChannelKind kind);
-  // Makes an open channel the number, as Open would. Raises 52, 55.
-  TextChannel& Adopt(std::unique_ptr<TextChannel> channel, int number);
-  // The open channel. Raises 52 when the number is not open.
-  TextChannel& At(int number);
+  TextInput& OpenInput(const DosPath& file, int number);
+  SharedAppend& OpenAppend(const DosPath& file, int number);
+  // Makes an open channel the number, as an open would. Raises 52, 55.
+  TextInput& Adopt(std::unique_ptr<TextInput> input, int number);
+  SharedAppend& Adopt(std::unique_ptr<SharedAppend> append, int number);
+  // The open output. Raises 52 when the number is not open, 54 when it is an
+  // input.
+  BufferedOutput& At(int number);
+  // The open input. Raises 52 when the number is not open, 54 when it is an
+  // output.
+  TextInput& Input(int number);
+  // The open append. Raises 52 when the number is not open, 54 when it is no
+  // append.
+  SharedAppend& Appending(int number);
   // True when the channel number is open.
   bool IsOpen(int number) const;
   // True when an open channel holds the file of the host path.
   bool HoldsFile(const std::string& hostPath) const;
   // Writes out and closes the channel; a number that is not open is ignored.
   void Close(int number);
-  // Takes the open channel out of the table without closing it, with its
-  // pending bytes. Raises 52 when the number is not open.
-  std::unique_ptr<TextChannel> Release(int number);
+  // Takes the open append out of the table without closing it, with its
+  // pending bytes. Raises 52 when the number is not open, 54 when it is no
+  // append.
+  std::unique_ptr<SharedAppend> Release(int number);
   // Closes every open channel with all that was written to it. Failures
   // while writing out are passed over, so every channel is closed: this is
   // the way out of a run that has already failed.
   void CloseAll();
 
  private:
+  // One number of the table: an input, or an output (which is also append
+  // when it appends), or nothing.
+  struct Slot {
+    std::unique_ptr<TextInput> input;
+    std::unique_ptr<BufferedOutput> output;
+    SharedAppend* append = nullptr;
+    bool IsOpen() const;
+    const std::string& hostPath() const;
+    void Close();
+  };
+
   static constexpr int kLastChannel = 255;
+  void RequireName(std::string_view name) const;
   void RequireNumber(int number) const;
-  void RequireFree(const std::string& hostPath, ChannelKind kind,
+  void RequireFree(const std::string& hostPath, bool reading,
                    std::string_view name) const;
+  // The open slot of the number; raises 52 when it is not open.
+  Slot& OpenSlot(int number);
   // Puts the channel into the table as the number.
-  TextChannel& Place(std::unique_ptr<TextChannel> channel, int number);
+  TextInput& Put(std::unique_ptr<TextInput> input, int number);
+  SharedAppend& Put(std::unique_ptr<SharedAppend> append, int number);
+  // Empties the number's slot for a channel to come, noting it as used.
+  Slot& Place(int number);
   // The table up to the highest number a channel was ever placed at: the
   // numbers beyond it hold nothing, so a search for a file stops there.
-  std::span<const std::unique_ptr<TextChannel>> Used() const {
+  std::span<const Slot> Used() const {
     return {open_.data(), static_cast<std::size_t>(highestUsed_) + 1};
   }
 
   Files& files_;
-  std::array<std::unique_ptr<TextChannel>, kLastChannel + 1> open_;
+  std::array<Slot, kLastChannel + 1> open_;
   int highestUsed_ = 0;
 };
 

@@ -31,13 +31,13 @@ TEST(Channels, SeveralInputsReadOneFileApart) {
   TempTree tree;
   Channels channels{tree.files()};
   tree.Write("CFG.TXT", "one\r\ntwo\r\n");
-  TextChannel& first = channels.Open("CFG.TXT", 1, ChannelKind::kInput);
-  TextChannel& second = channels.Open("cfg.txt", 2, ChannelKind::kInput);
+  TextInput& first = channels.OpenInput("CFG.TXT", 1);
+  TextInput& second = channels.OpenInput("cfg.txt", 2);
   EXPECT_EQ(first.ReadLine(), "one");
   EXPECT_EQ(first.ReadLine(), "two");
   EXPECT_TRUE(first.AtEnd());
   EXPECT_EQ(second.ReadLine(), "one");
-  EXPECT_FALSE(channels.At(2).AtEnd());
+  EXPECT_FALSE(channels.Input(2).AtEnd());
 }
 
 TEST(Channels, ClosedNumberOpensAgainOnAnotherFile) {
@@ -45,13 +45,13 @@ TEST(Channels, ClosedNumberOpensAgainOnAnotherFile) {
   Channels channels{tree.files()};
   tree.Write("A.TIC", "first\r\n");
   tree.Write("B.TIC", "second\r\n");
-  channels.Open("A.TIC", 1, ChannelKind::kInput);
-  EXPECT_EQ(channels.At(1).ReadLine(), "first");
+  channels.OpenInput("A.TIC", 1);
+  EXPECT_EQ(channels.Input(1).ReadLine(), "first");
   channels.Close(1);
   EXPECT_FALSE(channels.IsOpen(1));
-  channels.Open("B.TIC", 1, ChannelKind::kInput);
+  channels.OpenInput("B.TIC", 1);
   EXPECT_TRUE(channels.IsOpen(1));
-  EXPECT_EQ(channels.At(1).ReadLine(), "second");
+  EXPECT_EQ(channels.Input(1).ReadLine(), "second");
 }
 
 TEST(Channels, CloseOfANumberNotOpenDoesNothing) {
@@ -68,15 +68,15 @@ TEST(Channels, CloseAllClosesEveryChannelWithItsBytes) {
   TempTree tree;
   Channels channels{tree.files()};
   tree.Write("IN.TXT", "x\r\n");
-  channels.Open("IN.TXT", 1, ChannelKind::kInput);
-  channels.Open("A.TXT", 3, ChannelKind::kOutput).Write("aaa");
-  channels.Open("B.TXT", 255, ChannelKind::kAppend).Write("bbb");
+  channels.OpenInput("IN.TXT", 1);
+  channels.OpenOutput("A.TXT", 3).Write("aaa");
+  channels.OpenAppend("B.TXT", 255).Write("bbb");
   channels.CloseAll();
   for (int number : {1, 3, 255}) EXPECT_FALSE(channels.IsOpen(number));
   EXPECT_EQ(tree.Read("A.TXT"), "aaa");
   EXPECT_EQ(tree.Read("B.TXT"), "bbb");
   // Every number is free again, and so is every file.
-  channels.Open("A.TXT", 3, ChannelKind::kAppend).Write("+");
+  channels.OpenAppend("A.TXT", 3).Write("+");
   channels.Close(3);
   EXPECT_EQ(tree.Read("A.TXT"), "aaa+");
 }
@@ -87,8 +87,8 @@ TEST(Channels, TheTableClosesWhatIsStillOpenWithItsBytes) {
   TempTree tree;
   {
     Channels channels{tree.files()};
-    channels.Open("LEFT.TXT", 2, ChannelKind::kOutput).Write("left open");
-    channels.Open("LOG.TXT", 4, ChannelKind::kAppend).Write("log");
+    channels.OpenOutput("LEFT.TXT", 2).Write("left open");
+    channels.OpenAppend("LOG.TXT", 4).Write("log");
   }
   EXPECT_EQ(tree.Read("LEFT.TXT"), "left open");
   EXPECT_EQ(tree.Read("LOG.TXT"), "log");
@@ -101,17 +101,13 @@ TEST(Channels, FailingOperationsRaiseTheirNumbers) {
     int number;
   };
   const Case cases[] = {
-      {"open empty name",
-       [](Channels& ch) { ch.Open("", 3, ChannelKind::kOutput); },
+      {"open empty name", [](Channels& ch) { ch.OpenOutput("", 3); },
        kBadFileNumber},
-      {"open blanks only",
-       [](Channels& ch) { ch.Open("    ", 3, ChannelKind::kOutput); },
+      {"open blanks only", [](Channels& ch) { ch.OpenOutput("    ", 3); },
        kBadFileNumber},
-      {"open number 0",
-       [](Channels& ch) { ch.Open("X.TXT", 0, ChannelKind::kOutput); },
+      {"open number 0", [](Channels& ch) { ch.OpenOutput("X.TXT", 0); },
        kBadFileNumber},
-      {"open number 256",
-       [](Channels& ch) { ch.Open("X.TXT", 256, ChannelKind::kOutput); },
+      {"open number 256", [](Channels& ch) { ch.OpenOutput("X.TXT", 256); },
        kBadFileNumber},
       {"write not open", [](Channels& ch) { ch.At(9).Write("x"); },
        kBadFileNumber},
@@ -123,17 +119,16 @@ TEST(Channels, FailingOperationsRaiseTheirNumbers) {
        kBadFileNumber},
       {"overwrite not open", [](Channels& ch) { ch.At(9).OverwriteAt(0, "x"); },
        kBadFileNumber},
-      {"read not open", [](Channels& ch) { ch.At(9).ReadLine(); },
+      {"read not open", [](Channels& ch) { ch.Input(9).ReadLine(); },
        kBadFileNumber},
-      {"end test not open", [](Channels& ch) { ch.At(9).AtEnd(); },
+      {"end test not open", [](Channels& ch) { ch.Input(9).AtEnd(); },
        kBadFileNumber},
-      {"end test out of range", [](Channels& ch) { ch.At(300).AtEnd(); },
+      {"end test out of range", [](Channels& ch) { ch.Input(300).AtEnd(); },
        kBadFileNumber},
       {"column not open", [](Channels& ch) { ch.At(9).column(); },
        kBadFileNumber},
       {"input of a missing file",
-       [](Channels& ch) { ch.Open("NONE.TXT", 3, ChannelKind::kInput); },
-       kFileNotFound},
+       [](Channels& ch) { ch.OpenInput("NONE.TXT", 3); }, kFileNotFound},
       {"write on input", [](Channels& ch) { ch.At(1).Write("x"); },
        kBadFileMode},
       {"number on input", [](Channels& ch) { ch.At(1).WriteNumber(5); },
@@ -144,30 +139,24 @@ TEST(Channels, FailingOperationsRaiseTheirNumbers) {
        kBadFileMode},
       {"overwrite on input", [](Channels& ch) { ch.At(1).OverwriteAt(0, "x"); },
        kBadFileMode},
-      {"end test on output", [](Channels& ch) { ch.At(2).AtEnd(); },
+      {"end test on output", [](Channels& ch) { ch.Input(2).AtEnd(); },
        kBadFileMode},
-      {"end test on append", [](Channels& ch) { ch.At(4).AtEnd(); },
+      {"end test on append", [](Channels& ch) { ch.Input(4).AtEnd(); },
        kBadFileMode},
-      {"read on output", [](Channels& ch) { ch.At(2).ReadLine(); },
+      {"read on output", [](Channels& ch) { ch.Input(2).ReadLine(); },
        kBadFileMode},
-      {"number open",
-       [](Channels& ch) { ch.Open("OTHER.TXT", 2, ChannelKind::kOutput); },
+      {"number open", [](Channels& ch) { ch.OpenOutput("OTHER.TXT", 2); },
        kFileAlreadyOpen},
       {"input of a file open for output",
-       [](Channels& ch) { ch.Open("OUT.TXT", 5, ChannelKind::kInput); },
-       kFileAlreadyOpen},
+       [](Channels& ch) { ch.OpenInput("OUT.TXT", 5); }, kFileAlreadyOpen},
       {"output of a file open for input",
-       [](Channels& ch) { ch.Open("IN.TXT", 5, ChannelKind::kOutput); },
-       kFileAlreadyOpen},
+       [](Channels& ch) { ch.OpenOutput("IN.TXT", 5); }, kFileAlreadyOpen},
       {"append of a file open for input, other case",
-       [](Channels& ch) { ch.Open("in.txt", 5, ChannelKind::kAppend); },
-       kFileAlreadyOpen},
+       [](Channels& ch) { ch.OpenAppend("in.txt", 5); }, kFileAlreadyOpen},
       {"second output of one file",
-       [](Channels& ch) { ch.Open("OUT.TXT", 5, ChannelKind::kOutput); },
-       kFileAlreadyOpen},
+       [](Channels& ch) { ch.OpenOutput("OUT.TXT", 5); }, kFileAlreadyOpen},
       {"output of an appended file",
-       [](Channels& ch) { ch.Open("LOG.TXT", 5, ChannelKind::kOutput); },
-       kFileAlreadyOpen},
+       [](Channels& ch) { ch.OpenOutput("LOG.TXT", 5); }, kFileAlreadyOpen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,14 +164,14 @@ TEST(Channels, FailingOperationsRaiseTheirNumbers) {
     Channels channels{tree.files()};
     tree.Write("IN.TXT", "keep\r\n");
     tree.Write("LOG.TXT", "log\r\n");
-    channels.Open("IN.TXT", 1, ChannelKind::kInput);
-    channels.Open("OUT.TXT", 2, ChannelKind::kOutput);
-    channels.Open("LOG.TXT", 4, ChannelKind::kAppend);
+    channels.OpenInput("IN.TXT", 1);
+    channels.OpenOutput("OUT.TXT", 2);
+    channels.OpenAppend("LOG.TXT", 4);
     channels.At(2).Write("out");
     EXPECT_EQ(RaisedNumber([&] { c.call(channels); }), c.number);
     // A failing operation leaves the open channels as they were.
     EXPECT_FALSE(channels.IsOpen(5));
-    EXPECT_EQ(channels.At(1).ReadLine(), "keep");
+    EXPECT_EQ(channels.Input(1).ReadLine(), "keep");
     channels.At(4).Write("more");
     channels.CloseAll();
     EXPECT_EQ(tree.Read("IN.TXT"), "keep\r\n");
@@ -195,11 +184,8 @@ TEST(Channels, FailingOperationsRaiseTheirNumbers) {
 TEST(Channels, EmptyNameRaises52) {
   TempTree tree;
   Channels channels{tree.files()};
-  EXPECT_EQ(RaisedNumber([&] { channels.Open("", 1, ChannelKind::kInput); }),
-            52);
-  EXPECT_EQ(
-      RaisedNumber([&] { channels.Open("    ", 1, ChannelKind::kOutput); }),
-      52);
+  EXPECT_EQ(RaisedNumber([&] { channels.OpenInput("", 1); }), 52);
+  EXPECT_EQ(RaisedNumber([&] { channels.OpenOutput("    ", 1); }), 52);
 }
 
 // Drive D: is the host's device directory, whose "full" device takes no byte.
@@ -217,11 +203,11 @@ class FullDiskTest : public testing::Test {
 };
 
 TEST_F(FullDiskTest, WriteOutOnAFullDiskRaises61AndClosesTheChannel) {
-  channels_.Open("D:\\FULL", 3, ChannelKind::kOutput).Write("x");
+  channels_.OpenOutput("D:\\FULL", 3).Write("x");
   EXPECT_EQ(RaisedNumber([&] { channels_.Close(3); }), kDiskFull);
   EXPECT_FALSE(channels_.IsOpen(3));
 
-  TextChannel& full = channels_.Open("D:\\FULL", 3, ChannelKind::kOutput);
+  BufferedOutput& full = channels_.OpenOutput("D:\\FULL", 3);
   EXPECT_EQ(RaisedNumber([&] {
               for (int i = 0; i < 1000; ++i) full.Write(std::string(1000, 'x'));
             }),
@@ -233,8 +219,8 @@ TEST_F(FullDiskTest, WriteOutOnAFullDiskRaises61AndClosesTheChannel) {
 }
 
 TEST_F(FullDiskTest, CloseAllGoesOnPastAFailingChannel) {
-  channels_.Open("D:\\FULL", 2, ChannelKind::kOutput).Write("lost");
-  channels_.Open("GOOD.TXT", 3, ChannelKind::kOutput).Write("kept");
+  channels_.OpenOutput("D:\\FULL", 2).Write("lost");
+  channels_.OpenOutput("GOOD.TXT", 3).Write("kept");
   channels_.CloseAll();
   EXPECT_FALSE(channels_.IsOpen(2));
   EXPECT_FALSE(channels_.IsOpen(3));

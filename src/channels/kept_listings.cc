@@ -7,20 +7,20 @@
 
 namespace ferrow {
 
-TextChannel& KeptListings::Open(std::string_view name) {
+SharedAppend& KeptListings::Open(std::string_view name) {
   if (name.find_first_not_of(' ') == std::string_view::npos) {
     throw RunError(kBadFileNumber);
   }
   return Open(channels_.files().Resolve(name, NameUse::kFile));
 }
 
-TextChannel& KeptListings::Open(const DosPath& listing) {
+SharedAppend& KeptListings::Open(const DosPath& listing) {
   auto kept = kept_.find(listing.hostPath);
   if (kept != kept_.end() && kept->second) {
     // The entry stays, empty, for the channel to come back to at its close.
-    std::unique_ptr<TextChannel> channel = std::move(kept->second);
+    std::unique_ptr<SharedAppend> channel = std::move(kept->second);
     if (listing.exists && channel->Holds(listing.target)) {
-      TextChannel& adopted =
+      SharedAppend& adopted =
           channels_.Adopt(std::move(channel), kListingChannel);
       adopted.Reopen();
       return adopted;
@@ -28,13 +28,13 @@ TextChannel& KeptListings::Open(const DosPath& listing) {
     // The listing is another file now, or was written by someone else.
     channel->Close();
   }
-  return channels_.Open(listing, kListingChannel, ChannelKind::kAppend);
+  return channels_.OpenAppend(listing, kListingChannel);
 }
 
 void KeptListings::Close() {
   if (!channels_.IsOpen(kListingChannel)) return;
   channels_.At(kListingChannel).WriteOut();
-  std::unique_ptr<TextChannel> closing = channels_.Release(kListingChannel);
+  std::unique_ptr<SharedAppend> closing = channels_.Release(kListingChannel);
   auto kept = kept_.find(closing->hostPath());
   if (kept != kept_.end()) {
     kept->second = std::move(closing);

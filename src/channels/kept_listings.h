@@ -24,9 +24,9 @@ class KeptListings {
 
   // Opens the listing as channel 2 for appending: the kept file when it is
   // still the file as this run left it, otherwise afresh. Raises what
-  // Channels::Open raises.
-  TextChannel& Open(std::string_view name);
-  TextChannel& Open(const DosPath& listing);
+  // Channels::OpenAppend raises.
+  SharedAppend& Open(std::string_view name);
+  SharedAppend& Open(const DosPath& listing);
   // Writes channel 2 out and keeps its file open; nothing when it is not
   // open. Raises 61 (the channel is then closed), 57.
   void Close();
@@ -38,7 +38,7 @@ class KeptListings {
   Channels& channels_;
   // Listings closed on channel 2 whose files stay open, by host path; an
   // empty entry is a listing on channel 2 now or one whose file was closed.
-  std::unordered_map<std::string, std::unique_ptr<TextChannel>> kept_;
+  std::unordered_map<std::string, std::unique_ptr<SharedAppend>> kept_;
 };
 
 }  // namespace ferrow

@@ -56,7 +56,7 @@ struct ListingTree {
   ListingTree() { EXPECT_TRUE(files.MapDrives()); }
 
   void WriteLine(const std::string& listing, const std::string& line) {
-    TextChannel& channel = kept.Open(listing);
+    SharedAppend& channel = kept.Open(listing);
     EXPECT_EQ(channel.column(), 0);
     channel.Write(line);
     channel.EndLine();

@@ -14,7 +14,7 @@ constexpr long kDescriptionWidth = 55;
 constexpr long kNoteColumn = 11;
 constexpr unsigned char kRuleByte = 196;
 
-void Line(TextChannel& log, std::string_view text) {
+void Line(BufferedOutput& log, std::string_view text) {
   log.Write(text);
   log.EndLine();
 }
@@ -23,15 +23,15 @@ void Line(TextChannel& log, std::string_view text) {
 
 void WriteLogStart(Channels& channels, const FixedField& report,
                    const Clock& clock) {
-  TextChannel& log = channels.Open(report.Trimmed(), kActivityLogChannel,
-                                   ChannelKind::kAppend);
+  SharedAppend& log =
+      channels.OpenAppend(report.Trimmed(), kActivityLogChannel);
   // Written out at every ticket: each write goes where the log ends then,
   // without a look at its end first.
   log.FindEndOnlyAtOpen();
   Line(log, ShortDate(clock) + "  " + TimeText(clock));
 }
 
-void WriteLogLine(TextChannel& log, const TicRecord& tic) {
+void WriteLogLine(BufferedOutput& log, const TicRecord& tic) {
   log.Write(tic.areaTag.Padded());
   log.Write("  ");
   log.Write(tic.fileName.Padded());
@@ -40,13 +40,13 @@ void WriteLogLine(TextChannel& log, const TicRecord& tic) {
        std::string_view(tic.description.Padded()).substr(0, kDescriptionWidth));
 }
 
-void WriteFileNote(TextChannel& log, const TicRecord& tic,
+void WriteFileNote(BufferedOutput& log, const TicRecord& tic,
                    std::string_view note) {
   log.MoveToColumn(kNoteColumn);
   log.Write(tic.fileName.Padded());
   Line(log, note);
 }
 
-void WriteLogRule(TextChannel& log) { Line(log, RepeatByte(80, kRuleByte)); }
+void WriteLogRule(BufferedOutput& log) { Line(log, RepeatByte(80, kRuleByte)); }
 
 }  // namespace ferrow

@@ -20,13 +20,13 @@ void WriteLogStart(Channels& channels, const FixedField& report,
 // Writes the ticket's line of 79 characters: the area tag padded to 8, two
 // blanks, the file name padded to 12, ": ", the first 55 characters of the
 // description field, CR LF. Raises 61, 57.
-void WriteLogLine(TextChannel& log, const TicRecord& tic);
+void WriteLogLine(BufferedOutput& log, const TicRecord& tic);
 // Writes a note about the ticket's file under its ticket line: blanks up to
 // column 11, the file name padded to 12 and the note as it is (": Bad
 // size"; tic/outcome_table.h has every outcome's), CR LF. Raises 61, 57.
-void WriteFileNote(TextChannel& log, const TicRecord& tic,
+void WriteFileNote(BufferedOutput& log, const TicRecord& tic,
                    std::string_view note);
 // Writes the closing rule: 80 bytes 196, CR LF. Raises 61, 57.
-void WriteLogRule(TextChannel& log);
+void WriteLogRule(BufferedOutput& log);
 
 }  // namespace ferrow

@@ -31,7 +31,7 @@ TicRecord Ticket(const char* tag, const char* fileName,
 }
 
 // The bytes written to a channel over memory, once it is closed.
-std::string Written(TextChannel& log, const std::string& bytes) {
+std::string Written(BufferedOutput& log, const std::string& bytes) {
   log.Close();
   return bytes;
 }
@@ -85,7 +85,7 @@ TEST(ActivityLog, TicketLineHas79Characters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes;
-    TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+    SharedAppend log = MemoryAppend(bytes);
     WriteLogLine(log, Ticket(c.tag, c.fileName, c.description));
     const std::string lines = Written(log, bytes);
     EXPECT_EQ(lines, c.line + "\r\n");
@@ -94,8 +94,8 @@ TEST(ActivityLog, TicketLineHas79Characters) {
 }
 
 // The note of an outcome, as its row of the outcome table words it.
-void WriteOutcomeNote(TextChannel& log, TicRecord& tic, TicketOutcome outcome,
-                      std::string_view inbound = {}) {
+void WriteOutcomeNote(BufferedOutput& log, TicRecord& tic,
+                      TicketOutcome outcome, std::string_view inbound = {}) {
   DosPath listed;
   RouteTarget target;
   TicketContext ticket(listed, tic, target);
@@ -138,7 +138,7 @@ TEST(ActivityLog, NotesStandUnderTheFileName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes;
-    TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+    SharedAppend log = MemoryAppend(bytes);
     WriteLogLine(log, tic);
     WriteOutcomeNote(log, tic, c.outcome, "C:\\FIDO\\IN\\");
     const std::string lines = Written(log, bytes);
@@ -155,7 +155,7 @@ TEST(ActivityLog, ValuesLongerThanTheirFields) {
   // whole tag, so that two tags alike in their first 8 can be told apart.
   TicRecord tic = Ticket("HAMRADIO_SW", "freedos-1.3-lite.zip", "FreeDOS");
   std::string bytes;
-  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  SharedAppend log = MemoryAppend(bytes);
   WriteLogLine(log, tic);
   WriteOutcomeNote(log, tic, TicketOutcome::kUnknownArea);
   WriteOutcomeNote(log, tic, TicketOutcome::kBadFileName);
@@ -168,7 +168,7 @@ TEST(ActivityLog, ValuesLongerThanTheirFields) {
 
 TEST(ActivityLog, RuleIsEightyHorizontalLines) {
   std::string bytes;
-  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  SharedAppend log = MemoryAppend(bytes);
   WriteLogRule(log);
   EXPECT_EQ(Written(log, bytes), std::string(80, '\xC4') + "\r\n");
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "channels/end_of_text.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 // A listing is read this much at a time while it is rewritten.
 constexpr std::size_t kListingChunk = 64 * 1024;
-// Its end of text is looked for this far back, as an append does.
-constexpr std::uint64_t kEndMarkWindow = 128;
 // The columns of a listing line that hold the file's name.
 constexpr std::size_t kNameColumns = 12;
 // The ticket's listing line without its CR LF.
@@ -33,15 +32,12 @@ DosPath HiddenBeside(Files& files, const DosPath& file,
                        NameUse::kNewFile);
 }
 
-// Where the listing's text ends: at the first Ctrl-Z among its last bytes,
-// or at its end.
+// Where the listing's text ends, as an append finds it: at the first Ctrl-Z
+// among its last bytes, or at its length.
 std::uint64_t EndOfText(HostFile& listing) {
   const std::uint64_t size = listing.Size();
-  const std::uint64_t from = size > kEndMarkWindow ? size - kEndMarkWindow : 0;
-  const std::string tail =
-      listing.ReadAt(from, static_cast<std::size_t>(size - from));
-  const std::size_t mark = tail.find('\x1A');
-  return mark == std::string::npos ? size : from + mark;
+  const TextEnd end = FindTextEnd(listing, size);
+  return end.beyond.empty() ? size : end.at;
 }
 
 bool SameName(std::string_view head, std::string_view name) {
@@ -102,9 +98,9 @@ long CopyListing(HostFile& listing, HostFile& rewritten, HostFile& copy,
 
 }  // namespace
 
-TextChannel::Point AppendListingLine(TextChannel& listing,
-                                     const TicRecord& tic) {
-  const TextChannel::Point before = listing.Mark();
+SharedAppend::Point AppendListingLine(SharedAppend& listing,
+                                      const TicRecord& tic) {
+  const SharedAppend::Point before = listing.Mark();
   listing.Write(ListingText(tic));
   listing.EndLine();
   // On the disk before the file moves, so that no placed file is without
@@ -182,11 +178,12 @@ void DiscardListingFiles(Files& files, const ListingRewrite& rewrite) {
   }
 }
 
-bool TakeBackListingLine(Channels& channels, const TextChannel::Point& before) {
-  return channels.At(kListingChannel).GoBackTo(before);
+bool TakeBackListingLine(Channels& channels,
+                         const SharedAppend::Point& before) {
+  return channels.Appending(kListingChannel).GoBackTo(before);
 }
 
-TextChannel& AreaListingEdit::Listing() {
+SharedAppend& AreaListingEdit::Listing() {
   if (listing_ == nullptr) listing_ = &listings_.Open(target_.listingName);
   return *listing_;
 }

@@ -22,8 +22,8 @@ namespace ferrow {
 // before it. A line that cannot be written leaves the listing at its earlier
 // length, and the error is raised (61 for a full disk or a file-size limit,
 // 57).
-TextChannel::Point AppendListingLine(TextChannel& listing,
-                                     const TicRecord& tic);
+SharedAppend::Point AppendListingLine(SharedAppend& listing,
+                                      const TicRecord& tic);
 // True when the listing file holds the ticket's line, CR LF included, at the
 // offset: the line a run wrote there. Raises the errors of opening and
 // reading.
@@ -31,9 +31,9 @@ bool ListingHoldsLineAt(Files& files, const std::string& listingName,
                         const TicRecord& tic, std::uint64_t offset);
 // Takes an appended line back out of the listing open on channel 2, leaving
 // the listing at the length it had before; gives false, and leaves the line,
-// when another program wrote after it (see TextChannel::GoBackTo). Raises
-// the errors of TextChannel::GoBackTo.
-bool TakeBackListingLine(Channels& channels, const TextChannel::Point& before);
+// when another program wrote after it (see SharedAppend::GoBackTo). Raises
+// the errors of SharedAppend::GoBackTo.
+bool TakeBackListingLine(Channels& channels, const SharedAppend::Point& before);
 // A listing rewritten for a file that replaces an older one of its name: the
 // listing, and beside it under hidden names the listing as it is to become
 // and a copy of it as it was.
@@ -80,15 +80,15 @@ class AreaListingEdit : public ListingEdit {
 
  private:
   // The listing open on channel 2, opened once for the ticket.
-  TextChannel& Listing();
+  SharedAppend& Listing();
 
   Files& files_;
   KeptListings& listings_;
   const RouteTarget& target_;
   const TicRecord& tic_;
-  TextChannel* listing_ = nullptr;
+  SharedAppend* listing_ = nullptr;
   std::optional<ListingRewrite> rewrite_;
-  std::optional<TextChannel::Point> appended_;
+  std::optional<SharedAppend::Point> appended_;
 };
 
 }  // namespace ferrow

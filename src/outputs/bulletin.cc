@@ -15,12 +15,12 @@ constexpr long kBoxColumn = 28;
 constexpr long kBoxInside = 22;
 constexpr long kDescriptionColumn = 24;
 
-void Line(TextChannel& bulletin, std::string_view text) {
+void Line(BufferedOutput& bulletin, std::string_view text) {
   bulletin.Write(text);
   bulletin.EndLine();
 }
 
-void BoxLine(TextChannel& bulletin, std::string_view text) {
+void BoxLine(BufferedOutput& bulletin, std::string_view text) {
   bulletin.MoveToColumn(kBoxColumn);
   Line(bulletin, text);
 }
@@ -33,8 +33,8 @@ std::string Rule() { return "@09@" + RepeatByte(80, kBoxHorizontal) + "@0F@"; }
 
 bool OpenBulletin(Channels& channels, const FixedField& bull) {
   if (bull.StartsBlank()) return false;
-  TextChannel& bulletin =
-      channels.Open(bull.Trimmed(), kBulletinChannel, ChannelKind::kOutput);
+  BufferedOutput& bulletin =
+      channels.OpenOutput(bull.Trimmed(), kBulletinChannel);
 
   Line(bulletin, "@CLS@");
   BoxLine(bulletin, "@09@" + Byte(kBoxTopLeft) +
@@ -50,7 +50,7 @@ bool OpenBulletin(Channels& channels, const FixedField& bull) {
   return true;
 }
 
-void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic) {
+void WriteBulletinLine(BufferedOutput& bulletin, const TicRecord& tic) {
   bulletin.Write("@0B@");
   bulletin.Write(tic.fileName.Padded());
   bulletin.MoveToColumn(kDescriptionColumn);
@@ -58,7 +58,7 @@ void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic) {
   Line(bulletin, tic.description.TrimmedView());
 }
 
-void WriteBulletinFooter(TextChannel& bulletin, long long placedCount,
+void WriteBulletinFooter(BufferedOutput& bulletin, long long placedCount,
                          const Clock& clock) {
   bulletin.EndLine();
   Line(bulletin, Rule());

@@ -16,10 +16,10 @@ namespace ferrow {
 bool OpenBulletin(Channels& channels, const FixedField& bull);
 // Writes the ticket's line: "@0B@", the file name padded to 12, blanks up to
 // column 24, "@0D@", the description trimmed, CR LF. Raises 61, 57.
-void WriteBulletinLine(TextChannel& bulletin, const TicRecord& tic);
+void WriteBulletinLine(BufferedOutput& bulletin, const TicRecord& tic);
 // Writes an empty line, the rule line and "Recieved: ", the count of files
 // placed as a number, "files, on " and the date MM-DD-YY. Raises 61, 57.
-void WriteBulletinFooter(TextChannel& bulletin, long long placedCount,
+void WriteBulletinFooter(BufferedOutput& bulletin, long long placedCount,
                          const Clock& clock);
 
 }  // namespace ferrow

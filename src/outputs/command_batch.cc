@@ -10,7 +10,7 @@ namespace {
 // characters, blank-padded.
 constexpr std::size_t kDirectoryWidth = 24;
 
-void Line(TextChannel& batch, std::string_view text) {
+void Line(BufferedOutput& batch, std::string_view text) {
   batch.Write(text);
   batch.EndLine();
 }
@@ -18,28 +18,28 @@ void Line(TextChannel& batch, std::string_view text) {
 }  // namespace
 
 void CreateCommandBatch(Channels& channels) {
-  channels.Open("fermsg.bat", kBatchChannel, ChannelKind::kOutput);
+  channels.OpenOutput("fermsg.bat", kBatchChannel);
 }
 
-void WriteBatchOpening(TextChannel& batch, const Settings& settings) {
+void WriteBatchOpening(BufferedOutput& batch, const Settings& settings) {
   Line(batch, "@echo off");
   // WCDIR supplies only its drive; the BBS always lives in \wildcat on it.
   Line(batch, LeftPart(settings.WCDIR.Padded(), 2));
   Line(batch, "cd\\wildcat");
 }
 
-void WriteMailCommand(TextChannel& batch, const FixedField& uploader) {
+void WriteMailCommand(BufferedOutput& batch, const FixedField& uploader) {
   Line(batch, "WCMAIL " + uploader.Trimmed() + " /UPLOAD");
 }
 
-void WriteFileCommand(TextChannel& batch, std::string_view listingName,
+void WriteFileCommand(BufferedOutput& batch, std::string_view listingName,
                       std::string_view fileArea, const FixedField& uploader) {
   Line(batch, "WCFILE /A:ADD /D:" + UpperCase(listingName) +
                   " /P:1,12,14,78 /F:" + TrimRight(fileArea) +
                   " /N:" + uploader.Trimmed() + " /G /K /T /E");
 }
 
-void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
+void QueueFileCommand(BufferedOutput& batch, QueuedCommands& queued, int slot,
                       const RouteTarget& target, const FixedField& uploader) {
   const std::string_view fileArea = target.fileArea.TrimmedView();
   if (!queued.mail) {
@@ -58,7 +58,7 @@ void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
   written.fileArea = fileArea;
 }
 
-void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,
+void WriteBatchClosing(BufferedOutput& batch, const FixedField& startDrive,
                        const std::string& startDirectory) {
   Line(batch, "CLS");
   Line(batch, startDrive.Padded());

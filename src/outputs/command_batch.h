@@ -19,14 +19,14 @@ namespace ferrow {
 void CreateCommandBatch(Channels& channels);
 // Writes "@echo off", the first two characters of WCDIR and "cd\wildcat",
 // each line ended by CR LF. Raises 61, 57.
-void WriteBatchOpening(TextChannel& batch, const Settings& settings);
+void WriteBatchOpening(BufferedOutput& batch, const Settings& settings);
 // Writes the line that uploads the reply packet: "WCMAIL ", UPLOADER
 // trimmed, " /UPLOAD", CR LF. Raises 61, 57.
-void WriteMailCommand(TextChannel& batch, const FixedField& uploader);
+void WriteMailCommand(BufferedOutput& batch, const FixedField& uploader);
 // Writes the WCFILE line that adds an area's listed files: "WCFILE /A:ADD
 // /D:", the listing name upper-cased, " /P:1,12,14,78 /F:", the file area
 // trimmed, " /N:", uploader trimmed, " /G /K /T /E", CR LF. Raises 61, 57.
-void WriteFileCommand(TextChannel& batch, std::string_view listingName,
+void WriteFileCommand(BufferedOutput& batch, std::string_view listingName,
                       std::string_view fileArea, const FixedField& uploader);
 // The listing name and file area a slot's last WCFILE line was written for
 // (an empty listing name for a slot that has had none).
@@ -46,11 +46,11 @@ struct QueuedCommands {
 // name and file area) unless the run has written that line for the slot
 // already; notes both in queued. A run that places nothing leaves the BBS
 // nothing to upload. Raises 61, 57.
-void QueueFileCommand(TextChannel& batch, QueuedCommands& queued, int slot,
+void QueueFileCommand(BufferedOutput& batch, QueuedCommands& queued, int slot,
                       const RouteTarget& target, const FixedField& uploader);
 // Writes "CLS", the start drive and "CD " with the start directory padded with
 // blanks to at least 24 characters, each line ended by CR LF. Raises 61, 57.
-void WriteBatchClosing(TextChannel& batch, const FixedField& startDrive,
+void WriteBatchClosing(BufferedOutput& batch, const FixedField& startDrive,
                        const std::string& startDirectory);
 
 }  // namespace ferrow

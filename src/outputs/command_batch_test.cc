@@ -23,7 +23,7 @@ const std::string kOpening =
 template <typename Write>
 std::string Written(Write write) {
   std::string bytes;
-  TextChannel batch = MemoryChannel(bytes);
+  BufferedOutput batch = MemoryOutput(bytes);
   write(batch);
   batch.Close();
   return bytes;
@@ -55,7 +55,7 @@ TEST_F(CommandBatch, OpeningAndMailLineNameTheDriveAndUploader) {
     settings_.WCDIR.Store(c.wcdir);
     settings_.UPLOADER.Store(c.uploader);
     // A run that places a file follows the opening with the mail line.
-    EXPECT_EQ(Written([&](TextChannel& batch) {
+    EXPECT_EQ(Written([&](BufferedOutput& batch) {
                 WriteBatchOpening(batch, settings_);
                 WriteMailCommand(batch, settings_.UPLOADER);
               }),
@@ -74,7 +74,7 @@ TEST_F(CommandBatch, CreatingEmptiesAnEarlierBatch) {
 }
 
 TEST_F(CommandBatch, FileCommandsFollowInTheOrderTheyAreWritten) {
-  const std::string batch = Written([&](TextChannel& batch) {
+  const std::string batch = Written([&](BufferedOutput& batch) {
     WriteBatchOpening(batch, settings_);
     WriteMailCommand(batch, settings_.UPLOADER);
     // Slot 3 receives the first ticket, slot 1 the second.
@@ -110,7 +110,7 @@ TEST_F(CommandBatch, EachSlotsLineIsQueuedOnce) {
       "WCFILE /A:ADD /D:C:\\NEW\\UTILS.BBS /P:1,12,14,78 /F:12 "
       "/N:Sysop Name /G /K /T /E\r\n";
   QueuedCommands queued{};
-  EXPECT_EQ(Written([&](TextChannel& batch) {
+  EXPECT_EQ(Written([&](BufferedOutput& batch) {
               const FixedField& uploader = settings_.UPLOADER;
               QueueFileCommand(batch, queued, 1,
                                target("c:\\files\\utils.bbs", "12"), uploader);
@@ -148,7 +148,7 @@ TEST_F(CommandBatch, ClosingReturnsToTheStartDirectory) {
   startDrive.Store("C:");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Written([&](TextChannel& batch) {
+    EXPECT_EQ(Written([&](BufferedOutput& batch) {
                 WriteBatchClosing(batch, startDrive, c.directory);
               }),
               "CLS\r\nC:\r\n" + c.lastLine + "\r\n");

@@ -13,7 +13,7 @@ constexpr char kErrorLogName[] = "ferrow.err";
 // Lines that begin with this are rules of the log's own making.
 constexpr std::string_view kRuleStart = "**********";
 
-void Line(TextChannel& log, std::string_view text) {
+void Line(BufferedOutput& log, std::string_view text) {
   log.Write(text);
   log.EndLine();
 }
@@ -29,8 +29,7 @@ std::string DatedPrefix(const Clock& clock) {
 // True when some line of the log does not begin with ten asterisks, so that
 // the log already carries a header and entries.
 bool ErrorLogHasContent(Channels& channels) {
-  TextChannel& log =
-      channels.Open(kErrorLogName, kErrorLogChannel, ChannelKind::kInput);
+  TextInput& log = channels.OpenInput(kErrorLogName, kErrorLogChannel);
   // The first such line answers it; the rest of the log is not read.
   bool hasContent = false;
   while (!hasContent && !log.AtEnd()) {
@@ -44,12 +43,11 @@ bool ErrorLogHasContent(Channels& channels) {
 
 bool PrepareErrorLog(Channels& channels) {
   // Opening for appending creates a missing log, so that it can be read.
-  channels.Open(kErrorLogName, kErrorLogChannel, ChannelKind::kAppend);
+  channels.OpenAppend(kErrorLogName, kErrorLogChannel);
   channels.Close(kErrorLogChannel);
   const bool hasContent = ErrorLogHasContent(channels);
 
-  TextChannel& log =
-      channels.Open(kErrorLogName, kErrorLogChannel, ChannelKind::kAppend);
+  SharedAppend& log = channels.OpenAppend(kErrorLogName, kErrorLogChannel);
   if (hasContent) return true;
   Line(log, "Ferrow v1.00 Error Log");
   Line(log, "");
@@ -58,8 +56,9 @@ bool PrepareErrorLog(Channels& channels) {
   return false;
 }
 
-void WriteErrorEntryLine(TextChannel& log, int line, std::string_view message,
-                         std::string_view cause, const Clock& clock) {
+void WriteErrorEntryLine(BufferedOutput& log, int line,
+                         std::string_view message, std::string_view cause,
+                         const Clock& clock) {
   switch (line) {
     case 1:
       Line(log, "");
@@ -85,7 +84,7 @@ void WriteErrorEntryLine(TextChannel& log, int line, std::string_view message,
   }
 }
 
-void WriteErrorEntry(TextChannel& log, std::string_view message,
+void WriteErrorEntry(BufferedOutput& log, std::string_view message,
                      std::string_view cause, const Clock& clock) {
   for (int line = 1; line <= 4; ++line) {
     WriteErrorEntryLine(log, line, message, cause, clock);

@@ -21,10 +21,11 @@ bool PrepareErrorLog(Channels& channels);
 // the cause under the message (23 blanks and the cause), or an empty line
 // when there is none; 80 asterisks. Each ends with CR LF. Raises 5 for
 // another line number, 61, 57.
-void WriteErrorEntryLine(TextChannel& log, int line, std::string_view message,
-                         std::string_view cause, const Clock& clock);
+void WriteErrorEntryLine(BufferedOutput& log, int line,
+                         std::string_view message, std::string_view cause,
+                         const Clock& clock);
 // Writes the four lines of an entry. Raises 61, 57.
-void WriteErrorEntry(TextChannel& log, std::string_view message,
+void WriteErrorEntry(BufferedOutput& log, std::string_view message,
                      std::string_view cause, const Clock& clock);
 
 }  // namespace ferrow

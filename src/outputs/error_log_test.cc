@@ -124,7 +124,7 @@ TEST(ErrorLogEntry, EachEntryLineIsItsOwnStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes;
-    TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+    SharedAppend log = MemoryAppend(bytes);
     WriteErrorEntryLine(log, c.line, "An unexpected FATAL error has occurred.",
                         c.cause, clock);
     log.Close();
@@ -135,7 +135,7 @@ TEST(ErrorLogEntry, EachEntryLineIsItsOwnStep) {
 TEST(ErrorLogEntry, AWholeEntryKeepsItsCause) {
   const FixedClock clock(kEntryTime);
   std::string bytes;
-  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  SharedAppend log = MemoryAppend(bytes);
   WriteErrorEntry(log, "Message", "cause", clock);
   log.Close();
   EXPECT_EQ(bytes, "\r\n03-07-24  14:05:09     Message\r\n" +
@@ -145,7 +145,7 @@ TEST(ErrorLogEntry, AWholeEntryKeepsItsCause) {
 TEST(ErrorLogEntry, EntryLineOutsideOneToFourRaises5) {
   const FixedClock clock(kEntryTime);
   std::string bytes;
-  TextChannel log = MemoryChannel(bytes, ChannelKind::kAppend);
+  SharedAppend log = MemoryAppend(bytes);
   for (int line : {0, 5}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(RaisedNumber([&] {

@@ -8,10 +8,10 @@ namespace ferrow {
 void OpenScanList(Channels& channels, FixedField& scanList) {
   // The default stays in SCANLIST for the rest of the run.
   if (scanList.StartsBlank()) scanList.Store(kDefaultScanList);
-  channels.Open(scanList.Trimmed(), kScanListChannel, ChannelKind::kOutput);
+  channels.OpenOutput(scanList.Trimmed(), kScanListChannel);
 }
 
-void WriteScanLine(TextChannel& scan, const RouteTarget& target,
+void WriteScanLine(BufferedOutput& scan, const RouteTarget& target,
                    const TicRecord& tic) {
   scan.Write(UpperCase(target.path.TrimmedView()));
   scan.Write(tic.fileName.Padded());

@@ -15,7 +15,7 @@ namespace ferrow {
 void OpenScanList(Channels& channels, FixedField& scanList);
 // Writes the target's path trimmed and upper-cased, at once followed by the
 // file name padded to 12, CR LF. Raises 61, 57.
-void WriteScanLine(TextChannel& scan, const RouteTarget& target,
+void WriteScanLine(BufferedOutput& scan, const RouteTarget& target,
                    const TicRecord& tic);
 
 }  // namespace ferrow

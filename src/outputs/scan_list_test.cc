@@ -42,7 +42,7 @@ TEST(ScanList, OpeningNamesTheListOrItsDefault) {
 
 TEST(ScanList, LineJoinsUpperCasedPathAndPaddedName) {
   std::string bytes;
-  TextChannel scan = MemoryChannel(bytes);
+  BufferedOutput scan = MemoryOutput(bytes);
   RouteTarget target;
   TicRecord tic;
   target.path.Store("c:\\files\\");

@@ -44,11 +44,11 @@ std::string HiddenPacketName(const Settings& settings) {
 }
 
 void CreateUploadMessage(Channels& channels, const Settings& settings) {
-  channels.Open(MessageName(settings, settings.BBSID.Padded(), ".msg"),
-                kMessageChannel, ChannelKind::kOutput);
+  channels.OpenOutput(MessageName(settings, settings.BBSID.Padded(), ".msg"),
+                      kMessageChannel);
 }
 
-void WriteMessageHeader(TextChannel& message, const Settings& settings,
+void WriteMessageHeader(BufferedOutput& message, const Settings& settings,
                         const Clock& clock) {
   message.Write(UpperCase(settings.BBSID.Padded()));
   message.MoveToColumn(130);
@@ -71,7 +71,7 @@ void WriteMessageHeader(TextChannel& message, const Settings& settings,
   message.Write(kLineMark);
 }
 
-void WriteMessageEntry(TextChannel& message, const TicRecord& tic,
+void WriteMessageEntry(BufferedOutput& message, const TicRecord& tic,
                        const RouteTarget& target) {
   message.Write(" ");
   message.Write(tic.fileName.Padded());
@@ -82,7 +82,7 @@ void WriteMessageEntry(TextChannel& message, const TicRecord& tic,
   message.Write(kLineMark);
 }
 
-void WriteMessageClosing(TextChannel& message, const Settings& settings) {
+void WriteMessageClosing(BufferedOutput& message, const Settings& settings) {
   message.Write(kLineMark);
   message.Write(settings.CLOSER.Trimmed());
   message.Write(kLineMark);

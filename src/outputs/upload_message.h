@@ -31,17 +31,17 @@ void CreateUploadMessage(Channels& channels, const Settings& settings);
 // and time, REPLY, the first 25 characters of UPLOADER, SUBJECT, blanks where
 // the block count goes, the active mark 225, six blanks), then HEADER trimmed
 // and two line marks 227. No line end. Raises 61, 57.
-void WriteMessageHeader(TextChannel& message, const Settings& settings,
+void WriteMessageHeader(BufferedOutput& message, const Settings& settings,
                         const Clock& clock);
 // Writes the ticket's line of the message text: a blank, the file name
 // padded to 12, eight blanks, "In Area: ", the target's file area trimmed,
 // three blanks, its comment trimmed, byte 227. Raises 61, 57.
-void WriteMessageEntry(TextChannel& message, const TicRecord& tic,
+void WriteMessageEntry(BufferedOutput& message, const TicRecord& tic,
                        const RouteTarget& target);
 // Writes the closing text (227, CLOSER, 227, blank 254 blank, TAGLINE, blank
 // 254, 227 "---" 227), pads the message with blanks to a whole 128-byte block
 // and puts the number of blocks after the BBSID block into header offsets
 // 116-121. Writes no line end. Raises 61, 57.
-void WriteMessageClosing(TextChannel& message, const Settings& settings);
+void WriteMessageClosing(BufferedOutput& message, const Settings& settings);
 
 }  // namespace ferrow

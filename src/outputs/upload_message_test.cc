@@ -45,7 +45,7 @@ class UploadMessage : public testing::Test {
     settings_.TAGLINE.Store("Ferrow");
   }
 
-  static void Entry(TextChannel& message, const Ticket& ticket) {
+  static void Entry(BufferedOutput& message, const Ticket& ticket) {
     TicRecord tic;
     RouteTarget target;
     tic.fileName.Store(ticket.fileName);
@@ -55,7 +55,8 @@ class UploadMessage : public testing::Test {
   }
 
   // Header, one entry per ticket and the closing, then closes the channel.
-  void WriteWhole(TextChannel& message, std::initializer_list<Ticket> tickets) {
+  void WriteWhole(BufferedOutput& message,
+                  std::initializer_list<Ticket> tickets) {
     WriteMessageHeader(message, settings_, clock_);
     for (const Ticket& ticket : tickets) Entry(message, ticket);
     WriteMessageClosing(message, settings_);
@@ -65,7 +66,7 @@ class UploadMessage : public testing::Test {
   // The bytes of a whole message written to a channel over memory.
   std::string WholeMessage(std::initializer_list<Ticket> tickets) {
     std::string bytes;
-    TextChannel message = MemoryChannel(bytes);
+    BufferedOutput message = MemoryOutput(bytes);
     WriteWhole(message, tickets);
     return bytes;
   }
@@ -101,7 +102,7 @@ TEST_F(UploadMessage, ThreeTicketsMakeWholeBlocksWithTheirCount) {
 
 TEST_F(UploadMessage, EntryOfFooZip) {
   std::string bytes;
-  TextChannel message = MemoryChannel(bytes);
+  BufferedOutput message = MemoryOutput(bytes);
   Entry(message, {"FOO.ZIP", "12", "Utilities"});
   message.Close();
 
@@ -110,7 +111,7 @@ TEST_F(UploadMessage, EntryOfFooZip) {
 
 TEST_F(UploadMessage, BlockCountStaysBlankUntilTheClosing) {
   std::string file;
-  TextChannel message = MemoryChannel(file);
+  BufferedOutput message = MemoryOutput(file);
   WriteMessageHeader(message, settings_, clock_);
   Entry(message, {"FOO.ZIP", "12", "Utilities"});
   message.Close();

@@ -49,7 +49,7 @@ bool CompletePlacement(Run& run, const JournalRecord& record) {
                     " is no longer a file of its own; it is not announced");
     return false;
   }
-  std::optional<TextChannel::Point> line;
+  std::optional<SharedAppend::Point> line;
   if (!ListingHoldsLineAt(files, record.target.listingName, record.tic,
                           record.listingOffset)) {
     line = AppendListingLine(run.listings.Open(record.target.listingName),

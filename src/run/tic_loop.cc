@@ -40,9 +40,8 @@ bool OpenTicket(Run& run, DosPath& ticket) {
   }
   if (!entry.file) return false;
   ticket.entry = ticket.target = entry.status;
-  run.channels.Adopt(
-      std::make_unique<TextChannel>(ChannelKind::kInput, std::move(entry.file)),
-      kConfigChannel);
+  run.channels.Adopt(std::make_unique<TextInput>(std::move(entry.file)),
+                     kConfigChannel);
   return true;
 }
 

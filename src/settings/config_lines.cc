@@ -11,7 +11,7 @@ void ReadConfigLines(Files& files, Channels& channels, std::string_view name,
                      const std::function<void(const std::string&)>& storeLine) {
   const DosPath path = files.Resolve(name, NameUse::kFile);
   if (!path.exists || !path.target.isRegular) throw RunError(missingNumber);
-  TextChannel& file = channels.Open(path, kConfigChannel, ChannelKind::kInput);
+  TextInput& file = channels.OpenInput(path, kConfigChannel);
   while (!file.AtEnd()) storeLine(file.ReadLine());
   channels.Close(kConfigChannel);
 }

@@ -1,4 +1,4 @@
-// MemoryFile: a host file kept in a string, so that a TextChannel can be
+// MemoryFile: a host file kept in a string, so that a channel can be
 // tested without a directory. The bytes live in a string the test owns.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "channels/channels.h"
+#include "channels/file_sink.h"
 #include "os/host_file.h"
 
 namespace ferrow {
@@ -59,14 +60,20 @@ class MemoryFile : public HostFile {
   std::uint64_t position_ = 0;
 };
 
-// A channel over bytes in memory; append continues after them, output
-// starts them anew.
-inline TextChannel MemoryChannel(std::string& bytes,
-                                 ChannelKind kind = ChannelKind::kOutput) {
-  if (kind == ChannelKind::kOutput) bytes.clear();
+// Channels over bytes in memory: an output starts them anew, an append
+// continues after them, an input reads them.
+inline BufferedOutput MemoryOutput(std::string& bytes) {
+  bytes.clear();
+  return BufferedOutput(
+      std::make_unique<FileSink>(std::make_unique<MemoryFile>(bytes)));
+}
+inline SharedAppend MemoryAppend(std::string& bytes) {
   auto file = std::make_unique<MemoryFile>(bytes);
-  if (kind == ChannelKind::kAppend) file->SeekWrite(bytes.size());
-  return TextChannel(kind, std::move(file));
+  file->SeekWrite(bytes.size());
+  return SharedAppend(std::move(file));
+}
+inline TextInput MemoryInput(std::string& bytes) {
+  return TextInput(std::make_unique<MemoryFile>(bytes));
 }
 
 }  // namespace ferrow

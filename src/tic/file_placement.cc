@@ -39,7 +39,7 @@ bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
 
 void PlaceReceivedFile(Files& files, JournalFile& journal,
                        TicketContext& ticket, ListingEdit& listing) {
-  const TextChannel::Point record = journal.Append(
+  const SharedAppend::Point record = journal.Append(
       {ticket.ticket.finalPart, ticket.slot, ticket.areaFile.name,
        listing.LineOffset(), ticket.target, ticket.tic});
   listing.AppendLine();

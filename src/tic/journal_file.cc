@@ -97,7 +97,7 @@ void JournalFile::Start() {
   if (!reading) return;
   exists_ = true;
   records_ = std::move(reading->records);
-  TextChannel& journal = OpenChannel();
+  SharedAppend& journal = OpenChannel();
   // A record the file did not take whole was begun by a run killed before
   // it placed anything of that file.
   if (reading->cutRecord) journal.CutBackTo(reading->completeLength);
@@ -105,19 +105,18 @@ void JournalFile::Start() {
 
 // The journal is the run's own file, written by no other program while the
 // run holds its lock.
-TextChannel& JournalFile::OpenChannel() {
-  TextChannel& journal =
-      channels_.Open(name_, kJournalChannel, ChannelKind::kAppend);
+SharedAppend& JournalFile::OpenChannel() {
+  SharedAppend& journal = channels_.OpenAppend(name_, kJournalChannel);
   journal.FindEndOnlyAtOpen();
   exists_ = true;
   return journal;
 }
 
-TextChannel::Point JournalFile::Append(const JournalRecord& record) {
-  TextChannel& journal = channels_.IsOpen(kJournalChannel)
-                             ? channels_.At(kJournalChannel)
-                             : OpenChannel();
-  const TextChannel::Point before = journal.Mark();
+SharedAppend::Point JournalFile::Append(const JournalRecord& record) {
+  SharedAppend& journal = channels_.IsOpen(kJournalChannel)
+                              ? channels_.Appending(kJournalChannel)
+                              : OpenChannel();
+  const SharedAppend::Point before = journal.Mark();
   if (journal.position() == 0) {
     journal.Write(kJournalFirstLine);
     journal.EndLine();
@@ -129,8 +128,8 @@ TextChannel::Point JournalFile::Append(const JournalRecord& record) {
   return before;
 }
 
-void JournalFile::TakeBack(const TextChannel::Point& point) {
-  channels_.At(kJournalChannel).GoBackTo(point);
+void JournalFile::TakeBack(const SharedAppend::Point& point) {
+  channels_.Appending(kJournalChannel).GoBackTo(point);
 }
 
 void JournalFile::Close() { channels_.Close(kJournalChannel); }

@@ -43,9 +43,9 @@ class JournalFile {
   // before it when the file is empty, opening the journal when the run has
   // none yet. Gives the point before them. What the file does not take whole
   // is taken back, and the error raised (61 for a full disk).
-  TextChannel::Point Append(const JournalRecord& record);
+  SharedAppend::Point Append(const JournalRecord& record);
   // Takes an appended record back out. Raises the errors of GoBackTo.
-  void TakeBack(const TextChannel::Point& point);
+  void TakeBack(const SharedAppend::Point& point);
   // Closes channel 9. Raises what closing raises.
   void Close();
   // Deletes the journal when the run has one: every file it names has been
@@ -53,7 +53,7 @@ class JournalFile {
   void Remove();
 
  private:
-  TextChannel& OpenChannel();
+  SharedAppend& OpenChannel();
 
   Channels& channels_;
   // The journal's full DOS name, so that it names the same file from the

@@ -51,7 +51,8 @@ TEST(JournalFile, IsMadeWithItsFirstRecordAndGrowsARecordAWrite) {
   t.journal.Append(Record("A.TIC", "A.ZIP"));
   EXPECT_EQ(t.tree.Read("ferrow.jnl"), kFirst + a);
   t.faulty.ResetCounts();
-  const TextChannel::Point beforeB = t.journal.Append(Record("B.TIC", "B.ZIP"));
+  const SharedAppend::Point beforeB =
+      t.journal.Append(Record("B.TIC", "B.ZIP"));
   EXPECT_EQ(t.faulty.Total(), 1)
       << "one write straight to the file, which only the run writes";
   EXPECT_EQ(t.tree.Read("ferrow.jnl"), kFirst + a + b);

@@ -140,7 +140,7 @@ void TakeLine(const KeywordLine& line, TicRecord& record,
 
 void ReadTicket(Channels& channels, TicRecord& record) {
   record = TicRecord{};
-  TextChannel& ticket = channels.At(kConfigChannel);
+  TextInput& ticket = channels.Input(kConfigChannel);
   Descriptions descriptions;
   std::string line;
   while (!ticket.AtEnd()) {

@@ -59,7 +59,7 @@ TEST(ReadTicket, KeywordAndValueRules) {
     SCOPED_TRACE(c.name);
     tree.Write("T.TIC", c.ticket);
     Channels channels{tree.files()};
-    channels.Open("T.TIC", kConfigChannel, ChannelKind::kInput);
+    channels.OpenInput("T.TIC", kConfigChannel);
     TicRecord tic;
     ReadTicket(channels, tic);
     EXPECT_FALSE(channels.IsOpen(kConfigChannel));
@@ -73,7 +73,7 @@ TEST(ReadTicket, KeywordAndValueRules) {
 TicRecord Read(TempTree& tree, const std::string& bytes) {
   tree.Write("T.TIC", bytes);
   Channels channels{tree.files()};
-  channels.Open("T.TIC", kConfigChannel, ChannelKind::kInput);
+  channels.OpenInput("T.TIC", kConfigChannel);
   TicRecord tic;
   ReadTicket(channels, tic);
   return tic;
@@ -220,13 +220,13 @@ TEST(ReadTicket, StartsBlankForEveryTicket) {
   tree.Write("B.TIC", "Area GAMES\r\n");
   Channels channels{tree.files()};
   TicRecord tic;
-  channels.Open("A.TIC", kConfigChannel, ChannelKind::kInput);
+  channels.OpenInput("A.TIC", kConfigChannel);
   ReadTicket(channels, tic);
   ASSERT_EQ(tic.fileName.Trimmed(), "FOO.ZIP");
   ASSERT_EQ(tic.fileValue, "FOO.ZIP");
   ASSERT_EQ(tic.sizeClaim, 3u);
   ASSERT_EQ(tic.crcClaim, 0x8C736521u);
-  channels.Open("B.TIC", kConfigChannel, ChannelKind::kInput);
+  channels.OpenInput("B.TIC", kConfigChannel);
   ReadTicket(channels, tic);
   EXPECT_EQ(tic.areaTag.Trimmed(), "GAMES");
   EXPECT_EQ(tic.fileName.Trimmed(), "");
