@@ -2,7 +2,8 @@
 // on what it read: every value fits its field and holds no line end, the
 // claims are what their lines spell, and a file name the checks let through
 // names one plain file of the inbound directory that is none of the run's
-// own; the ticket's log and listing lines keep their widths.
+// own, no device and holds no control byte; the ticket's log line keeps its
+// width and carries no control byte but its line end.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Require(tic.fileValue.size() <= 12, "a cut file name let through");
     Require(ferrow::IsPlainFileName(name), "a name with a path let through");
     Require(!ferrow::IsTicketName(name), "a ticket's name let through");
+    for (const char c : name) {
+      Require(!ferrow::IsControlByte(c), "a control byte let through");
+    }
+    Require(!ferrow::IsDeviceName(name), "a device's name let through");
     // A name the rules let through resolves in the inbound directory.
     try {
       const ferrow::DosPath path =
@@ -123,5 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   logChannel.Close();
   Require(log.size() == 81 && log.ends_with("\r\n"),
           "a log line of another length");
+  for (std::size_t at = 0; at + 2 < log.size(); ++at) {
+    Require(!ferrow::IsControlByte(log[at]), "a control byte in the log line");
+  }
   return 0;
 }

@@ -85,17 +85,17 @@ TEST(SetAsideName, TheFirstFreeNameIsTakenAndNoFileIsReplaced) {
     if (c.more) c.more(tree);
     const FerrowResult r = RunFerrow(tree);
     if (c.setAsideAs.empty()) {
-      // A fatal stop before anything of the ticket is changed.
-      EXPECT_EQ(r.status, 1);
+      // The ticket stays as it is, and the run goes on to its end.
+      EXPECT_EQ(r.status, 0);
       EXPECT_EQ(r.err,
-                "ferrow: An unexpected FATAL error has occurred.\nferrow: "
-                "Cannot continue.\n"
-                "ferrow: cannot set aside A.TIC (" +
-                    tree.Path("IN/A.TIC") +
-                    "): A.bad and A.b01 to A.b99 are all taken\n");
+                "ferrow: left C:\\IN\\A.TIC where it is: A.bad and A.b01 to "
+                "A.b99 are all taken; it was to be set aside: unknown area "
+                "NOSUCH\n");
       EXPECT_EQ(tree.Read("IN/" + c.ticket), ticket);
       EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
-                kLogStart + LogLine("NOSUCH", "FOO.ZIP", "desc"));
+                kLogStart + LogLine("NOSUCH", "FOO.ZIP", "desc") +
+                    NoteLine("FOO.ZIP", ": Set-aside names all taken") +
+                    kLogRule);
     } else {
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.err, "ferrow: set aside C:\\IN\\" + c.ticket + " as " +

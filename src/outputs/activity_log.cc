@@ -32,19 +32,20 @@ void WriteLogStart(Channels& channels, const FixedField& report,
 }
 
 void WriteLogLine(BufferedOutput& log, const TicRecord& tic) {
-  log.Write(tic.areaTag.Padded());
+  log.Write(BlankControlBytes(tic.areaTag.Padded()));
   log.Write("  ");
-  log.Write(tic.fileName.Padded());
+  log.Write(BlankControlBytes(tic.fileName.Padded()));
   log.Write(": ");
-  Line(log,
-       std::string_view(tic.description.Padded()).substr(0, kDescriptionWidth));
+  Line(log, BlankControlBytes(std::string_view(tic.description.Padded())
+                                  .substr(0, kDescriptionWidth)));
 }
 
 void WriteFileNote(BufferedOutput& log, const TicRecord& tic,
                    std::string_view note) {
   log.MoveToColumn(kNoteColumn);
-  log.Write(tic.fileName.Padded());
-  Line(log, note);
+  log.Write(BlankControlBytes(tic.fileName.Padded()));
+  // A note may quote the ticket's values.
+  Line(log, BlankControlBytes(note));
 }
 
 void WriteLogRule(BufferedOutput& log) { Line(log, RepeatByte(80, kRuleByte)); }

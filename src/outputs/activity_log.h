@@ -19,7 +19,8 @@ void WriteLogStart(Channels& channels, const FixedField& report,
                    const Clock& clock);
 // Writes the ticket's line of 79 characters: the area tag padded to 8, two
 // blanks, the file name padded to 12, ": ", the first 55 characters of the
-// description field, CR LF. Raises 61, 57.
+// description field, CR LF; the ticket's control bytes are written as
+// blanks (BlankControlBytes), here and in the notes. Raises 61, 57.
 void WriteLogLine(BufferedOutput& log, const TicRecord& tic);
 // Writes a note about the ticket's file under its ticket line: blanks up to
 // column 11, the file name padded to 12 and the note as it is (": Bad

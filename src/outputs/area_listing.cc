@@ -18,7 +18,8 @@ constexpr std::size_t kListingChunk = 64 * 1024;
 constexpr std::size_t kNameColumns = 12;
 // The ticket's listing line without its CR LF.
 std::string ListingText(const TicRecord& tic) {
-  return tic.fileName.Padded() + " " + tic.description.Padded();
+  return BlankControlBytes(tic.fileName.Padded() + " " +
+                           tic.description.Padded());
 }
 
 // The hidden name beside a file: prefix and the file's own name.

@@ -17,11 +17,11 @@
 namespace ferrow {
 
 // Appends the ticket's line to the listing open for appending (channel 2):
-// the file name padded to 12, a blank and the description padded to 60, CR
-// LF, handed to the file at once. Gives the point where the listing stood
-// before it. A line that cannot be written leaves the listing at its earlier
-// length, and the error is raised (61 for a full disk or a file-size limit,
-// 57).
+// the file name padded to 12, a blank and the description padded to 60
+// (their control bytes blanks, BlankControlBytes), CR LF, handed to the file at
+// once. Gives the point where the listing stood before it. A line that cannot
+// be written leaves the listing at its earlier length, and the error is raised
+// (61 for a full disk or a file-size limit, 57).
 SharedAppend::Point AppendListingLine(SharedAppend& listing,
                                       const TicRecord& tic);
 // True when the listing file holds the ticket's line, CR LF included, at the

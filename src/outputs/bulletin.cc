@@ -52,10 +52,10 @@ bool OpenBulletin(Channels& channels, const FixedField& bull) {
 
 void WriteBulletinLine(BufferedOutput& bulletin, const TicRecord& tic) {
   bulletin.Write("@0B@");
-  bulletin.Write(tic.fileName.Padded());
+  bulletin.Write(BlankControlBytes(tic.fileName.Padded()));
   bulletin.MoveToColumn(kDescriptionColumn);
   bulletin.Write("@0D@");
-  Line(bulletin, tic.description.TrimmedView());
+  Line(bulletin, BlankControlBytes(tic.description.TrimmedView()));
 }
 
 void WriteBulletinFooter(BufferedOutput& bulletin, long long placedCount,

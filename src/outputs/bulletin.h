@@ -15,7 +15,8 @@ namespace ferrow {
 // the open errors of Channels::Open (55, 70, 75, 76, ...), 61, 57.
 bool OpenBulletin(Channels& channels, const FixedField& bull);
 // Writes the ticket's line: "@0B@", the file name padded to 12, blanks up to
-// column 24, "@0D@", the description trimmed, CR LF. Raises 61, 57.
+// column 24, "@0D@", the description trimmed, CR LF; control bytes of the
+// ticket's are written as blanks (BlankControlBytes). Raises 61, 57.
 void WriteBulletinLine(BufferedOutput& bulletin, const TicRecord& tic);
 // Writes an empty line, the rule line and "Recieved: ", the count of files
 // placed as a number, "files, on " and the date MM-DD-YY. Raises 61, 57.

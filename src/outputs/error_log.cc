@@ -64,7 +64,7 @@ void WriteErrorEntryLine(BufferedOutput& log, int line,
       Line(log, "");
       return;
     case 2:
-      Line(log, DatedPrefix(clock) + std::string(message));
+      Line(log, DatedPrefix(clock) + BlankControlBytes(message));
       return;
     case 3: {
       // Under the message, so that the log keeps why the run stopped.
@@ -73,7 +73,7 @@ void WriteErrorEntryLine(BufferedOutput& log, int line,
         return;
       }
       const long indent = static_cast<long>(DatedPrefix(clock).size());
-      Line(log, RepeatByte(indent, ' ') + std::string(cause));
+      Line(log, RepeatByte(indent, ' ') + BlankControlBytes(cause));
       return;
     }
     case 4:

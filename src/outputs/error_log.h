@@ -19,7 +19,9 @@ bool PrepareErrorLog(Channels& channels);
 // Writes one line of a fatal stop's entry, lines 1 to 4: an empty line; the
 // date MM-DD-YY, two blanks, the time HH:MM:SS, five blanks and the message;
 // the cause under the message (23 blanks and the cause), or an empty line
-// when there is none; 80 asterisks. Each ends with CR LF. Raises 5 for
+// when there is none; 80 asterisks. Each ends with CR LF; the control bytes
+// of a message or cause, which may quote names from outside, are written as
+// blanks (BlankControlBytes). Raises 5 for
 // another line number, 61, 57.
 void WriteErrorEntryLine(BufferedOutput& log, int line,
                          std::string_view message, std::string_view cause,

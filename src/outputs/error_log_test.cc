@@ -142,6 +142,20 @@ TEST(ErrorLogEntry, AWholeEntryKeepsItsCause) {
                        std::string(23, ' ') + "cause\r\n" + kRule);
 }
 
+// A stop's message and cause may quote a name from outside: its control
+// bytes are blanks in the log, its code page 437 bytes stay.
+TEST(ErrorLogEntry, ControlBytesOfMessageAndCauseAreBlanks) {
+  const FixedClock clock(kEntryTime);
+  std::string bytes;
+  SharedAppend log = MemoryAppend(bytes);
+  WriteErrorEntry(log, "File A\x7F.ZIP\x1B[2J", "cannot open A\x82\t\n.TIC",
+                  clock);
+  log.Close();
+  EXPECT_EQ(bytes, "\r\n03-07-24  14:05:09     File A .ZIP [2J\r\n" +
+                       std::string(23, ' ') + "cannot open A\x82  .TIC\r\n" +
+                       kRule);
+}
+
 TEST(ErrorLogEntry, EntryLineOutsideOneToFourRaises5) {
   const FixedClock clock(kEntryTime);
   std::string bytes;

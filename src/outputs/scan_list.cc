@@ -14,7 +14,7 @@ void OpenScanList(Channels& channels, FixedField& scanList) {
 void WriteScanLine(BufferedOutput& scan, const RouteTarget& target,
                    const TicRecord& tic) {
   scan.Write(UpperCase(target.path.TrimmedView()));
-  scan.Write(tic.fileName.Padded());
+  scan.Write(BlankControlBytes(tic.fileName.Padded()));
   scan.EndLine();
 }
 

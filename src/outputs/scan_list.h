@@ -14,7 +14,8 @@ namespace ferrow {
 // Raises the open errors of Channels::Open (55, 64, 70, 75, 76, ...).
 void OpenScanList(Channels& channels, FixedField& scanList);
 // Writes the target's path trimmed and upper-cased, at once followed by the
-// file name padded to 12, CR LF. Raises 61, 57.
+// file name padded to 12 (its control bytes blanks, BlankControlBytes), CR
+// LF. Raises 61, 57.
 void WriteScanLine(BufferedOutput& scan, const RouteTarget& target,
                    const TicRecord& tic);
 

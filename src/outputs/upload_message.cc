@@ -74,7 +74,7 @@ void WriteMessageHeader(BufferedOutput& message, const Settings& settings,
 void WriteMessageEntry(BufferedOutput& message, const TicRecord& tic,
                        const RouteTarget& target) {
   message.Write(" ");
-  message.Write(tic.fileName.Padded());
+  message.Write(BlankControlBytes(tic.fileName.Padded()));
   message.Write("        In Area: ");
   message.Write(target.fileArea.TrimmedView());
   message.Write("   ");

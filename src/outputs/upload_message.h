@@ -34,8 +34,9 @@ void CreateUploadMessage(Channels& channels, const Settings& settings);
 void WriteMessageHeader(BufferedOutput& message, const Settings& settings,
                         const Clock& clock);
 // Writes the ticket's line of the message text: a blank, the file name
-// padded to 12, eight blanks, "In Area: ", the target's file area trimmed,
-// three blanks, its comment trimmed, byte 227. Raises 61, 57.
+// padded to 12 (its control bytes blanks, BlankControlBytes), eight blanks, "In
+// Area: ", the target's file area trimmed, three blanks, its comment trimmed,
+// byte 227. Raises 61, 57.
 void WriteMessageEntry(BufferedOutput& message, const TicRecord& tic,
                        const RouteTarget& target);
 // Writes the closing text (227, CLOSER, 227, blank 254 blank, TAGLINE, blank

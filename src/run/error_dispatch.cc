@@ -12,6 +12,7 @@
 #include "run/finish_run.h"
 #include "run/notices.h"
 #include "run/ticket_conclusion.h"
+#include "text/text_ops.h"
 
 namespace ferrow {
 
@@ -150,7 +151,7 @@ void CannotContinue(Run& run, std::string_view message, std::string_view cause,
     // Nobody sees the screen: the message goes to the standard error.
     PassingOver([&] {
       // Every line on the standard error says whose it is.
-      WriteStandardError("ferrow: " + std::string(message) +
+      WriteStandardError("ferrow: " + EscapedText(message) +
                          "\nferrow: Cannot continue.\n");
     });
   }

@@ -8,8 +8,9 @@
 
 namespace ferrow {
 
-// Writes "ferrow: ", the line and a line end to the standard error at once
-// when no screen is drawn; keeps it while one is.
+// Writes "ferrow: ", the line with every byte but printable ASCII escaped
+// (EscapedText) and a line end to the standard error at once when no screen
+// is drawn; keeps it while one is.
 void Notify(Run& run, std::string_view line);
 // Writes the kept lines, once the terminal has been given back.
 void FlushNotices(Run& run);

@@ -19,11 +19,12 @@ struct RunState {
   // What became of the tickets, for the summary after a run on a terminal:
   // received files moved into their areas, tickets left for a later run
   // because their files have not arrived, tickets renamed to .bad, and
-  // tickets left untouched because the name rules refuse their names.
+  // tickets left untouched because the name rules refuse their names or
+  // every name to set them aside under is taken.
   long long placedCount = 0;
   long long waitingCount = 0;
   long long setAsideCount = 0;
-  long long refusedNameCount = 0;
+  long long untouchedCount = 0;
 };
 
 }  // namespace ferrow

@@ -19,9 +19,8 @@ std::string RunSummaryLine(const RunState& state) {
          Counted(state.waitingCount, "waiting for its file",
                  "waiting for their files") +
          ", " + std::to_string(state.setAsideCount) + " set aside" +
-         (state.refusedNameCount > 0
-              ? ", " + std::to_string(state.refusedNameCount) +
-                    " left untouched."
+         (state.untouchedCount > 0
+              ? ", " + std::to_string(state.untouchedCount) + " left untouched."
               : ".");
 }
 

@@ -31,7 +31,7 @@ TEST(RunSummaryLine, CountsEachOutcomeInItsNumber) {
     state.placedCount = c.placed;
     state.waitingCount = c.waiting;
     state.setAsideCount = c.setAside;
-    state.refusedNameCount = c.refusedName;
+    state.untouchedCount = c.refusedName;
     EXPECT_EQ(RunSummaryLine(state), c.expected);
   }
   // With a digit for each count, and no name refused, the line fits one row

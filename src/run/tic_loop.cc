@@ -174,7 +174,7 @@ void ProcessTics(Run& run, PackedNames tickets) {
   // sysop is told.
   TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()),
                  std::move(tickets), [&run](const std::string& name) {
-                   ++run.state.refusedNameCount;
+                   ++run.state.untouchedCount;
                    Notify(run,
                           "left " + run.files.InCurrentDirectory(name) +
                               " untouched: the name rules refuse its name");

@@ -1,5 +1,9 @@
 #include "run/ticket_conclusion.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "outputs/activity_log.h"
 #include "run/notices.h"
 #include "tic/file_placement.h"
@@ -17,6 +21,8 @@ long long* CountOf(RunState& state, TicketFate fate) {
       return &state.waitingCount;
     case TicketFate::kSetAside:
       return &state.setAsideCount;
+    case TicketFate::kStays:
+      return &state.untouchedCount;
     case TicketFate::kPlaced:
     case TicketFate::kFinished:
       break;
@@ -24,13 +30,23 @@ long long* CountOf(RunState& state, TicketFate fate) {
   return nullptr;
 }
 
+// Renames a ticket that is to be set aside, and gives the outcome it comes
+// to: its own, or kSetAsideNamesTaken when no name was free and it stays.
+TicketOutcome SetAside(Run& run, TicketContext& ticket, TicketOutcome outcome) {
+  if (OutcomeRowOf(outcome).fate != TicketFate::kSetAside) return outcome;
+  std::optional<std::string> name = SetAsideTicket(run.files, ticket.ticket);
+  if (name) {
+    ticket.setAsideName = std::move(*name);
+    return outcome;
+  }
+  ticket.setAsideFor = outcome;
+  return TicketOutcome::kSetAsideNamesTaken;
+}
+
 }  // namespace
 
 void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
-  const OutcomeRow& row = OutcomeRowOf(outcome);
-  if (row.fate == TicketFate::kSetAside) {
-    ticket.setAsideName = SetAsideTicket(run.files, ticket.ticket);
-  }
+  const OutcomeRow& row = OutcomeRowOf(SetAside(run, ticket, outcome));
   if (long long* count = CountOf(run.state, row.fate)) ++*count;
   if (row.shownMissing) run.progress.ShowMissingFile();
   if (row.logNote != nullptr) {

@@ -9,10 +9,11 @@
 namespace ferrow {
 
 // Carries out the outcome's row: a ticket to be set aside is renamed first
-// (SetAsideTicket); a waiting or set-aside ticket is counted (a placed file
-// is counted as it is announced); a missing file is shown on the progress
-// row; the row's note goes under the ticket's line in the activity log, the
-// hint to the log on the screen after it, and the row's notice to the
+// (SetAsideTicket), or, when no name is free, stays as it is and comes to
+// kSetAsideNamesTaken instead; a waiting or set-aside ticket is counted (a
+// placed file is counted as it is announced); a missing file is shown on the
+// progress row; the row's note goes under the ticket's line in the activity
+// log, the hint to the log on the screen after it, and the row's notice to the
 // standard error. Raises the errors of renaming and writing.
 void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome);
 

@@ -21,6 +21,15 @@ char UpperByte(char byte) {
                                     : byte;
 }
 
+// Appends the byte as \xHH, in upper-case hex digits.
+void AddHexEscape(char c, std::string& text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  text += "\\x";
+  text += kDigits[byte >> 4];
+  text += kDigits[byte & 0xF];
+}
+
 }  // namespace
 
 std::string TrimRight(std::string_view text) {
@@ -86,25 +95,50 @@ std::string NumberText(long long n) {
 }
 
 std::string QuotedText(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string quoted = "\"";
   for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
     if (c == '\t') {
       quoted += "\\t";
     } else if (c == '\r') {
       quoted += "\\r";
     } else if (c == '\n') {
       quoted += "\\n";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      quoted += "\\x";
-      quoted += kDigits[byte >> 4];
-      quoted += kDigits[byte & 0xF];
+    } else if (IsControlByte(c)) {
+      AddHexEscape(c, quoted);
     } else {
       quoted += c;
     }
   }
   return quoted + "\"";
+}
+
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+std::string BlankControlBytes(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (IsControlByte(c)) c = ' ';
+  }
+  return shown;
+}
+
+std::string EscapedText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      escaped += "\\t";
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      AddHexEscape(c, escaped);
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
 }
 
 }  // namespace ferrow

@@ -30,5 +30,16 @@ std::string NumberText(long long n);
 // byte that would not show is written escaped, a tab as \t, a carriage
 // return as \r, a line feed as \n, any other as \xHH.
 std::string QuotedText(std::string_view text);
+// True for a byte that is no character: below 0x20, and 0x7F.
+bool IsControlByte(char c);
+// A value from outside as an output file carries it: every control byte a
+// blank, every other byte (those from 0x80 up, of code page 437, too)
+// unchanged, so that a DOS caller's terminal never meets an escape code.
+std::string BlankControlBytes(std::string_view text);
+// Text for the standard error, where outside bytes must not act on the
+// terminal: printable ASCII (0x20 to 0x7E) unchanged, a tab as \t, every
+// other byte (control bytes and those from 0x80 up, which are code page 437
+// and would garble a UTF-8 terminal) as \xHH.
+std::string EscapedText(std::string_view text);
 
 }  // namespace ferrow

@@ -36,6 +36,36 @@ TEST(QuotedText, ShowsControlBytesEscaped) {
   }
 }
 
+// Outside bytes in output files and on the standard error: the files keep
+// code page 437 and lose only control bytes; the standard error shows every
+// byte that is not printable ASCII escaped.
+TEST(OutsideText, FilesBlankControlBytesAndTheStandardErrorEscapes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string inFiles;
+    std::string onStandardError;
+  };
+  const Case cases[] = {
+      {"plain", "C:\\FILES\\A.ZIP", "C:\\FILES\\A.ZIP", "C:\\FILES\\A.ZIP"},
+      {"ANSI escape", "\x1B[2J\x1B[0;59;\"DEL *.*\";13p",
+       " [2J [0;59;\"DEL *.*\";13p", "\\x1B[2J\\x1B[0;59;\"DEL *.*\";13p"},
+      {"tab, CR, LF and NUL", std::string("a\tb\rc\nd\0e", 9), "a b c d e",
+       "a\\tb\\x0Dc\\x0Ad\\x00e"},
+      {"DEL and the first and last control bytes",
+       std::string("\x7F\x01\x1F", 3), "   ", "\\x7F\\x01\\x1F"},
+      {"code page 437 kept in files, escaped on the standard error",
+       "\x80\xC4\xFF", "\x80\xC4\xFF", "\\x80\\xC4\\xFF"},
+      {"blank and tilde are printable", " ~", " ~", " ~"},
+      {"empty", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BlankControlBytes(c.text), c.inFiles);
+    EXPECT_EQ(EscapedText(c.text), c.onStandardError);
+  }
+}
+
 TEST(TrimRight, RemovesTrailingBlanksOnly) {
   struct Case {
     const char* name;

@@ -55,6 +55,13 @@ TicketOutcome FindTicketProblem(int slot, const TicRecord& tic) {
   // no other place.
   const std::string_view name = tic.fileName.TrimmedView();
   if (!IsPlainFileName(name)) return TicketOutcome::kBadFileName;
+  // The outputs show a control byte as a blank, and so would name another
+  // file; the name rules refuse those below 0x20 already.
+  for (const char c : name) {
+    if (IsControlByte(c)) return TicketOutcome::kBadFileName;
+  }
+  // No DOS program can open a device's name as a file.
+  if (IsDeviceName(name)) return TicketOutcome::kBadFileName;
   // A ticket is never a ticket's file: placing it would publish a ticket
   // and leave the file it names behind.
   if (IsTicketName(name)) return TicketOutcome::kBadFileName;
@@ -65,6 +72,21 @@ bool IsTicketName(std::string_view name) {
   const std::string_view::size_type dot = name.rfind('.');
   return dot != std::string_view::npos &&
          SameUpperCase(name.substr(dot + 1), "TIC");
+}
+
+bool IsDeviceName(std::string_view name) {
+  // DOS looks at the name before the extension, without its fill blanks.
+  const std::string stem =
+      UpperCase(TrimRightView(name.substr(0, name.find('.'))));
+  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL",
+                                                  "CLOCK$"};
+  for (const std::string_view device : kDevices) {
+    if (stem == device) return true;
+  }
+  // COM1 to COM9 and LPT1 to LPT9.
+  return stem.size() == 4 &&
+         (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+         stem[3] >= '1' && stem[3] <= '9';
 }
 
 std::string TargetName(const AreaSlot& slot, const FixedField& fileName) {

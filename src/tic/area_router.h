@@ -9,8 +9,8 @@
 #include "settings/area_table.h"
 #include "text/fixed_field.h"
 #include "tic/route_target.h"
-#include "tic/ticket_outcome.h"
 #include "tic/tic_record.h"
+#include "tic/ticket_outcome.h"
 
 namespace ferrow {
 
@@ -27,9 +27,13 @@ int FindTicketSlot(const AreaTable& areas, const TicRecord& tic);
 // True when a file name matches the ticket pattern *.tic: the part after
 // its last dot is "tic" in any case.
 bool IsTicketName(std::string_view name);
+// True when a file name names a DOS device: its part before the first dot,
+// blanks at its end dropped, is CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to
+// LPT9 or CLOCK$ in any case, with or without an extension.
+bool IsDeviceName(std::string_view name);
 // The tag is checked first (slot 0: kUnknownArea), then the file name
-// (blank, longer than its field, not a bare name, or a ticket's name:
-// kBadFileName).
+// (blank, longer than its field, not a bare name, holding a control byte,
+// a device's name or a ticket's name: kBadFileName).
 TicketOutcome FindTicketProblem(int slot, const TicRecord& tic);
 // The name the received file gets in the slot's directory: the slot's path
 // trimmed followed by the file name trimmed.

@@ -155,6 +155,12 @@ TEST(FindTicketProblem, TagFirstThenFileName) {
       {"colon", 1, "C:B.ZIP", TicketOutcome::kBadFileName},
       {"question mark", 1, "B?.ZIP", TicketOutcome::kBadFileName},
       {"control byte", 1, "B\x01.ZIP", TicketOutcome::kBadFileName},
+      {"DEL, which the outputs would show as a blank", 1, "B\x7F.ZIP",
+       TicketOutcome::kBadFileName},
+      {"code page 437 is fine", 1,
+       "\x80"
+       "BER.ZIP",
+       TicketOutcome::kNone},
       {"bar", 1, "A|B", TicketOutcome::kBadFileName},
       {"12 characters", 1, "ABCDEFGH.ZIP", TicketOutcome::kNone},
       {"13 characters", 1, "freedos-1.3-l", TicketOutcome::kBadFileName},
@@ -175,6 +181,33 @@ TEST(FindTicketProblem, TagFirstThenFileName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FindTicketProblem(c.slot, Ticket("UTILS", c.file)), c.expected);
+  }
+}
+
+// No DOS program opens a device's name as a file, whatever its case or
+// extension; names that only begin like one, or number one wrongly, are
+// files.
+TEST(FindTicketProblem, ADosDeviceNameIsABadFileName) {
+  struct Case {
+    const char* file;
+    bool device;
+  };
+  const Case cases[] = {
+      {"CON", true},        {"PRN", true},        {"AUX", true},
+      {"NUL", true},        {"CLOCK$", true},     {"COM1", true},
+      {"COM9", true},       {"LPT1", true},       {"LPT9", true},
+      {"CON.ZIP", true},    {"nul.txt", true},    {"Com1.zip", true},
+      {"clock$.arj", true}, {"lpt3.", true},      {"CON .ZIP", true},
+      {"Prn.Tar.Gz", true}, {"CONS.ZIP", false},  {"COM10", false},
+      {"LPT0", false},      {"NULL.TXT", false},  {"COM.ZIP", false},
+      {"XCON.ZIP", false},  {"CLOCK.ZIP", false}, {"ZIP.CON", false},
+      {"AUX1", false},      {"COM0.ZIP", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(IsDeviceName(c.file), c.device);
+    EXPECT_EQ(FindTicketProblem(1, Ticket("UTILS", c.file)),
+              c.device ? TicketOutcome::kBadFileName : TicketOutcome::kNone);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string_view>
 
-#include "os/host_error.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 
@@ -19,6 +18,11 @@ std::string SetAsideExtension(int number) {
   if (number == 0) return ".bad";
   return ".b" + std::string(1, static_cast<char>('0' + number / 10)) +
          static_cast<char>('0' + number % 10);
+}
+
+// A ticket's name without its extension.
+std::string StemOf(std::string_view name) {
+  return std::string(name.substr(0, name.rfind('.')));
 }
 
 // Files are compared this much at a time.
@@ -81,11 +85,8 @@ void MoveReceivedFile(Files& files, const DosPath& received,
   files.RenameFile(received, target, &checked);
 }
 
-std::string SetAsideTicket(Files& files, const DosPath& ticket) {
-  const std::string& name = ticket.finalPart;
-  const std::string::size_type dot = name.rfind('.');
-  const std::string stem =
-      dot == std::string::npos ? name : name.substr(0, dot);
+std::optional<std::string> SetAsideTicket(Files& files, const DosPath& ticket) {
+  const std::string stem = StemOf(ticket.finalPart);
   for (int number = 0; number <= kSetAsideNumbers; ++number) {
     const DosPath candidate =
         files.Resolve(stem + SetAsideExtension(number), NameUse::kNewFile);
@@ -95,11 +96,13 @@ std::string SetAsideTicket(Files& files, const DosPath& ticket) {
     files.RenameFile(ticket, candidate);
     return candidate.finalPart;
   }
-  throw RunError(kTooManyFiles)
-      .With("cannot set aside " + NamedPath(ticket.name, ticket.hostPath) +
-            ": " + stem + SetAsideExtension(0) + " and " + stem +
-            SetAsideExtension(1) + " to " + stem +
-            SetAsideExtension(kSetAsideNumbers) + " are all taken");
+  return std::nullopt;
+}
+
+std::string SetAsideNames(std::string_view ticketName) {
+  const std::string stem = StemOf(ticketName);
+  return stem + SetAsideExtension(0) + " and " + stem + SetAsideExtension(1) +
+         " to " + stem + SetAsideExtension(kSetAsideNumbers);
 }
 
 bool IsSetAsideName(std::string_view name) {

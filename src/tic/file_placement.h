@@ -48,10 +48,14 @@ void MoveReceivedFile(Files& files, const DosPath& received,
 // Renames the ticket in its directory to its stem (as the directory holds
 // it) with the extension .bad, so that it is kept but not taken again; when
 // any entry holds that name in any case, to the first free of .b01 to .b99,
-// so that no file is ever replaced. Returns the new name. Raises 67 with a
-// detail when every one is taken, leaving the ticket unchanged, and the
-// errors of renaming.
-std::string SetAsideTicket(Files& files, const DosPath& ticket);
+// so that no file is ever replaced. Returns the new name, or none when
+// every one is taken: the ticket is then left as it is, since names that
+// another program holds must never stop a run. Raises the errors of
+// renaming.
+std::optional<std::string> SetAsideTicket(Files& files, const DosPath& ticket);
+// The names a ticket of this name may be set aside under, in words:
+// "A.bad and A.b01 to A.b99" for A.TIC.
+std::string SetAsideNames(std::string_view ticketName);
 // True when the name is one a set-aside ticket takes: its extension .bad, or
 // .b01 to .b99, in any case.
 bool IsSetAsideName(std::string_view name);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tic/area_router.h"
+#include "tic/file_placement.h"
 
 namespace ferrow {
 
@@ -32,6 +33,11 @@ std::string LongerThan(const FixedField& field) {
 }
 
 std::string SetAside(const TicketContext& ticket, const std::string& reason) {
+  if (ticket.setAsideFor != TicketOutcome::kNone) {
+    return "left " + ticket.ticketPath +
+           " where it is: " + SetAsideNames(ticket.ticket.finalPart) +
+           " are all taken; it was to be set aside: " + reason;
+  }
   return "set aside " + ticket.ticketPath + " as " + ticket.setAsideName +
          ": " + reason;
 }
@@ -93,6 +99,9 @@ const OutcomeRow kRows[] = {
        if (IsTicketName(tic.fileName.Trimmed())) {
          return SetAside(t, bad + " (a ticket's name)");
        }
+       if (IsDeviceName(tic.fileName.Trimmed())) {
+         return SetAside(t, bad + " (a DOS device name)");
+       }
        if (!t.ownFile.empty()) {
          return SetAside(t, bad + " (" + std::string(t.ownFile) + ")");
        }
@@ -143,6 +152,13 @@ const OutcomeRow kRows[] = {
      [](const TicketContext& t) {
        return SetAside(t, "changed while checked (" + t.received->path.name +
                               " was another entry when it was moved)");
+     }},
+    {TicketOutcome::kSetAsideNamesTaken, TicketFate::kStays, false,
+     [](const TicketContext&) -> std::string {
+       return ": Set-aside names all taken";
+     },
+     [](const TicketContext& t) {
+       return OutcomeRowOf(t.setAsideFor).notice(t);
      }},
 };
 

@@ -22,6 +22,9 @@ enum class TicketFate {
   // The ticket is renamed (.bad, or .b01 to .b99) so that no run takes it
   // again; its received file stays in the inbound directory.
   kSetAside,
+  // The ticket stays as it is, not renamed, and the next run takes it
+  // again: it was to be set aside, but no name it could take was free.
+  kStays,
 };
 
 struct OutcomeRow {
@@ -35,7 +38,11 @@ struct OutcomeRow {
   std::string (*logNote)(const TicketContext& ticket);
   // The line for the standard error (without "ferrow: "), or null for
   // none. A set-aside ticket's line begins "set aside <ticket> as <name>: ",
-  // a waiting ticket's ends "; its ticket waits for a later run".
+  // a waiting ticket's ends "; its ticket waits for a later run". When the
+  // names to set a ticket aside under are all taken (ticket.setAsideFor
+  // holds the outcome it was to be set aside for), that outcome's line
+  // begins "left <ticket> where it is: <names> are all taken; it was to be
+  // set aside: " instead, and serves kSetAsideNamesTaken.
   std::string (*notice)(const TicketContext& ticket);
 };
 

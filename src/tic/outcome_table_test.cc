@@ -7,7 +7,7 @@
 namespace ferrow {
 namespace {
 
-constexpr TicketOutcome kLastOutcome = TicketOutcome::kChangedWhileChecked;
+constexpr TicketOutcome kLastOutcome = TicketOutcome::kSetAsideNamesTaken;
 
 TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
   for (int at = static_cast<int>(TicketOutcome::kPlaced);
@@ -22,6 +22,11 @@ TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
       EXPECT_NE(row.logNote, nullptr);
     }
     if (row.fate == TicketFate::kSetAside) {
+      EXPECT_NE(row.notice, nullptr);
+    }
+    // A ticket that stays where it is says so in the log and to the sysop.
+    if (row.fate == TicketFate::kStays) {
+      EXPECT_NE(row.logNote, nullptr);
       EXPECT_NE(row.notice, nullptr);
     }
   }
@@ -50,6 +55,9 @@ TEST(OutcomeTable, NoticesSayWhatBecameOfTheTicketAndWhy) {
        "set aside C:\\IN\\A.TIC as A.bad: no file name"},
       {"a ticket's name", TicketOutcome::kBadFileName, "NET", "B.TIC", false,
        "set aside C:\\IN\\A.TIC as A.bad: bad file name B.TIC (a ticket's "
+       "name)"},
+      {"a device's name", TicketOutcome::kBadFileName, "NET", "Con.zip", false,
+       "set aside C:\\IN\\A.TIC as A.bad: bad file name Con.zip (a DOS device "
        "name)"},
       {"placed in the run", TicketOutcome::kDuplicate, "NET", "A.ZIP", false,
        "set aside C:\\IN\\A.TIC as A.bad: duplicate: A.ZIP is placed "
@@ -82,6 +90,43 @@ TEST(OutcomeTable, NoticesSayWhatBecameOfTheTicketAndWhy) {
     ticket.areaFile.name = "C:\\FILES\\A.ZIP";
     ticket.areaFile.exists = c.oldFile;
     EXPECT_EQ(OutcomeRowOf(c.outcome).notice(ticket), c.notice);
+  }
+}
+
+// A ticket whose set-aside names are all taken stays where it is; its note
+// and notice say so, and the notice keeps the reason it was to be set aside
+// for, whichever outcome that was.
+TEST(OutcomeTable, ATicketWithoutAFreeSetAsideNameStaysAndSaysWhy) {
+  struct Case {
+    const char* name;
+    TicketOutcome setAsideFor;
+    std::string reason;
+  } const cases[] = {
+      {"unknown area", TicketOutcome::kUnknownArea, "unknown area NET"},
+      {"bad file name", TicketOutcome::kBadFileName,
+       "bad file name NUL (a DOS device name)"},
+      {"exists", TicketOutcome::kExistsInArea, "C:\\FILES\\NUL exists already"},
+  };
+  const OutcomeRow& row = OutcomeRowOf(TicketOutcome::kSetAsideNamesTaken);
+  EXPECT_EQ(row.fate, TicketFate::kStays);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TicRecord tic;
+    tic.areaValue = "NET";
+    tic.fileValue = "NUL";
+    tic.fileName.Store("NUL");
+    DosPath listed;
+    listed.finalPart = "EVIL.TIC";
+    RouteTarget target;
+    TicketContext ticket(listed, tic, target);
+    ticket.ticketPath = "C:\\IN\\EVIL.TIC";
+    ticket.areaFile.name = "C:\\FILES\\NUL";
+    ticket.setAsideFor = c.setAsideFor;
+    EXPECT_EQ(row.logNote(ticket), ": Set-aside names all taken");
+    EXPECT_EQ(row.notice(ticket),
+              "left C:\\IN\\EVIL.TIC where it is: EVIL.bad and EVIL.b01 to "
+              "EVIL.b99 are all taken; it was to be set aside: " +
+                  c.reason);
   }
 }
 

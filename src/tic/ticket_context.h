@@ -11,6 +11,7 @@
 #include "tic/received_file_check.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
+#include "tic/ticket_outcome.h"
 
 namespace ferrow {
 
@@ -47,6 +48,9 @@ struct TicketContext {
   std::string setAsideName;
   std::string detail;
   std::string placedName;
+  // The outcome the ticket was to be set aside for when every name it could
+  // take was taken; kNone otherwise.
+  TicketOutcome setAsideFor = TicketOutcome::kNone;
   // A failed move had to leave the ticket's listing line where it was,
   // since another program wrote after it.
   bool lineStayed = false;

@@ -31,6 +31,9 @@ enum class TicketOutcome {
   kExistsInArea,
   // The received file's name held another entry when the file was moved.
   kChangedWhileChecked,
+  // It was to be set aside, but every name it could be set aside under is
+  // taken: it stays as it is.
+  kSetAsideNamesTaken,
 };
 
 }  // namespace ferrow
