@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/run_lock.h"
+#include "run/config_check.h"
 #include "settings/area_keys.h"
 #include "settings/settings_keys.h"
 #include "testing/ferrow_command.h"
@@ -21,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kClean[] = "ferrow --check: no problems found.\n";
+// A set-up without links is noted: it takes every ticket.
+const std::string kNoLinks = "note: " + std::string(kNoLinksNote);
+const std::string kClean = kNoLinks + "\nferrow --check: no problems found.\n";
 
 // A ticket and its file waiting, which the check must leave where they are.
 void WriteWaitingTicket(const TempTree& tree) {
@@ -33,6 +36,14 @@ std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of a report without the note of a set-up without links, which
+// the tests of other findings leave to LinksCheckRun.
+std::vector<std::string> FindingLines(const std::string& text) {
+  std::vector<std::string> lines = Lines(text);
+  std::erase(lines, kNoLinks);
   return lines;
 }
 
@@ -143,7 +154,8 @@ TEST(ConfigurationCheckRun, NotesThatCIsTheRootWhenNothingMapsIt) {
                         "the host's root directory /.\n"))
       << r.out;
   const FerrowResult mapped = RunFerrowWith(tree, {"--check"}, {});
-  EXPECT_EQ(mapped.out.find("note:"), std::string::npos) << mapped.out;
+  EXPECT_EQ(mapped.out.find("note: FERROW_DRIVE_C"), std::string::npos)
+      << mapped.out;
 }
 
 // One finding expected: where it stands ("ferrow.cfg line 8", "ferrow.bbs",
@@ -449,7 +461,7 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
     const FerrowResult r = RunFerrowWith(tree, {"--check"}, options);
     EXPECT_EQ(TreeSnapshot(tree), before);
     EXPECT_EQ(r.err, "");
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> lines = FindingLines(r.out);
     ASSERT_EQ(lines.size(), c.expected.size() + 1) << r.out;
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       const Expected& e = c.expected[i];
@@ -548,7 +560,7 @@ TEST(ConfigurationCheckRun, ReportsEveryKeyAsItsRowSays) {
       continue;
     }
     EXPECT_EQ(r.status, 1);
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> lines = FindingLines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
     const std::string place =
         c.settings.empty() ? "ferrow.bbs line 9: " : "ferrow.cfg line 8: ";

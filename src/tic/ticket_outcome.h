@@ -31,6 +31,13 @@ enum class TicketOutcome {
   kExistsInArea,
   // The received file's name held another entry when the file was moved.
   kChangedWhileChecked,
+  // With links set: no sender, a sender that is no link, a link's ticket
+  // without its password or with another, and a ticket for another system.
+  kNoFromLine,
+  kUnknownLink,
+  kNoPassword,
+  kWrongPassword,
+  kNotForThisSystem,
 };
 
 }  // namespace ferrow
