@@ -1,6 +1,8 @@
 // End-to-end runs of ferrow --check: a good configuration passes with exit
 // 0, each broken one is reported finding by finding on its file and line
 // with exit 1, and the check changes nothing and takes no lock.
+#include "run/config_check.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "os/run_lock.h"
-#include "run/config_check.h"
 #include "settings/area_keys.h"
 #include "settings/settings_keys.h"
 #include "testing/ferrow_command.h"
