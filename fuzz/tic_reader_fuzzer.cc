@@ -3,7 +3,9 @@
 // claims are what their lines spell, and a file name the checks let through
 // names one plain file of the inbound directory that is none of the run's
 // own, no device and holds no control byte; the ticket's log line keeps its
-// width and carries no control byte but its line end.
+// width and carries no control byte but its line end. With links set, a
+// ticket is taken only from a link, with the link's password, and what a
+// refusal writes never depends on the ticket's password.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -13,15 +15,17 @@
 #include "outputs/activity_log.h"
 #include "platform/names.h"
 #include "settings/area_table.h"
+#include "settings/link_table.h"
 #include "testing/memory_file.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
+#include "tic/outcome_table.h"
+#include "tic/sender_check.h"
 #include "tic/tic_reader.h"
 
 namespace {
-
 
 constexpr char kTarget[] = "tic reader";
 
@@ -47,6 +51,60 @@ const ferrow::AreaTable& Areas() {
   return table;
 }
 
+// Two links, one with a password, and this system's address.
+const ferrow::LinkTable& Links() {
+  static const ferrow::LinkTable table = [] {
+    ferrow::LinkTable links;
+    links.links.push_back({{2, 250, 1, 0}, "Secret"});
+    links.links.push_back({{2, 250, 2, 0}, ""});
+    links.own.push_back({2, 250, 9, 0});
+    return links;
+  }();
+  return table;
+}
+
+bool BlankAtAnEnd(const std::string& text) {
+  return !text.empty() && (text.front() == ' ' || text.front() == '\t' ||
+                           text.back() == ' ' || text.back() == '\t');
+}
+
+// The sender check against the links: a ticket is taken only from a link,
+// with its password when it has one, and the words of a refusal do not
+// depend on the ticket's password.
+void CheckSenderRules(ferrow::TicRecord& tic) {
+  Require(ferrow::CheckSender(ferrow::LinkTable{}, tic) ==
+              ferrow::TicketOutcome::kNone,
+          "a ticket refused without links");
+  const ferrow::TicketOutcome outcome = ferrow::CheckSender(Links(), tic);
+  const auto sender =
+      ferrow::ReadAddress(std::string(ferrow::SenderAddress(tic)));
+  const ferrow::Link* link =
+      sender ? ferrow::FindLink(Links(), *sender) : nullptr;
+  if (outcome == ferrow::TicketOutcome::kNone) {
+    Require(link != nullptr, "a ticket taken from no link");
+    Require(link->password.empty() ||
+                ferrow::SamePassword(tic.password, link->password),
+            "a ticket taken without its link's password");
+    return;
+  }
+  Require(outcome != ferrow::TicketOutcome::kUnknownLink || link == nullptr,
+          "a link's ticket told as from no link");
+  // The words of the refusal are the same whatever the password says.
+  ferrow::DosPath listed;
+  ferrow::RouteTarget target;
+  ferrow::TicketContext ticket(listed, tic, target);
+  ticket.ticketPath = "C:\\IN\\A.TIC";
+  ticket.setAsideName = "A.bad";
+  const ferrow::OutcomeRow& row = ferrow::OutcomeRowOf(outcome);
+  const std::string note = row.logNote(ticket);
+  const std::string notice = row.notice(ticket);
+  const std::string password = tic.password;
+  tic.password = "\x01other";
+  Require(row.logNote(ticket) == note && row.notice(ticket) == notice,
+          "a refusal's words depend on the ticket's password");
+  tic.password = password;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -64,9 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
               tic.description.Padded().size() == 60,
           "a field of another width");
   for (const std::string* value :
-       {&tic.areaValue, &tic.fileValue, &tic.replaces}) {
+       {&tic.areaValue, &tic.fileValue, &tic.replaces, &tic.from, &tic.password,
+        &tic.to}) {
     Require(!HasLineEnd(*value), "a value holds a line end");
   }
+  for (const std::string* value : {&tic.from, &tic.password, &tic.to}) {
+    Require(!BlankAtAnEnd(*value), "a From, Pw or To value with blanks");
+  }
+  CheckSenderRules(tic);
   Require(!HasLineEnd(tic.description.Padded()), "a description line end");
   Require(tic.fileValue.empty() || tic.fileValue.back() != ' ',
           "the file value keeps a trailing blank");

@@ -1,6 +1,8 @@
 // End-to-end runs of ferrow --check: a good configuration passes with exit
 // 0, each broken one is reported finding by finding on its file and line
 // with exit 1, and the check changes nothing and takes no lock.
+#include "run/config_check.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kClean[] = "ferrow --check: no problems found.\n";
+// A set-up without links is noted: it takes every ticket.
+const std::string kNoLinks = "note: " + std::string(kNoLinksNote);
+const std::string kClean = kNoLinks + "\nferrow --check: no problems found.\n";
 
 // A ticket and its file waiting, which the check must leave where they are.
 void WriteWaitingTicket(const TempTree& tree) {
@@ -33,6 +37,14 @@ std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of a report without the note of a set-up without links, which
+// the tests of other findings leave to LinksCheckRun.
+std::vector<std::string> FindingLines(const std::string& text) {
+  std::vector<std::string> lines = Lines(text);
+  std::erase(lines, kNoLinks);
   return lines;
 }
 
@@ -143,7 +155,8 @@ TEST(ConfigurationCheckRun, NotesThatCIsTheRootWhenNothingMapsIt) {
                         "the host's root directory /.\n"))
       << r.out;
   const FerrowResult mapped = RunFerrowWith(tree, {"--check"}, {});
-  EXPECT_EQ(mapped.out.find("note:"), std::string::npos) << mapped.out;
+  EXPECT_EQ(mapped.out.find("note: FERROW_DRIVE_C"), std::string::npos)
+      << mapped.out;
 }
 
 // One finding expected: where it stands ("ferrow.cfg line 8", "ferrow.bbs",
@@ -449,7 +462,7 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
     const FerrowResult r = RunFerrowWith(tree, {"--check"}, options);
     EXPECT_EQ(TreeSnapshot(tree), before);
     EXPECT_EQ(r.err, "");
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> lines = FindingLines(r.out);
     ASSERT_EQ(lines.size(), c.expected.size() + 1) << r.out;
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       const Expected& e = c.expected[i];
@@ -548,7 +561,7 @@ TEST(ConfigurationCheckRun, ReportsEveryKeyAsItsRowSays) {
       continue;
     }
     EXPECT_EQ(r.status, 1);
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> lines = FindingLines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
     const std::string place =
         c.settings.empty() ? "ferrow.bbs line 9: " : "ferrow.cfg line 8: ";

@@ -3,7 +3,8 @@
 //
 //   file, key, characters taken, refused|cut, required|optional,
 //   what a leading blank gives, default text, meaning, the value's form
-//   (any, yes-no, dir, dir-prefix, file, command, address, or number:L-H),
+//   (any, yes-no, dir, dir-prefix, file, command, address, address-list,
+//   link, or number:L-H),
 //   where a relative name is taken from (start|inbound)
 //
 // The key of an area slot is written "<name> N". A fact that is empty is
@@ -52,6 +53,10 @@ std::string FormWord(ValueForm form, NumberRange range) {
       return "command";
     case ValueForm::kAddress:
       return "address";
+    case ValueForm::kAddressList:
+      return "address-list";
+    case ValueForm::kLink:
+      return "link";
     case ValueForm::kNumber:
       return "number:" + std::to_string(range.low) + "-" +
              std::to_string(range.high);

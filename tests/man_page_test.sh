@@ -119,6 +119,8 @@ while IFS=$'\t' read -r file key taken refused required blank default meaning fo
   file) shown=file ;;
   command) shown=command ;;
   address) shown=address ;;
+  address-list) shown=addresses ;;
+  link) shown=link ;;
   number:*) shown=number ;;
   any) ;;
   *) fault "the key table gives $key the unknown form $form" ;;
@@ -165,10 +167,10 @@ done <<<"$table"
 # the example's explanations, no more.
 in_table() { awk -F '\t' -v file="$1" '$1 == file { print $2 }' <<<"$table"; }
 man_cfg=$(sed -n '/^   ferrow\.cfg$/,/^   ferrow\.bbs$/p' <<<"$rendered" |
-  sed -n 's/^       \([A-Z][A-Z]*\)=.*/\1/p')
+  sed -n 's/^       \([A-Z][A-Z0-9]*\)=.*/\1/p')
 man_bbs=$(sed -n '/^   ferrow\.bbs$/,/^[A-Z]/p' <<<"$rendered" |
   sed -n 's/^       \([A-Za-z][A-Za-z ]* N\)=.*/\1/p')
-example_cfg=$(sed -n 's/^; \([A-Z][A-Z]*\)  *up to.*/\1/p' "$cfg")
+example_cfg=$(sed -n 's/^; \([A-Z][A-Z0-9]*\)  *up to.*/\1/p' "$cfg")
 example_bbs=$(sed -n 's/^; \([A-Za-z][A-Za-z ]* N\)  *up to.*/\1/p' "$bbs")
 [ "$man_cfg" = "$(in_table ferrow.cfg)" ] ||
   fault "the manual's keys of ferrow.cfg are not those of the table:"$'\n'"$man_cfg"

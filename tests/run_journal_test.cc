@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "run/config_check.h"
 #include "testing/expected_lines.h"
 #include "testing/ferrow_command.h"
 #include "testing/ferrow_run.h"
@@ -192,7 +193,8 @@ TEST(JournalRun, AJournalThatCannotBeUsedStopsTheRunFirst) {
     }
     const FerrowResult check = RunFerrowWith(tree, {"--check"});
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.out, "ferrow.jnl: " + message +
+    EXPECT_EQ(check.out, "note: " + std::string(kNoLinksNote) +
+                             "\nferrow.jnl: " + message +
                              "\nferrow --check: 1 problem found.\n");
   }
 }

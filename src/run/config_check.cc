@@ -13,6 +13,7 @@
 #include "settings/area_file.h"
 #include "settings/area_keys.h"
 #include "settings/key_lines.h"
+#include "settings/link_table.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
 #include "settings/skipped_lines.h"
@@ -196,6 +197,39 @@ void NoteDriveC(Findings& findings) {
                       "FERROW_DRIVE_C is not set, so C: is the host's root "
                       "directory /.",
                       true});
+}
+
+// Without a link a run takes every ticket, which a note says; the
+// passwords of the links must be kept from the other users of the host,
+// who could otherwise send tickets as the links.
+void CheckLinks(Files& files, const Settings& settings, Findings& findings) {
+  bool linked = false;
+  std::string holders;
+  for (const SettingKey& key : SettingKeys()) {
+    if (key.form != ValueForm::kLink) continue;
+    const KeyField& value = settings.*key.field;
+    if (BlankThroughout(value)) continue;
+    linked = true;
+    if (!LinkPassword(value.TrimmedView()).empty()) {
+      holders += (holders.empty() ? "" : ", ") + std::string(key.name);
+    }
+  }
+  if (!linked) {
+    findings.push_back({"", 0, std::string(kNoLinksNote), true});
+    return;
+  }
+  if (holders.empty()) return;
+  Probe(
+      findings, kSettingsFileName, 0,
+      "Reading " + std::string(kSettingsFileName), [&] {
+        const DosPath path = files.Resolve(kSettingsFileName, NameUse::kFile);
+        if ((path.target.mode & 0044u) == 0) return;
+        Add(findings, kSettingsFileName, 0,
+            std::string(kSettingsFileName) + " holds the passwords of " +
+                holders + " and can be read by other users, who could send " +
+                "tickets as those links. Make it readable by its owner only " +
+                "(chmod 600 " + std::string(kSettingsFileName) + ").");
+      });
 }
 
 // True when a value names something a run looks for: it is set, not cut,
@@ -415,6 +449,7 @@ std::vector<Finding> CheckConfiguration(Files& files) {
     CheckSkippedLines(kSettingsFileName, settingLines, SkippedSettingLine,
                       findings);
     CheckSettingValues(settings, settingLines, findings);
+    CheckLinks(files, settings, findings);
   }
   AreaTable areas;
   KeyLines areaLines;

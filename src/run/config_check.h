@@ -5,11 +5,17 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
 
 namespace ferrow {
+
+// The note of a set-up without links, which takes every ticket.
+inline constexpr std::string_view kNoLinksNote =
+    "No LINK1= to LINK9= is set, so a run takes every ticket in the inbound "
+    "directory: any program able to write it is trusted.";
 
 // One problem: the file and line it stands in (0 when no line holds it, such
 // as a key not given), and what is wrong and how to mend it.

@@ -13,10 +13,12 @@
 #include "run/journal_replay.h"
 #include "run/notices.h"
 #include "run/ticket_conclusion.h"
+#include "settings/link_table.h"
 #include "text/text_ops.h"
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
 #include "tic/received_file_check.h"
+#include "tic/sender_check.h"
 #include "tic/tic_queue.h"
 #include "tic/tic_reader.h"
 #include "tic/ticket_checks.h"
@@ -115,11 +117,13 @@ void AnnounceAndDelete(Run& run, const TicketContext& ticket,
 }
 
 // Orders a ticket's steps: read, finished from the journal, logged, its
-// names checked, its received file checked, its area's file of the name
-// looked at, then placed (or the old file replaced), announced and deleted.
-// The ticket is deleted only once its file is placed and every output names
-// it; any check it fails ends it with that outcome.
-void ActOnTicket(Run& run, DosPath& listed, QueuedCommands& queued) {
+// sender checked against the links, its names checked, its received file
+// checked, its area's file of the name looked at, then placed (or the old file
+// replaced), announced and deleted. The ticket is deleted only once its file is
+// placed and every output names it; any check it fails ends it with that
+// outcome.
+void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
+                 QueuedCommands& queued) {
   if (!OpenTicket(run, listed)) return;
   run.progress.ShowTicName(listed.finalPart);
   ReadTicket(run.channels, run.tic);
@@ -128,8 +132,12 @@ void ActOnTicket(Run& run, DosPath& listed, QueuedCommands& queued) {
   if (FinishFromJournal(run, ticket)) return;
   WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
   run.progress.ShowTicEntry(run.tic);
-  TicketOutcome outcome =
-      CheckTicketNames(run.files, run.channels, run.areas, run.placed, ticket);
+  // Who sent it comes first: nothing of a stranger's ticket is looked up.
+  TicketOutcome outcome = CheckSender(links, run.tic);
+  if (outcome == TicketOutcome::kNone) {
+    outcome = CheckTicketNames(run.files, run.channels, run.areas, run.placed,
+                               ticket);
+  }
   if (outcome == TicketOutcome::kNone) {
     if (!CheckArrivedFile(run, ticket)) return;
     outcome = ticket.received->check.problem;
@@ -152,8 +160,9 @@ void ActOnTicket(Run& run, DosPath& listed, QueuedCommands& queued) {
   AnnounceAndDelete(run, ticket, queued);
 }
 
-void HandleTicket(Run& run, DosPath& ticket, QueuedCommands& queued) {
-  ActOnTicket(run, ticket, queued);
+void HandleTicket(Run& run, const LinkTable& links, DosPath& ticket,
+                  QueuedCommands& queued) {
+  ActOnTicket(run, links, ticket, queued);
   run.progress.AdvanceRow();
   // A kill loses at most the ticket in progress: the log's lines about
   // this one go to the disk now.
@@ -170,6 +179,8 @@ void ProcessTics(Run& run, PackedNames tickets) {
   run.progress.Restart();
   QueuedCommands queued{};
   TakeJournalRecords(run, queued);
+  // The settings' links, read once; without any, every ticket is taken.
+  const LinkTable links = ReadLinkTable(run.settings);
   // Such a ticket cannot be opened or deleted by its name; it stays, and the
   // sysop is told.
   TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()),
@@ -182,7 +193,7 @@ void ProcessTics(Run& run, PackedNames tickets) {
   for (std::optional<DosPath> ticket = queue.Next(); ticket;
        ticket = queue.Next()) {
     CheckInterrupt();
-    HandleTicket(run, *ticket, queued);
+    HandleTicket(run, links, *ticket, queued);
   }
 }
 

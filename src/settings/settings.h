@@ -1,4 +1,4 @@
-// Settings: the fifteen values of ferrow.cfg, each a fixed-width field named
+// Settings: the values of ferrow.cfg, each a fixed-width field named
 // after its key that also keeps the length its value was written in.
 #pragma once
 
@@ -22,6 +22,18 @@ struct Settings {
   KeyField SCANLIST{30};
   KeyField REPORT{30};
   KeyField BULL{30};
+  // This system's addresses, and the links whose tickets a run takes, each
+  // an address and perhaps a password.
+  KeyField ADDRESS{60};
+  KeyField LINK1{60};
+  KeyField LINK2{60};
+  KeyField LINK3{60};
+  KeyField LINK4{60};
+  KeyField LINK5{60};
+  KeyField LINK6{60};
+  KeyField LINK7{60};
+  KeyField LINK8{60};
+  KeyField LINK9{60};
 };
 
 }  // namespace ferrow

@@ -4,6 +4,20 @@ namespace ferrow {
 
 namespace {
 
+constexpr std::string_view kLinkMeaning =
+    "A link whose tickets a run takes: its address and, after a blank, the "
+    "password its tickets must carry";
+
+// The row of a link: a cut or unreadable value would let tickets in that
+// the sysop meant to keep out, so both stop a run.
+constexpr SettingKey LinkKey(std::string_view name, KeyField Settings::*field) {
+  return {.name = name,
+          .field = field,
+          .refusedWhenLonger = true,
+          .form = ValueForm::kLink,
+          .meaning = kLinkMeaning};
+}
+
 constexpr SettingKey kSettingKeys[] = {
     {.name = "BBSID",
      .field = &Settings::BBSID,
@@ -94,13 +108,30 @@ constexpr SettingKey kSettingKeys[] = {
      .namedFrom = NameBase::kInboundDirectory,
      .meaning =
          "The bulletin display file, made anew by every run that has tickets"},
+    {.name = "ADDRESS",
+     .field = &Settings::ADDRESS,
+     .refusedWhenLonger = true,
+     .form = ValueForm::kAddressList,
+     .meaning = "This system's addresses, separated by blanks; with a link "
+                "set, a ticket whose To line names another system is set "
+                "aside"},
+    LinkKey("LINK1", &Settings::LINK1),
+    LinkKey("LINK2", &Settings::LINK2),
+    LinkKey("LINK3", &Settings::LINK3),
+    LinkKey("LINK4", &Settings::LINK4),
+    LinkKey("LINK5", &Settings::LINK5),
+    LinkKey("LINK6", &Settings::LINK6),
+    LinkKey("LINK7", &Settings::LINK7),
+    LinkKey("LINK8", &Settings::LINK8),
+    LinkKey("LINK9", &Settings::LINK9),
 };
 
-// A key in upper case, as the configuration check expects when it names the
-// key of a line written in another case.
+// A key in upper case, digits after its first letter, as the configuration
+// check expects when it names the key of a line written in another case.
 constexpr bool UpperCaseName(std::string_view name) {
   for (char c : name) {
-    if (c < 'A' || c > 'Z') return false;
+    const bool digit = c >= '0' && c <= '9';
+    if ((c < 'A' || c > 'Z') && (!digit || c == name.front())) return false;
   }
   return !name.empty();
 }

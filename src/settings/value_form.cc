@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "settings/address.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
@@ -56,25 +57,6 @@ bool IsDomain(std::string_view text) {
   return true;
 }
 
-constexpr long kMostInAddress = 32767;
-
-// Takes the number that value begins with, up to the first of ends or its
-// end; false when there is none or it is out of range.
-bool TakeNumber(std::string_view& value, std::string_view ends, long low) {
-  const std::size_t end = value.find_first_of(ends);
-  const std::string_view digits = value.substr(0, end);
-  if (!InRange(digits, low, kMostInAddress)) return false;
-  value.remove_prefix(digits.size());
-  return true;
-}
-
-// Takes the separator value begins with.
-bool TakeMark(std::string_view& value, char mark) {
-  if (value.empty() || value.front() != mark) return false;
-  value.remove_prefix(1);
-  return true;
-}
-
 }  // namespace
 
 bool HasForm(std::string_view value, ValueForm form, NumberRange range) {
@@ -94,6 +76,10 @@ bool HasForm(std::string_view value, ValueForm form, NumberRange range) {
       return IsAddress(value);
     case ValueForm::kNumber:
       return InRange(value, range.low, range.high);
+    case ValueForm::kAddressList:
+      return IsAddressList(value);
+    case ValueForm::kLink:
+      return IsLink(value);
   }
   return true;
 }
@@ -104,14 +90,25 @@ bool MeansYes(std::string_view value) {
 }
 
 bool IsAddress(std::string_view value) {
-  if (!TakeNumber(value, ":", 1) || !TakeMark(value, ':') ||
-      !TakeNumber(value, "/", 0) || !TakeMark(value, '/') ||
-      !TakeNumber(value, ".@", 0)) {
+  std::optional<std::string_view> domain;
+  return ReadAddress(value, &domain) && (!domain || IsDomain(*domain));
+}
+
+bool IsAddressList(std::string_view value) {
+  if (value.empty() || value.front() == ' ' || value.front() == '\t') {
     return false;
   }
-  if (TakeMark(value, '.') && !TakeNumber(value, "@", 0)) return false;
-  if (TakeMark(value, '@')) return IsDomain(value);
-  return value.empty();
+  for (std::string_view word : Words(value)) {
+    if (!IsAddress(word)) return false;
+  }
+  return true;
+}
+
+bool IsLink(std::string_view value) {
+  if (value.empty() || value.front() == ' ' || value.front() == '\t') {
+    return false;
+  }
+  return IsAddress(FirstWord(value));
 }
 
 std::string FormRefusal(std::string_view key, std::string_view fileName,
@@ -122,6 +119,10 @@ std::string FormRefusal(std::string_view key, std::string_view fileName,
       return where + " does not end in \\.";
     case ValueForm::kAddress:
       return where + " is not an address.";
+    case ValueForm::kAddressList:
+      return where + " is not a list of addresses.";
+    case ValueForm::kLink:
+      return where + " does not begin with an address.";
     case ValueForm::kNumber:
       if (DigitsOfWholeRange(range) == 0) {
         return where + " is not a number from " + RangeText(range) + ".";
@@ -149,6 +150,15 @@ std::string FormFinding(const std::string& key, ValueForm form,
       return shown + " is not an address, and a run stops on it. Write it " +
              "as zone:net/node, with .point and @domain when needed, such " +
              "as 2:250/1.";
+    case ValueForm::kAddressList:
+      return shown + " is not a list of addresses, and a run stops on it. " +
+             "Write each as zone:net/node, with .point and @domain when " +
+             "needed, separated by blanks, such as 2:250/1 21:1/100.";
+    case ValueForm::kLink:
+      // The value may hold a password: it is never shown.
+      return key + " does not begin with an address, and a run stops on " +
+             "it. Write the link's address, such as 2:250/1, and after a " +
+             "blank its password when it has one.";
     case ValueForm::kNumber:
       if (const int digits = DigitsOfWholeRange(range); digits > 0) {
         return shown + " is not a number, and a run stops on it. Give it 1 " +

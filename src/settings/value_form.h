@@ -18,6 +18,9 @@ enum class ValueForm : unsigned char {
   kCommand,          // a command line whose first word a shell finds
   kAddress,          // zone:net/node[.point][@domain]
   kNumber,           // decimal digits that give a number of its range
+  kAddressList,      // addresses, separated by blanks
+  kLink,             // an address, then after a blank a password or nothing;
+                     // the configuration check never shows the value
 };
 
 // The numbers a kNumber value may give, both ends included.
@@ -27,10 +30,12 @@ struct NumberRange {
 };
 
 // True when a run stops on a value given in another form, before it writes
-// anything: a directory prefix, an address and a number.
+// anything: a directory prefix, an address, a number, a list of addresses and
+// a link, since a link set-up a run cannot read must not take every ticket.
 constexpr bool Refused(ValueForm form) {
   return form == ValueForm::kDirectoryPrefix || form == ValueForm::kAddress ||
-         form == ValueForm::kNumber;
+         form == ValueForm::kNumber || form == ValueForm::kAddressList ||
+         form == ValueForm::kLink;
 }
 // True when the value is looked for on the disk (or the PATH) by the
 // configuration check.
@@ -48,6 +53,12 @@ bool MeansYes(std::string_view value);
 // point 0 to 32767 in decimal digits; a domain of 1 to 8 letters, digits,
 // "-" or "_".
 bool IsAddress(std::string_view value);
+// True for one or more addresses separated by blanks or tabs, the first at
+// the start of the value.
+bool IsAddressList(std::string_view value);
+// True for an address at the start of the value, alone or followed by
+// blanks or tabs and a password (any text).
+bool IsLink(std::string_view value);
 
 // The words a run stops with when a value lacks a refused form, such as
 // "Path 1 in ferrow.bbs does not end in \."; empty for any other form.

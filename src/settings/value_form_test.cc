@@ -44,6 +44,40 @@ TEST(HasForm, EachFormTakesItsValuesAndNoOthers) {
        ValueForm::kAddress,
        {},
        true},
+      {"one address", "2:250/1  ", ValueForm::kAddressList, {}, true},
+      {"addresses",
+       "2:250/1 2:250/1.3@fido\t21:1/100",
+       ValueForm::kAddressList,
+       {},
+       true},
+      {"a word that is no address",
+       "2:250/1 node",
+       ValueForm::kAddressList,
+       {},
+       false},
+      {"a list with a leading blank",
+       " 2:250/1",
+       ValueForm::kAddressList,
+       {},
+       false},
+      {"a link without a password", "2:250/1", ValueForm::kLink, {}, true},
+      {"a link with a password",
+       "2:250/1.0@fidonet Sec ret ",
+       ValueForm::kLink,
+       {},
+       true},
+      {"a link after a tab", "2:250/1\tSECRET", ValueForm::kLink, {}, true},
+      {"a password alone", "SECRET", ValueForm::kLink, {}, false},
+      {"a link with a leading blank",
+       " 2:250/1 SECRET",
+       ValueForm::kLink,
+       {},
+       false},
+      {"a link whose address is out of range",
+       "2:250/40000 SECRET",
+       ValueForm::kLink,
+       {},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,6 +153,21 @@ TEST(FormWords, RunRefusalsAndCheckFindings) {
        "K \"v\" is not an address, and a run stops on it. Write it as "
        "zone:net/node, with .point and @domain when needed, such as "
        "2:250/1."},
+      {"addresses",
+       ValueForm::kAddressList,
+       {},
+       "K in f.cfg is not a list of addresses.",
+       "K \"v\" is not a list of addresses, and a run stops on it. Write "
+       "each as zone:net/node, with .point and @domain when needed, "
+       "separated by blanks, such as 2:250/1 21:1/100."},
+      // A link's value may hold its password: the value is never shown.
+      {"link",
+       ValueForm::kLink,
+       {},
+       "K in f.cfg does not begin with an address.",
+       "K does not begin with an address, and a run stops on it. Write the "
+       "link's address, such as 2:250/1, and after a blank its password "
+       "when it has one."},
       {"a command is looked for, not read", ValueForm::kCommand, {}, "", ""},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
+#include "tic/sender_check.h"
 
 namespace ferrow {
 
@@ -49,6 +50,11 @@ std::string Waits(const TicketContext& ticket) {
 const ReceivedFileCheck& CheckOf(const TicketContext& ticket) {
   static const ReceivedFileCheck kNone;
   return ticket.received ? ticket.received->check : kNone;
+}
+
+// The sender as the ticket names it; never its password.
+std::string Sender(const TicketContext& ticket) {
+  return std::string(SenderAddress(ticket.tic));
 }
 
 const OutcomeRow kRows[] = {
@@ -159,6 +165,33 @@ const OutcomeRow kRows[] = {
      },
      [](const TicketContext& t) {
        return OutcomeRowOf(t.setAsideFor).notice(t);
+     }},
+    {TicketOutcome::kNoFromLine, TicketFate::kSetAside, false,
+     [](const TicketContext&) -> std::string { return ": No From line"; },
+     [](const TicketContext& t) { return SetAside(t, "no From line"); }},
+    {TicketOutcome::kUnknownLink, TicketFate::kSetAside, false,
+     [](const TicketContext& t) { return ": Unknown link " + Sender(t); },
+     [](const TicketContext& t) {
+       return SetAside(t, "unknown link " + Sender(t));
+     }},
+    {TicketOutcome::kNoPassword, TicketFate::kSetAside, false,
+     [](const TicketContext& t) { return ": No password from " + Sender(t); },
+     [](const TicketContext& t) {
+       return SetAside(t, "no password from " + Sender(t));
+     }},
+    {TicketOutcome::kWrongPassword, TicketFate::kSetAside, false,
+     [](const TicketContext& t) {
+       return ": Wrong password from " + Sender(t);
+     },
+     [](const TicketContext& t) {
+       return SetAside(t, "wrong password from " + Sender(t));
+     }},
+    {TicketOutcome::kNotForThisSystem, TicketFate::kSetAside, false,
+     [](const TicketContext&) -> std::string {
+       return ": Not for this system";
+     },
+     [](const TicketContext& t) {
+       return SetAside(t, "not for this system (To " + t.tic.to + ")");
      }},
 };
 

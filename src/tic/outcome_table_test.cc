@@ -7,7 +7,7 @@
 namespace ferrow {
 namespace {
 
-constexpr TicketOutcome kLastOutcome = TicketOutcome::kSetAsideNamesTaken;
+constexpr TicketOutcome kLastOutcome = TicketOutcome::kNotForThisSystem;
 
 TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
   for (int at = static_cast<int>(TicketOutcome::kPlaced);
@@ -127,6 +127,49 @@ TEST(OutcomeTable, ATicketWithoutAFreeSetAsideNameStaysAndSaysWhy) {
               "left C:\\IN\\EVIL.TIC where it is: EVIL.bad and EVIL.b01 to "
               "EVIL.b99 are all taken; it was to be set aside: " +
                   c.reason);
+  }
+}
+
+// A ticket refused for its sender is named by the sender's address as the
+// ticket writes it; neither the log note nor the notice shows a password.
+TEST(OutcomeTable, LinkOutcomesNameTheSenderAndNeverThePassword) {
+  struct Case {
+    const char* name;
+    TicketOutcome outcome;
+    std::string from, to;
+    std::string note, notice;
+  } const cases[] = {
+      {"no From line", TicketOutcome::kNoFromLine, "", "", ": No From line",
+       "set aside C:\\IN\\A.TIC as A.bad: no From line"},
+      {"unknown link", TicketOutcome::kUnknownLink, "2:250/07@fido Sysop", "",
+       ": Unknown link 2:250/07@fido",
+       "set aside C:\\IN\\A.TIC as A.bad: unknown link 2:250/07@fido"},
+      {"no password", TicketOutcome::kNoPassword, "2:250/1", "",
+       ": No password from 2:250/1",
+       "set aside C:\\IN\\A.TIC as A.bad: no password from 2:250/1"},
+      {"wrong password", TicketOutcome::kWrongPassword, "2:250/1", "",
+       ": Wrong password from 2:250/1",
+       "set aside C:\\IN\\A.TIC as A.bad: wrong password from 2:250/1"},
+      {"not for this system", TicketOutcome::kNotForThisSystem, "2:250/1",
+       "2:250/9", ": Not for this system",
+       "set aside C:\\IN\\A.TIC as A.bad: not for this system (To "
+       "2:250/9)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TicRecord tic;
+    tic.from = c.from;
+    tic.to = c.to;
+    tic.password = "Hush";
+    DosPath listed;
+    RouteTarget target;
+    TicketContext ticket(listed, tic, target);
+    ticket.ticketPath = "C:\\IN\\A.TIC";
+    ticket.setAsideName = "A.bad";
+    const OutcomeRow& row = OutcomeRowOf(c.outcome);
+    EXPECT_EQ(row.fate, TicketFate::kSetAside);
+    EXPECT_EQ(row.logNote(ticket), c.note);
+    EXPECT_EQ(row.notice(ticket), c.notice);
   }
 }
 

@@ -22,7 +22,10 @@ enum class Keyword {
   kLDesc,
   kSize,
   kCrc,
-  kReplaces
+  kReplaces,
+  kFrom,
+  kPw,
+  kTo
 };
 
 struct KeywordLine {
@@ -36,10 +39,16 @@ KeywordLine ParseLine(std::string_view line) {
     std::string_view word;
     Keyword keyword;
   } kKeywords[] = {
-      {"Area", Keyword::kArea},         {"File", Keyword::kFile},
-      {"Desc", Keyword::kDesc},         {"LDesc", Keyword::kLDesc},
-      {"Size", Keyword::kSize},         {"Crc", Keyword::kCrc},
+      {"Area", Keyword::kArea},
+      {"File", Keyword::kFile},
+      {"Desc", Keyword::kDesc},
+      {"LDesc", Keyword::kLDesc},
+      {"Size", Keyword::kSize},
+      {"Crc", Keyword::kCrc},
       {"Replaces", Keyword::kReplaces},
+      {"From", Keyword::kFrom},
+      {"Pw", Keyword::kPw},
+      {"To", Keyword::kTo},
   };
   std::size_t wordEnd = 0;
   while (wordEnd < line.size() && line[wordEnd] != ' ' &&
@@ -120,6 +129,15 @@ void TakeLine(const KeywordLine& line, TicRecord& record,
       break;
     case Keyword::kReplaces:
       record.replaces = TrimBlanksAndTabs(line.value);
+      break;
+    case Keyword::kFrom:
+      record.from = TrimBlanksAndTabs(line.value);
+      break;
+    case Keyword::kPw:
+      record.password = TrimBlanksAndTabs(line.value);
+      break;
+    case Keyword::kTo:
+      record.to = TrimBlanksAndTabs(line.value);
       break;
     case Keyword::kSize:
       record.sizeClaim = Claim(line.value, 10, kMostSizeDigits);

@@ -1,5 +1,5 @@
-// Reading a ticket's area tag, file name, description and the claims it makes
-// about its received file.
+// Reading a ticket's area tag, file name, description, the claims it makes
+// about its received file, and who sent it to whom.
 #pragma once
 
 #include "channels/channels.h"
@@ -19,8 +19,10 @@ namespace ferrow {
 // keyword the last line wins, even one that makes no claim. When no Desc
 // line has text after trimming, the first LDesc line with text is the
 // description, cut as Desc is. The last Replaces line's value, blanks and
-// tabs at both ends dropped, is the pattern of the files it replaces. Raises
-// the errors of reading a line.
+// tabs at both ends dropped, is the pattern of the files it replaces; the
+// last From, Pw and To lines' values, the same way, name the sender, its
+// password and the system the ticket is for. Raises the errors of reading a
+// line.
 void ReadTicket(Channels& channels, TicRecord& record);
 
 }  // namespace ferrow

@@ -212,11 +212,47 @@ TEST(ReadTicket, ReplacesPattern) {
   }
 }
 
+// The sender, its password and the addressee: keywords in any case, values
+// with blanks and tabs at both ends dropped, the last line winning.
+TEST(ReadTicket, FromPwAndToLines) {
+  struct Case {
+    const char* name;
+    std::string ticket;
+    std::string from, password, to;
+  };
+  const Case cases[] = {
+      {"none", "Area UTILS\r\nFile A.ZIP\r\n", "", "", ""},
+      {"each line", "From 2:250/1\r\nPw Secret\r\nTo 2:250/9\r\n", "2:250/1",
+       "Secret", "2:250/9"},
+      {"another case", "FROM 2:250/1\r\npW secret\r\nto 2:250/9\r\n", "2:250/1",
+       "secret", "2:250/9"},
+      {"blanks and tabs at both ends dropped",
+       "From \t 2:250/1 Name \t\r\nPw  \tsec ret\t \r\nTo\t2:250/9 \r\n",
+       "2:250/1 Name", "sec ret", "2:250/9"},
+      {"a tab after the keyword", "Pw\tword\r\n", "", "word", ""},
+      {"the keyword alone", "From\r\nPw\r\nTo\r\n", "", "", ""},
+      {"the last line wins", "Pw first\r\nFrom 1:1/1\r\nPw second\r\n", "1:1/1",
+       "second", ""},
+      {"keyword inside a longer word",
+       "Fromx 2:250/1\r\nPwd secret\r\nTopic x\r\n", "", "", ""},
+      {"the value runs to the line's end",
+       "Pw " + std::string(80, 'p') + "\r\n", "", std::string(80, 'p'), ""},
+  };
+  TempTree tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TicRecord tic = Read(tree, c.ticket);
+    EXPECT_EQ(tic.from, c.from);
+    EXPECT_EQ(tic.password, c.password);
+    EXPECT_EQ(tic.to, c.to);
+  }
+}
+
 TEST(ReadTicket, StartsBlankForEveryTicket) {
   TempTree tree;
   tree.Write("A.TIC",
              "Area UTILS\r\nFile FOO.ZIP\r\nDesc first\r\nSize 3\r\n"
-             "Crc 8C736521\r\n");
+             "Crc 8C736521\r\nFrom 2:250/1\r\nPw pw\r\nTo 2:250/9\r\n");
   tree.Write("B.TIC", "Area GAMES\r\n");
   Channels channels{tree.files()};
   TicRecord tic;
@@ -226,6 +262,7 @@ TEST(ReadTicket, StartsBlankForEveryTicket) {
   ASSERT_EQ(tic.fileValue, "FOO.ZIP");
   ASSERT_EQ(tic.sizeClaim, 3u);
   ASSERT_EQ(tic.crcClaim, 0x8C736521u);
+  ASSERT_EQ(tic.password, "pw");
   channels.OpenInput("B.TIC", kConfigChannel);
   ReadTicket(channels, tic);
   EXPECT_EQ(tic.areaTag.Trimmed(), "GAMES");
@@ -235,6 +272,9 @@ TEST(ReadTicket, StartsBlankForEveryTicket) {
   EXPECT_EQ(tic.fileValue, "");
   EXPECT_FALSE(tic.sizeClaim);
   EXPECT_FALSE(tic.crcClaim);
+  EXPECT_EQ(tic.from, "");
+  EXPECT_EQ(tic.password, "");
+  EXPECT_EQ(tic.to, "");
 }
 
 }  // namespace

@@ -25,6 +25,11 @@ struct TicRecord {
   // The Replaces line's DOS wildcard pattern, blanks and tabs at both ends
   // dropped; empty when the ticket has none.
   std::string replaces;
+  // The From, Pw and To lines' values, blanks and tabs at both ends dropped;
+  // empty when the ticket has none. The password is never written anywhere.
+  std::string from;
+  std::string password;
+  std::string to;
 };
 
 }  // namespace ferrow

@@ -34,6 +34,13 @@ enum class TicketOutcome {
   // It was to be set aside, but every name it could be set aside under is
   // taken: it stays as it is.
   kSetAsideNamesTaken,
+  // With links set: no sender, a sender that is no link, a link's ticket
+  // without its password or with another, and a ticket for another system.
+  kNoFromLine,
+  kUnknownLink,
+  kNoPassword,
+  kWrongPassword,
+  kNotForThisSystem,
 };
 
 }  // namespace ferrow
