@@ -62,6 +62,13 @@ class FileSystemWrapper : public FileSystem {
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override {
     return target_.CopyModeAndTimes(descriptor, from);
   }
+  int ChangeOwner(int descriptor, std::uint32_t owner,
+                  std::uint32_t group) override {
+    return target_.ChangeOwner(descriptor, owner, group);
+  }
+  int ChangeMode(int descriptor, unsigned mode) override {
+    return target_.ChangeMode(descriptor, mode);
+  }
   FileTime CoarseNow() override { return target_.CoarseNow(); }
   FileTime FineNow() override { return target_.FineNow(); }
   int UnlinkAt(int directory, const std::string& name) override {

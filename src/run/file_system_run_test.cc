@@ -372,7 +372,8 @@ TEST_F(FaultyRun, AFullDiskUnderTheActivityLogStopsAfterTheTicketInHand) {
 }
 
 TEST_F(FaultyRun, AFullDiskUnderTheMessageEndsInTheEmergencyStop) {
-  faulty.FailOn(Call::kWrite, "MYBBS.msg", ENOSPC);
+  // The message is written under its hidden name until its close.
+  faulty.FailOn(Call::kWrite, ".ferrow-new-MYBBS.msg", ENOSPC);
   EXPECT_EQ(RunIt(), kExitEmergency);
   EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
   EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");

@@ -85,11 +85,15 @@ int MemoryFileSystem::OpenAt(int directory, const std::string& name,
       if (!exists) return ENOENT;
       break;
     case OpenMode::kCreate:
-      files_[name].clear();
+      if (exists) return EEXIST;
+      files_[name];
       break;
     case OpenMode::kReadWrite:
     case OpenMode::kWrite:
       files_[name];
+      break;
+    case OpenMode::kDevice:
+      if (!exists) return ENOENT;
       break;
     case OpenMode::kDirectory:
       break;
@@ -175,6 +179,15 @@ int MemoryFileSystem::Truncate(int descriptor, std::uint64_t length) {
 int MemoryFileSystem::SyncDirectory(int) { return 0; }
 
 int MemoryFileSystem::CopyModeAndTimes(int descriptor, const FileStatus&) {
+  return opened_.contains(descriptor) ? 0 : EBADF;
+}
+
+int MemoryFileSystem::ChangeOwner(int descriptor, std::uint32_t,
+                                  std::uint32_t) {
+  return opened_.contains(descriptor) ? 0 : EBADF;
+}
+
+int MemoryFileSystem::ChangeMode(int descriptor, unsigned) {
   return opened_.contains(descriptor) ? 0 : EBADF;
 }
 
