@@ -146,5 +146,26 @@ TEST(PlantedEntryRun, AnAppendedFileOfTwoLinksStopsTheRun) {
   EXPECT_TRUE(tree.Exists("IN/A.TIC"));
 }
 
+// The mailer's file, placed by a run as root, belongs to the area: its owner
+// and group are the area directory's, and others may no longer write it.
+TEST(PlacedFileRun, TakesTheAreaDirectorysOwnerAndLosesOthersWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "only a run as root may give files away";
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "A.TIC", "UTILS", "FOO.ZIP", "Foo utility");
+  tree.Write("IN/FOO.ZIP", "foo");
+  ASSERT_EQ(chmod(tree.Path("IN/FOO.ZIP").c_str(), 0666), 0);
+  // The mailer's user and the BBS's user: two owners that are not root.
+  ASSERT_EQ(chown(tree.Path("IN/FOO.ZIP").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(tree.Path("FILES/UTIL").c_str(), 4321, 4322), 0);
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat placed;
+  ASSERT_EQ(stat(tree.Path("FILES/UTIL/FOO.ZIP").c_str(), &placed), 0);
+  EXPECT_EQ(placed.st_uid, 4321u);
+  EXPECT_EQ(placed.st_gid, 4322u);
+  EXPECT_EQ(placed.st_mode & 07777, 0664u);
+}
+
 }  // namespace
 }  // namespace ferrow

@@ -208,13 +208,15 @@ int PosixFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
   return ErrnoOf(futimens(descriptor, times));
 }
 
-int PosixFileSystem::ChangeOwner(int descriptor, std::uint32_t owner,
-                                 std::uint32_t group) {
-  return ErrnoOf(fchown(descriptor, owner, group));
+int PosixFileSystem::ChangeOwnerAt(int directory, const std::string& name,
+                                   std::uint32_t owner, std::uint32_t group) {
+  return ErrnoOf(
+      fchownat(directory, name.c_str(), owner, group, AT_SYMLINK_NOFOLLOW));
 }
 
-int PosixFileSystem::ChangeMode(int descriptor, unsigned mode) {
-  return ErrnoOf(fchmod(descriptor, mode));
+int PosixFileSystem::ChangeModeAt(int directory, const std::string& name,
+                                  unsigned mode) {
+  return ErrnoOf(fchmodat(directory, name.c_str(), mode, 0));
 }
 
 FileTime PosixFileSystem::CoarseNow() {

@@ -103,12 +103,13 @@ class FileSystem {
   virtual int SyncDirectory(int directory) = 0;
   // Gives an open file the permission bits and dates of another.
   virtual int CopyModeAndTimes(int descriptor, const FileStatus& from) = 0;
-  // fchown: gives an open file an owner and a group; EPERM when the run may
-  // not.
-  virtual int ChangeOwner(int descriptor, std::uint32_t owner,
-                          std::uint32_t group) = 0;
-  // fchmod: gives an open file its permission bits.
-  virtual int ChangeMode(int descriptor, unsigned mode) = 0;
+  // fchownat without following a final link: gives an entry an owner and a
+  // group; EPERM when the run may not.
+  virtual int ChangeOwnerAt(int directory, const std::string& name,
+                            std::uint32_t owner, std::uint32_t group) = 0;
+  // fchmodat: gives a file its permission bits.
+  virtual int ChangeModeAt(int directory, const std::string& name,
+                           unsigned mode) = 0;
   // The coarse clock that stamps changes to directories, to its tick.
   virtual FileTime CoarseNow() = 0;
   // The fine clock: every time the host stamped on a file or directory during
@@ -163,9 +164,10 @@ class PosixFileSystem : public FileSystem {
   int Truncate(int descriptor, std::uint64_t length) override;
   int SyncDirectory(int directory) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
-  int ChangeOwner(int descriptor, std::uint32_t owner,
-                  std::uint32_t group) override;
-  int ChangeMode(int descriptor, unsigned mode) override;
+  int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
+                    std::uint32_t group) override;
+  int ChangeModeAt(int directory, const std::string& name,
+                   unsigned mode) override;
   FileTime CoarseNow() override;
   FileTime FineNow() override;
   int UnlinkAt(int directory, const std::string& name) override;

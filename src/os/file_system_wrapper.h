@@ -62,12 +62,13 @@ class FileSystemWrapper : public FileSystem {
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override {
     return target_.CopyModeAndTimes(descriptor, from);
   }
-  int ChangeOwner(int descriptor, std::uint32_t owner,
-                  std::uint32_t group) override {
-    return target_.ChangeOwner(descriptor, owner, group);
+  int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
+                    std::uint32_t group) override {
+    return target_.ChangeOwnerAt(directory, name, owner, group);
   }
-  int ChangeMode(int descriptor, unsigned mode) override {
-    return target_.ChangeMode(descriptor, mode);
+  int ChangeModeAt(int directory, const std::string& name,
+                   unsigned mode) override {
+    return target_.ChangeModeAt(directory, name, mode);
   }
   FileTime CoarseNow() override { return target_.CoarseNow(); }
   FileTime FineNow() override { return target_.FineNow(); }

@@ -177,6 +177,24 @@ int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
   return descriptor;
 }
 
+// A placed file takes the owner and group of its area's directory and loses
+// write permission for others, so that whoever sent it can no longer change
+// it; a run that may not give a file away (its change of owner refused)
+// leaves it as it is. Neither change follows a link.
+void GiveToDirectoryOwner(FileSystem& system, const HeldDirectory& directory,
+                          const std::string& name) {
+  const int held = directory.descriptor();
+  if (system.ChangeOwnerAt(held, name, directory.owner(), directory.group()) !=
+      0) {
+    return;
+  }
+  FileStatus placed;
+  if (system.StatAt(held, name, false, placed) == 0 && placed.isRegular &&
+      (placed.mode & 0002) != 0) {
+    system.ChangeModeAt(held, name, placed.mode & ~0002u);
+  }
+}
+
 }  // namespace
 
 bool Files::MapDrives() {
@@ -325,6 +343,8 @@ void Files::RenameFile(const DosPath& from, const DosPath& to,
   }
   fromDirectory.NoteRemoved(from.finalPart);
   toDirectory.NoteAdded(to.finalPart);
+  if (checked != nullptr)
+    GiveToDirectoryOwner(system_, toDirectory, to.finalPart);
 }
 
 void Files::MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
@@ -415,6 +435,9 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
     }
     toDirectory.NoteRemoved(placedAs);
     toDirectory.NoteAdded(spelling);
+  }
+  if (checked != nullptr) {
+    GiveToDirectoryOwner(system_, toDirectory, spelling);
   }
   if (spelling == old.finalPart) return;
   // A file system that ignores case has put the new name in the old entry's

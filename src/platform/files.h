@@ -88,7 +88,9 @@ class Files {
   // put back when it is not that file as it was checked; 249 (the copy
   // removed, or the file put back) when its size or date has moved since, as
   // a file still being written does; 250 when from no longer names it, or
-  // names it with another link. Each has a detail naming the file.
+  // names it with another link. Each has a detail naming the file. A file
+  // placed with checked takes the owner and group of its new directory and
+  // loses write permission for others where the run may give it away.
   void RenameFile(const DosPath& from, const DosPath& to,
                   const EntryFile* checked = nullptr);
   // Puts the file from in the place of the existing regular file old, under

@@ -167,15 +167,16 @@ int FaultyFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
   return target().CopyModeAndTimes(descriptor, from);
 }
 
-int FaultyFileSystem::ChangeOwner(int descriptor, std::uint32_t owner,
-                                  std::uint32_t group) {
-  if (int error = Enter(Call::kChangeOwner, NameOf(descriptor))) return error;
-  return target().ChangeOwner(descriptor, owner, group);
+int FaultyFileSystem::ChangeOwnerAt(int directory, const std::string& name,
+                                    std::uint32_t owner, std::uint32_t group) {
+  if (int error = Enter(Call::kChangeOwner, name)) return error;
+  return target().ChangeOwnerAt(directory, name, owner, group);
 }
 
-int FaultyFileSystem::ChangeMode(int descriptor, unsigned mode) {
-  if (int error = Enter(Call::kChangeMode, NameOf(descriptor))) return error;
-  return target().ChangeMode(descriptor, mode);
+int FaultyFileSystem::ChangeModeAt(int directory, const std::string& name,
+                                   unsigned mode) {
+  if (int error = Enter(Call::kChangeMode, name)) return error;
+  return target().ChangeModeAt(directory, name, mode);
 }
 
 int FaultyFileSystem::UnlinkAt(int directory, const std::string& name) {

@@ -87,9 +87,10 @@ class FaultyFileSystem : public FileSystemWrapper {
   int Sync(int descriptor) override;
   int SyncDirectory(int directory) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
-  int ChangeOwner(int descriptor, std::uint32_t owner,
-                  std::uint32_t group) override;
-  int ChangeMode(int descriptor, unsigned mode) override;
+  int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
+                    std::uint32_t group) override;
+  int ChangeModeAt(int directory, const std::string& name,
+                   unsigned mode) override;
   int UnlinkAt(int directory, const std::string& name) override;
   int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
                const std::string& to) override;

@@ -182,13 +182,13 @@ int MemoryFileSystem::CopyModeAndTimes(int descriptor, const FileStatus&) {
   return opened_.contains(descriptor) ? 0 : EBADF;
 }
 
-int MemoryFileSystem::ChangeOwner(int descriptor, std::uint32_t,
-                                  std::uint32_t) {
-  return opened_.contains(descriptor) ? 0 : EBADF;
+int MemoryFileSystem::ChangeOwnerAt(int, const std::string& name, std::uint32_t,
+                                    std::uint32_t) {
+  return files_.contains(name) ? 0 : ENOENT;
 }
 
-int MemoryFileSystem::ChangeMode(int descriptor, unsigned) {
-  return opened_.contains(descriptor) ? 0 : EBADF;
+int MemoryFileSystem::ChangeModeAt(int, const std::string& name, unsigned) {
+  return files_.contains(name) ? 0 : ENOENT;
 }
 
 int MemoryFileSystem::UnlinkAt(int, const std::string& name) {
