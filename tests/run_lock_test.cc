@@ -136,5 +136,40 @@ TEST(RunLockRun, ASecondRunDuringTheFinishStageChangesNothing) {
   EXPECT_EQ(Snapshot(tree), Snapshot(alone));
 }
 
+// A second start directory on the same inbound directory, as a second node
+// set up by copying the first: its run, started while the first one is in
+// its finish stage, does nothing and exits 75, and the first run's files are
+// as a run alone leaves them, every line once.
+TEST(RunLockRun, ASecondStartDirectoryOnTheSameInboundChangesNothing) {
+  TempTree alone;
+  WriteOneTicketSetup(alone, "PACKER=sh pack.sh\r\n");
+  alone.Write("FERROW/pack.sh", "cp \"$2\" \"$1\"\n");
+  alone.MakeDirectory("NODE2");
+  ASSERT_EQ(RunFerrow(alone).status, 0);
+
+  TempTree tree;
+  WriteOneTicketSetup(tree, "PACKER=sh pack.sh\r\n");
+  tree.MakeDirectory("NODE2");
+  for (const char* name : {"ferrow.cfg", "ferrow.bbs"}) {
+    tree.Write(std::string("NODE2/") + name,
+               tree.Read(std::string("FERROW/") + name));
+  }
+  tree.Write("FERROW/pack.sh", "(cd ../NODE2 && " + ShellQuote(FERROW_BINARY) +
+                                   " > out 2> err; echo $? > status)\n"
+                                   "cp \"$2\" \"$1\"\n");
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tree.Read("NODE2/status"), "75\n");
+  EXPECT_EQ(tree.Read("NODE2/err"),
+            "ferrow: another run is active in the inbound directory " +
+                tree.Path("IN") + "; nothing done.\n");
+  EXPECT_EQ(tree.Read("NODE2/out"), "");
+  for (const char* name : {"NODE2/out", "NODE2/err", "NODE2/status",
+                           "NODE2/ferrow.cfg", "NODE2/ferrow.bbs"}) {
+    fs::remove(tree.Path(name));
+  }
+  EXPECT_EQ(Snapshot(tree), Snapshot(alone));
+}
+
 }  // namespace
 }  // namespace ferrow

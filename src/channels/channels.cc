@@ -5,6 +5,7 @@
 #include "channels/file_sink.h"
 #include "os/host_error.h"
 #include "text/run_error.h"
+#include "text/text_ops.h"
 
 namespace ferrow {
 
@@ -134,7 +135,7 @@ bool Channels::IsOpen(int number) const {
 
 bool Channels::HoldsFile(const std::string& hostPath) const {
   for (const Slot& open : Used()) {
-    if (open.IsOpen() && open.hostPath() == hostPath) return true;
+    if (open.IsOpen() && SameUpperCase(open.hostPath(), hostPath)) return true;
   }
   return false;
 }
@@ -185,7 +186,7 @@ void Channels::RequireNumber(int number) const {
 void Channels::RequireFree(const std::string& hostPath, bool reading,
                            std::string_view name) const {
   for (const Slot& open : Used()) {
-    if (!open.IsOpen() || open.hostPath() != hostPath) continue;
+    if (!open.IsOpen() || !SameUpperCase(open.hostPath(), hostPath)) continue;
     if (reading && open.input) continue;
     throw RunError(kFileAlreadyOpen)
         .With("cannot open " + NamedPath(name, hostPath) +

@@ -66,7 +66,9 @@ class Channels {
   SharedAppend& Appending(int number);
   // True when the channel number is open.
   bool IsOpen(int number) const;
-  // True when an open channel holds the file of the host path.
+  // True when an open channel holds the file of the host path, in any case:
+  // a file written whole is not yet under its name to be found in its
+  // stored spelling.
   bool HoldsFile(const std::string& hostPath) const;
   // Writes out and closes the channel; a number that is not open is ignored.
   void Close(int number);

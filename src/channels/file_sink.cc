@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "text/run_error.h"
+
 namespace ferrow {
 
 FileSink::FileSink(std::unique_ptr<HostFile> file)
@@ -19,6 +21,16 @@ void FileSink::WriteAt(std::uint64_t offset, std::string_view bytes) {
 void FileSink::Close() {
   std::unique_ptr<HostFile> closing = std::move(file_);
   closing->Close();
+}
+
+void FileSink::Drop() {
+  std::unique_ptr<HostFile> dropped = std::move(file_);
+  try {
+    dropped->Close();
+  } catch (const RunError&) {
+    // The full disk is what the run reports; a file that cannot take its
+    // name then keeps the one it had.
+  }
 }
 
 }  // namespace ferrow

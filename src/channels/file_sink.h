@@ -1,5 +1,6 @@
 // FileSink: a file of the run's own, written from its start (or from where
-// it was opened at) onward, byte after byte.
+// it was opened at) onward, byte after byte; a file written whole takes its
+// name when the sink is closed.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,9 @@ class FileSink : public OutputSink {
   void Hand(std::string_view bytes) override;
   void WriteAt(std::uint64_t offset, std::string_view bytes) override;
   void Close() override;
-  void Drop() override { file_.reset(); }
+  // What was written before the disk filled still takes the file's name, as
+  // the file of a run stopped any other way does.
+  void Drop() override;
 
  private:
   std::unique_ptr<HostFile> file_;

@@ -34,11 +34,15 @@ void Fill(const struct stat& info, FileStatus& status) {
   status.isDirectory = S_ISDIR(info.st_mode);
   status.isRegular = S_ISREG(info.st_mode);
   status.isLink = S_ISLNK(info.st_mode);
+  status.isPipe = S_ISFIFO(info.st_mode);
+  status.isDevice = S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode);
   status.mode = info.st_mode & 07777;
   status.size = static_cast<std::uint64_t>(info.st_size);
   status.device = info.st_dev;
   status.inode = info.st_ino;
   status.links = info.st_nlink;
+  status.owner = info.st_uid;
+  status.group = info.st_gid;
   status.modified = TimeOf(info.st_mtim);
   status.accessed = TimeOf(info.st_atim);
 }
@@ -49,12 +53,16 @@ int FlagsOf(OpenMode mode) {
       return O_RDONLY | O_NONBLOCK | O_NOCTTY;
     case OpenMode::kReadEntry:
       return O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+    // A file the run writes is never reached through a link, and opening
+    // one never waits for a pipe's reader or a device.
     case OpenMode::kCreate:
-      return O_WRONLY | O_CREAT | O_TRUNC;
+      return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     case OpenMode::kReadWrite:
-      return O_RDWR | O_CREAT;
+      return O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     case OpenMode::kWrite:
-      return O_WRONLY | O_CREAT;
+      return O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    case OpenMode::kDevice:
+      return O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     case OpenMode::kDirectory:
       // Held directories need no read permission: they are only worked
       // relative to; a listing opens one of its own.
@@ -198,6 +206,17 @@ int PosixFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
                              TimespecOf(from.modified)};
   if (fchmod(descriptor, from.mode) != 0) return errno;
   return ErrnoOf(futimens(descriptor, times));
+}
+
+int PosixFileSystem::ChangeOwnerAt(int directory, const std::string& name,
+                                   std::uint32_t owner, std::uint32_t group) {
+  return ErrnoOf(
+      fchownat(directory, name.c_str(), owner, group, AT_SYMLINK_NOFOLLOW));
+}
+
+int PosixFileSystem::ChangeModeAt(int directory, const std::string& name,
+                                  unsigned mode) {
+  return ErrnoOf(fchmodat(directory, name.c_str(), mode, 0));
 }
 
 FileTime PosixFileSystem::CoarseNow() {

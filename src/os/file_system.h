@@ -19,13 +19,19 @@ constexpr int kWorkingDirectory = -100;
 // names nothing.
 extern const std::size_t kHostPathLimit;
 
-// No open for reading ever waits: a pipe or a device opens at once.
+// No open ever waits: a pipe or a device opens at once (or is refused). No
+// open for writing follows a symbolic link.
 enum class OpenMode {
   kRead,       // read only
   kReadEntry,  // read only, the entry itself: a symbolic link is not followed
-  kCreate,     // write only; create or empty
-  kReadWrite,  // read and write; create when missing, never empty
-  kWrite,      // write only; create when missing, never empty
+  kCreate,     // write only; a new file: EEXIST when the name holds any entry,
+               // a link or a pipe included
+  kReadWrite,  // read and write; create when missing, never empty; ELOOP for
+               // a symbolic link
+  kWrite,      // write only; create when missing, never empty; ELOOP for a
+               // symbolic link, ENXIO for a pipe nobody reads
+  kDevice,     // write only, a device that is there: nothing is created,
+               // ELOOP for a symbolic link
   kDirectory,  // a directory, to work relative to
 };
 
@@ -40,11 +46,15 @@ struct FileStatus {
   bool isDirectory = false;
   bool isRegular = false;
   bool isLink = false;
-  unsigned mode = 0;  // permission bits
+  bool isPipe = false;
+  bool isDevice = false;  // a character or block device
+  unsigned mode = 0;      // permission bits
   std::uint64_t size = 0;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint64_t links = 0;
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
   FileTime modified;
   FileTime accessed;
 };
@@ -93,6 +103,13 @@ class FileSystem {
   virtual int SyncDirectory(int directory) = 0;
   // Gives an open file the permission bits and dates of another.
   virtual int CopyModeAndTimes(int descriptor, const FileStatus& from) = 0;
+  // fchownat without following a final link: gives an entry an owner and a
+  // group; EPERM when the run may not.
+  virtual int ChangeOwnerAt(int directory, const std::string& name,
+                            std::uint32_t owner, std::uint32_t group) = 0;
+  // fchmodat: gives a file its permission bits.
+  virtual int ChangeModeAt(int directory, const std::string& name,
+                           unsigned mode) = 0;
   // The coarse clock that stamps changes to directories, to its tick.
   virtual FileTime CoarseNow() = 0;
   // The fine clock: every time the host stamped on a file or directory during
@@ -147,6 +164,10 @@ class PosixFileSystem : public FileSystem {
   int Truncate(int descriptor, std::uint64_t length) override;
   int SyncDirectory(int directory) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
+  int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
+                    std::uint32_t group) override;
+  int ChangeModeAt(int directory, const std::string& name,
+                   unsigned mode) override;
   FileTime CoarseNow() override;
   FileTime FineNow() override;
   int UnlinkAt(int directory, const std::string& name) override;

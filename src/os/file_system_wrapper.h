@@ -62,6 +62,14 @@ class FileSystemWrapper : public FileSystem {
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override {
     return target_.CopyModeAndTimes(descriptor, from);
   }
+  int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
+                    std::uint32_t group) override {
+    return target_.ChangeOwnerAt(directory, name, owner, group);
+  }
+  int ChangeModeAt(int directory, const std::string& name,
+                   unsigned mode) override {
+    return target_.ChangeModeAt(directory, name, mode);
+  }
   FileTime CoarseNow() override { return target_.CoarseNow(); }
   FileTime FineNow() override { return target_.FineNow(); }
   int UnlinkAt(int directory, const std::string& name) override {

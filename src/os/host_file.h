@@ -12,7 +12,12 @@
 
 namespace ferrow {
 
-enum class HostFileMode { kInput, kOutput, kAppend };
+enum class HostFileMode {
+  kInput,
+  kOutput,  // a file written whole, taking its name when it is closed
+  kAppend,
+  kNew,  // a hidden file of the run's own, made anew under its name
+};
 
 class HostFile {
  public:

@@ -132,9 +132,9 @@ std::optional<ListingRewrite> RewriteListing(Files& files,
     std::unique_ptr<HostFile> listing =
         files.Open(rewrite.listing, HostFileMode::kInput);
     std::unique_ptr<HostFile> rewritten =
-        files.Open(rewrite.rewritten, HostFileMode::kOutput);
+        files.Open(rewrite.rewritten, HostFileMode::kNew);
     std::unique_ptr<HostFile> copy =
-        files.Open(rewrite.copy, HostFileMode::kOutput);
+        files.Open(rewrite.copy, HostFileMode::kNew);
     dropped = CopyListing(*listing, *rewritten, *copy, tic.fileName.Trimmed());
     if (dropped > 0) {
       rewritten->Write(ListingText(tic) + "\r\n");

@@ -110,27 +110,14 @@ void WriteReplyPacket(Files& files, const Settings& settings,
       files.Resolve(MessageFileName(settings), NameUse::kFile);
   const DosPath packet =
       files.Resolve(ReplyPacketName(settings), NameUse::kNewFile);
-  const DosPath hidden =
-      files.Resolve(HiddenPacketName(settings), NameUse::kNewFile);
   const std::string member = UpperCase(settings.BBSID.Trimmed()) + ".MSG";
   std::unique_ptr<HostFile> input = files.Open(message, HostFileMode::kInput);
-  try {
-    std::unique_ptr<HostFile> output =
-        files.Open(hidden, HostFileMode::kOutput);
-    WriteArchive(*input, *output, packet, member, clock);
-    output->Sync();
-    output->Close();
-    const DosPath written = files.Resolve(hidden.name, NameUse::kFile);
-    if (packet.exists) {
-      files.ReplaceFile(written, packet, packet.finalPart);
-    } else {
-      files.RenameFile(written, packet);
-    }
-  } catch (const RunError&) {
-    const DosPath left = files.Resolve(hidden.name, NameUse::kFile);
-    if (left.exists) files.DeleteFile(left);
-    throw;
-  }
+  // Written under a hidden name and renamed over the packet at its close; a
+  // packet that fails before is removed, and an older one stays.
+  std::unique_ptr<HostFile> output = files.Open(packet, HostFileMode::kOutput);
+  WriteArchive(*input, *output, packet, member, clock);
+  output->Sync();
+  output->Close();
   input->Close();
 }
 

@@ -10,9 +10,10 @@
 namespace ferrow {
 
 // Packs the message (MessageFileName) into the reply packet
-// (ReplyPacketName): the archive is written under HiddenPacketName, put on
-// the disk and then renamed over the packet, so a packet is never seen half
-// made. The member carries the clock's time. Leaves the message as it is.
+// (ReplyPacketName): the archive is written under a hidden name beside it,
+// put on the disk and then renamed over the packet, so a packet is never seen
+// half made and whatever stood at its name is replaced, never written
+// through. The member carries the clock's time. Leaves the message as it is.
 // Raises the errors of reading the message and of writing, syncing and
 // renaming the packet, and 57 when the archive cannot be made; the hidden
 // file is removed then.

@@ -38,11 +38,6 @@ std::string ReplyPacketName(const Settings& settings) {
   return MessageName(settings, settings.BBSID.Trimmed(), ".rep");
 }
 
-std::string HiddenPacketName(const Settings& settings) {
-  return MessageName(settings, ".ferrow-pack-" + settings.BBSID.Trimmed(),
-                     ".rep");
-}
-
 void CreateUploadMessage(Channels& channels, const Settings& settings) {
   channels.OpenOutput(MessageName(settings, settings.BBSID.Padded(), ".msg"),
                       kMessageChannel);

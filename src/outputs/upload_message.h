@@ -17,9 +17,6 @@ namespace ferrow {
 std::string MessageFileName(const Settings& settings);
 // QWKDIR trimmed, BBSID trimmed and ".rep": the reply packet's name.
 std::string ReplyPacketName(const Settings& settings);
-// The name the reply packet is written under before it takes its place:
-// QWKDIR trimmed, ".ferrow-pack-", BBSID trimmed and ".rep".
-std::string HiddenPacketName(const Settings& settings);
 
 // Creates (or empties) the message file as channel 7 for output. The name is
 // QWKDIR trimmed, BBSID padded and ".msg"; the blanks before the dot are not

@@ -8,6 +8,7 @@
 #include "os/host_error.h"
 #include "platform/mount_move.h"
 #include "platform/pattern_match.h"
+#include "platform/published_file.h"
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -105,6 +106,34 @@ bool ListEntries(FileSystem& system, const DosPath& pattern,
   return true;
 }
 
+// What keeps an entry from being a file the run appends to: anything but a
+// regular file of one link. Empty when it is one.
+std::string UnappendableKind(const FileStatus& entry) {
+  if (entry.isLink) return "a symbolic link";
+  if (entry.isDirectory) return "a directory";
+  if (entry.isPipe) return "a named pipe";
+  if (entry.isDevice) return "a device";
+  if (!entry.isRegular) return "neither a file nor a directory";
+  if (entry.links > 1) {
+    return "a file of " + std::to_string(entry.links) + " links";
+  }
+  return "";
+}
+
+// Raises 75 for a file the run cannot append to, with the detail "cannot
+// open <named>: it is <kind>".
+[[noreturn]] void RaiseNotAppendable(const std::string& named,
+                                     const std::string& kind) {
+  throw RunError(kPathFileAccessError)
+      .With(FailureDetail("open", named, "it is " + kind));
+}
+
+// Raises 75 when the entry is no regular file of one link.
+void RequireAppendable(const FileStatus& entry, const std::string& named) {
+  const std::string kind = UnappendableKind(entry);
+  if (!kind.empty()) RaiseNotAppendable(named, kind);
+}
+
 int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
   const int directory = file.directory->descriptor();
   int descriptor = -1;
@@ -115,9 +144,12 @@ int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
           system.OpenAt(directory, file.finalPart, OpenMode::kRead, descriptor);
       break;
     case HostFileMode::kOutput:
-      error = system.OpenAt(directory, file.finalPart, OpenMode::kCreate,
+      // A device the sysop named (a null device, a printer) is written in
+      // place, never replaced; nobody but the system makes one.
+      error = system.OpenAt(directory, file.finalPart, OpenMode::kDevice,
                             descriptor);
       break;
+    case HostFileMode::kNew:
     case HostFileMode::kAppend:
       // Read access lets the channel look for a Ctrl-Z at the end; a file
       // that may only be written is still appended to.
@@ -129,12 +161,38 @@ int OpenDescriptor(FileSystem& system, const DosPath& file, HostFileMode mode) {
       }
       break;
   }
+  // A link or a pipe that took the name since it was resolved.
+  const bool appending = mode != HostFileMode::kInput;
+  if (appending && IsFault(error, HostFault::kLink)) {
+    RaiseNotAppendable(NamedPath(file.name, file.hostPath), "a symbolic link");
+  }
+  if (appending && IsFault(error, HostFault::kNoReader)) {
+    RaiseNotAppendable(NamedPath(file.name, file.hostPath), "a named pipe");
+  }
   if (error != 0) {
     RaiseHostFailure(
         error,
         FailureDetail("open", NamedPath(file.name, file.hostPath), error));
   }
   return descriptor;
+}
+
+// A placed file takes the owner and group of its area's directory and loses
+// write permission for others, so that whoever sent it can no longer change
+// it; a run that may not give a file away (its change of owner refused)
+// leaves it as it is. Neither change follows a link.
+void GiveToDirectoryOwner(FileSystem& system, const HeldDirectory& directory,
+                          const std::string& name) {
+  const int held = directory.descriptor();
+  if (system.ChangeOwnerAt(held, name, directory.owner(), directory.group()) !=
+      0) {
+    return;
+  }
+  FileStatus placed;
+  if (system.StatAt(held, name, false, placed) == 0 && placed.isRegular &&
+      (placed.mode & 0002) != 0) {
+    system.ChangeModeAt(held, name, placed.mode & ~0002u);
+  }
 }
 
 }  // namespace
@@ -285,6 +343,8 @@ void Files::RenameFile(const DosPath& from, const DosPath& to,
   }
   fromDirectory.NoteRemoved(from.finalPart);
   toDirectory.NoteAdded(to.finalPart);
+  if (checked != nullptr)
+    GiveToDirectoryOwner(system_, toDirectory, to.finalPart);
 }
 
 void Files::MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
@@ -375,6 +435,9 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
     }
     toDirectory.NoteRemoved(placedAs);
     toDirectory.NoteAdded(spelling);
+  }
+  if (checked != nullptr) {
+    GiveToDirectoryOwner(system_, toDirectory, spelling);
   }
   if (spelling == old.finalPart) return;
   // A file system that ignores case has put the new name in the old entry's
@@ -519,31 +582,54 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   if (!file.exists && mode == HostFileMode::kInput) {
     refuse(kFileNotFound, HostFault::kNoEntry);
   }
-  if (file.exists && file.target.isDirectory) {
+  if (mode == HostFileMode::kNew) {
+    return CreateNewFile(system_, file, file.finalPart);
+  }
+  // An output replaces the entry at its name, a link included, and so looks
+  // at the entry; an input reads what it leads to.
+  const FileStatus& standing =
+      mode == HostFileMode::kInput ? file.target : file.entry;
+  if (file.exists && standing.isDirectory) {
     refuse(kPathFileAccessError, HostFault::kIsDirectory);
   }
   // A file without any write permission is read-only, even for a user whom
   // the host would let write it.
-  if (file.exists && mode != HostFileMode::kInput && file.target.isRegular &&
-      (file.target.mode & 0222) == 0) {
+  if (file.exists && mode != HostFileMode::kInput && standing.isRegular &&
+      (standing.mode & 0222) == 0) {
     refuse(kPathFileAccessError, HostFault::kAccessDenied);
+  }
+  if (mode == HostFileMode::kOutput && !(file.exists && file.entry.isDevice)) {
+    return CreatePublished(system_, file);
+  }
+  if (mode == HostFileMode::kAppend && file.exists) {
+    RequireAppendable(file.entry, named);
   }
 
   const int descriptor = OpenDescriptor(system_, file, mode);
   // An input was just looked at; appending goes on at the end the file has
-  // now, and a file made now has nothing to look at yet.
+  // now, which must still be a regular file of one link.
   FileStatus status = file.target;
   if (mode == HostFileMode::kAppend) {
     const int error = system_.Stat(descriptor, status);
-    if (error != 0 || status.isDirectory) {
+    if (error != 0) {
+      system_.Close(descriptor);
+      RaiseHostFailure(error, FailureDetail("open", named, error));
+    }
+    try {
+      RequireAppendable(status, named);
+    } catch (const RunError&) {
+      system_.Close(descriptor);
+      throw;
+    }
+  } else if (mode == HostFileMode::kOutput) {
+    const int error = system_.Stat(descriptor, status);
+    if (error != 0 || !status.isDevice) {
       system_.Close(descriptor);
       if (error != 0) {
         RaiseHostFailure(error, FailureDetail("open", named, error));
       }
-      refuse(kPathFileAccessError, HostFault::kIsDirectory);
+      RaiseNotAppendable(named, UnappendableKind(status));
     }
-  } else if (mode == HostFileMode::kOutput) {
-    status.size = 0;
   }
   auto opened =
       MakeHostFile(system_, descriptor, file.hostPath, file.name, status);

@@ -47,8 +47,15 @@ class Files {
   // The host path a name stands for. Raises 64, 68.
   std::string HostPathOf(std::string_view name);
 
-  // Opens a resolved file. Output creates or empties it, append creates or
-  // opens it without shortening, with the write position at its end. Raises
+  // Opens a resolved file. Output writes a new file under a hidden name
+  // beside it, which takes the name when the file is closed (a file let go
+  // unclosed is removed); whatever stands at the name is replaced then,
+  // never opened. New makes a file of the run's own anew under the name.
+  // Append creates or opens it without shortening, with the write position
+  // at its end, never through a link and never waiting: an entry that is no
+  // regular file of one link raises 75 with the detail "cannot open <name>
+  // (<host path>): it is <what it is>". No open for writing follows a link
+  // or waits on a pipe or a device. Raises
   // 53 (input of a missing file), 76 (directory missing), 75 (a directory, or
   // refused), 70 (read-only file system), 67, 57.
   std::unique_ptr<HostFile> Open(const DosPath& file, HostFileMode mode);
@@ -81,7 +88,9 @@ class Files {
   // put back when it is not that file as it was checked; 249 (the copy
   // removed, or the file put back) when its size or date has moved since, as
   // a file still being written does; 250 when from no longer names it, or
-  // names it with another link. Each has a detail naming the file.
+  // names it with another link. Each has a detail naming the file. A file
+  // placed with checked takes the owner and group of its new directory and
+  // loses write permission for others where the run may give it away.
   void RenameFile(const DosPath& from, const DosPath& to,
                   const EntryFile* checked = nullptr);
   // Puts the file from in the place of the existing regular file old, under

@@ -92,27 +92,29 @@ TEST(HostFile, InputReadsAtOffsets) {
   EXPECT_EQ(tree.Read("In/Data.Bin"), "0123456789");
 }
 
+// An output is written under its hidden name and takes its own at its close.
 TEST(HostFile, WritesStraightThrough) {
   TempTree tree;
   auto file = Open(tree.files(), "OUT.TXT", HostFileMode::kOutput);
   file->Write("seen before close");
-  EXPECT_EQ(tree.Read("OUT.TXT"), "seen before close");
+  EXPECT_EQ(tree.Read(".ferrow-new-OUT.TXT"), "seen before close");
+  EXPECT_FALSE(tree.Exists("OUT.TXT"));
   file->Close();
+  EXPECT_EQ(tree.Read("OUT.TXT"), "seen before close");
+  EXPECT_FALSE(tree.Exists(".ferrow-new-OUT.TXT"));
 }
 
-// A pipe has no file positions: sequential writes still reach it.
+// A pipe has no file positions: sequential writes still reach it. An output
+// opened by name never writes into a pipe, so the host file is made on the
+// pipe's own descriptor.
 TEST(HostFile, WritesIntoAPipe) {
-  TempTree tree;
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  setenv("FERROW_DRIVE_D", "/proc/self/fd", 1);
-  ASSERT_TRUE(tree.files().MapDrives());
-  auto file = Open(tree.files(), "D:\\" + std::to_string(ends[1]),
-                   HostFileMode::kOutput);
+  PosixFileSystem system;
+  auto file = MakeHostFile(system, dup(ends[1]), "pipe", "PIPE", FileStatus{});
   file->Write("through ");
   file->Write("the pipe");
   file->Close();
-  unsetenv("FERROW_DRIVE_D");
   char bytes[32] = {};
   EXPECT_EQ(read(ends[0], bytes, sizeof bytes), 16);
   EXPECT_EQ(std::string(bytes), "through the pipe");

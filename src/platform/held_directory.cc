@@ -10,7 +10,9 @@ HeldDirectory::HeldDirectory(FileSystem& system, std::string hostPath,
       hostPath_(std::move(hostPath)),
       descriptor_(descriptor),
       device_(status.device),
-      inode_(status.inode) {}
+      inode_(status.inode),
+      owner_(status.owner),
+      group_(status.group) {}
 
 HeldDirectory::~HeldDirectory() { system_.Close(descriptor_); }
 

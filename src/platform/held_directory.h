@@ -26,6 +26,9 @@ class HeldDirectory {
 
   const std::string& hostPath() const { return hostPath_; }
   int descriptor() const { return descriptor_; }
+  // The directory's owner and group when it was opened.
+  std::uint32_t owner() const { return owner_; }
+  std::uint32_t group() const { return group_; }
   // True when this is the directory an entry's status describes.
   bool Is(const FileStatus& status) const {
     return status.device == device_ && status.inode == inode_;
@@ -63,6 +66,8 @@ class HeldDirectory {
   int descriptor_;
   std::uint64_t device_;
   std::uint64_t inode_;
+  std::uint32_t owner_;
+  std::uint32_t group_;
   bool listed_ = false;
   // The modification time at the last listing, or after an own change.
   FileTime modified_;

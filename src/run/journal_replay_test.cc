@@ -173,7 +173,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
        kFinishedB},
       {"in the finish stage, before the message is written out",
        Call::kWrite,
-       "MYBBS.msg",
+       ".ferrow-new-MYBBS.msg",
        {kBoth},
        ""},
       {"after the packet, before the journal's removal",

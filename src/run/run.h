@@ -12,6 +12,7 @@
 #include "os/command_runner.h"
 #include "os/console.h"
 #include "os/file_system.h"
+#include "os/run_lock.h"
 #include "platform/files.h"
 #include "run/run_state.h"
 #include "screen/progress_display.h"
@@ -54,6 +55,8 @@ struct Run {
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};
+  // The start directory and the inbound directory, each held by one run.
+  RunLock lock;
   // Lines for the standard error kept while the screen is drawn.
   std::vector<std::string> notices;
 };

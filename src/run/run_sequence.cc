@@ -2,14 +2,14 @@
 
 #include <new>
 
+#include "os/run_lock.h"
+#include "os/signals.h"
+#include "os/terminal.h"
 #include "outputs/activity_log.h"
 #include "outputs/command_batch.h"
 #include "outputs/error_log.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
-#include "os/run_lock.h"
-#include "os/signals.h"
-#include "os/terminal.h"
 #include "run/error_dispatch.h"
 #include "run/notices.h"
 #include "run/run_summary.h"
@@ -21,26 +21,65 @@
 
 namespace ferrow {
 
-int RunProgram() {
-  // Before anything is read, written or shown, so that a second run started
-  // meanwhile leaves every file as the first one has it.
-  RunLock lock;
-  switch (lock.Take(".")) {
-    case LockOutcome::kTaken:
-      break;
-    case LockOutcome::kHeldElsewhere:
-      WriteStandardError(
-          "ferrow: another run is active in this directory; nothing done.\n");
-      return kExitAnotherRun;
-    case LockOutcome::kFailed:
-      WriteStandardError(
-          "ferrow: cannot lock the start directory: " + lock.reason() + "\n");
-      return kExitFatal;
+namespace {
+
+// What a run that finds another one on its directories says, around the
+// directory it names.
+constexpr char kAnotherRunIn[] = "another run is active in ";
+constexpr char kNothingDone[] = "; nothing done.";
+
+// Takes the inbound directory for this run, so that two start directories
+// sharing one inbound never work through it at once. False when another run
+// holds it. A directory that cannot be locked is left to the change into it
+// and its listing, which report why; so is one that cannot be named.
+bool LockInbound(Run& run) {
+  std::string inbound;
+  try {
+    inbound = run.files.HostPathOf(run.settings.INBOUND.Padded());
+  } catch (const RunError&) {
+    // A name that names no directory (a drive not mapped) raises the same
+    // error again at the change into it, once the error log is open.
+    return true;
   }
+  if (run.lock.Take(inbound) != LockOutcome::kHeldElsewhere) return true;
+  Notify(run, std::string(kAnotherRunIn) + "the inbound directory " + inbound +
+                  kNothingDone);
+  return false;
+}
+
+int DispatchedRun(Run& run) {
+  try {
+    try {
+      return StartRun(run);
+    } catch (const RunError& error) {
+      StopRun(run, error);
+    }
+  } catch (const RunOver& over) {
+    return over.status;
+  }
+}
+
+}  // namespace
+
+int RunProgram() {
   RealClock clock;
   ShellCommandRunner commands;
   PosixFileSystem system;
   Run run(clock, commands, system);
+  // Before anything is read, written or shown, so that a second run started
+  // meanwhile leaves every file as the first one has it.
+  switch (run.lock.Take(".")) {
+    case LockOutcome::kTaken:
+      break;
+    case LockOutcome::kHeldElsewhere:
+      WriteStandardError("ferrow: " + std::string(kAnotherRunIn) +
+                         "this directory" + kNothingDone + "\n");
+      return kExitAnotherRun;
+    case LockOutcome::kFailed:
+      WriteStandardError("ferrow: cannot lock the start directory: " +
+                         run.lock.reason() + "\n");
+      return kExitFatal;
+  }
   if (!run.files.MapDrives()) {
     WriteStandardError(
         "ferrow: the working directory lies under no mapped drive; set "
@@ -77,15 +116,12 @@ int RunProgram() {
 }
 
 int RunUnderDispatch(Run& run) {
-  try {
-    try {
-      return StartRun(run);
-    } catch (const RunError& error) {
-      StopRun(run, error);
-    }
-  } catch (const RunOver& over) {
-    return over.status;
-  }
+  const int status = DispatchedRun(run);
+  // The run's files are closed before its directories are let go, so that
+  // the next run finds them as this one left them.
+  run.channels.CloseAll();
+  run.lock.Release();
+  return status;
 }
 
 namespace {
@@ -104,6 +140,7 @@ int RunSteps(Run& run) {
   // Values of a form the run cannot use come after those too long.
   CheckSettingForms(settings);
   CheckAreaForms(run.areas);
+  if (!LockInbound(run)) return kExitAnotherRun;
   CheckInterrupt();
   DrawStartScreen(run.console, state.ticCount);
   WriteLogStart(channels, settings.REPORT, run.clock);

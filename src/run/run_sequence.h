@@ -12,7 +12,9 @@ namespace ferrow {
 // runs StartRun under the error dispatch and gives the exit status.
 int RunProgram();
 // StartRun under the error dispatch: gives the exit status whichever way the
-// run ends.
+// run ends, once its channels are closed and the run's directories (the start
+// directory and the inbound directory, see Run::lock) are let go. A run whose
+// inbound directory another run holds does nothing and gives 75.
 int RunUnderDispatch(Run& run);
 // Steps 1 to 15 of a run; returns when there was nothing to do, with the exit
 // status. A run that handled tickets ends through FinishAndStop instead. A

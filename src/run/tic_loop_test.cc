@@ -372,7 +372,8 @@ TEST_F(FaultyRun, AFullDiskUnderTheActivityLogStopsAfterTheTicketInHand) {
 }
 
 TEST_F(FaultyRun, AFullDiskUnderTheMessageEndsInTheEmergencyStop) {
-  faulty.FailOn(Call::kWrite, "MYBBS.msg", ENOSPC);
+  // The message is written under its hidden name until its close.
+  faulty.FailOn(Call::kWrite, ".ferrow-new-MYBBS.msg", ENOSPC);
   EXPECT_EQ(RunIt(), kExitEmergency);
   EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
   EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
@@ -492,17 +493,19 @@ long CallsForTickets(int n, bool checked) {
 // A plain ticket: opened by its entry and looked at, read and closed; its
 // file looked at by its entry; the journal's record written; the listing
 // found and its line written; the file moved and its moved entry looked
-// at; the ticket deleted; the activity log's lines written out. A checked
+// at, given to its area's owner and looked at again (a run as root, as
+// tests run; one that may not give it away makes one call); the ticket
+// deleted; the activity log's lines written out. A checked
 // ticket's file is opened by its entry, looked at, read and closed besides.
 // A walk of a path per ticket, or a listing file opened per ticket, shows
 // here.
-TEST(TicketCalls, OneMoreTicketCostsTwelveHostCallsAndSixteenChecked) {
+TEST(TicketCalls, OneMoreTicketCostsFourteenHostCallsAndEighteenChecked) {
   struct Case {
     const char* name;
     bool checked;
     long most;
   };
-  const Case cases[] = {{"plain", false, 12}, {"with Size and Crc", true, 16}};
+  const Case cases[] = {{"plain", false, 14}, {"with Size and Crc", true, 18}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const long calls =

@@ -167,6 +167,18 @@ int FaultyFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
   return target().CopyModeAndTimes(descriptor, from);
 }
 
+int FaultyFileSystem::ChangeOwnerAt(int directory, const std::string& name,
+                                    std::uint32_t owner, std::uint32_t group) {
+  if (int error = Enter(Call::kChangeOwner, name)) return error;
+  return target().ChangeOwnerAt(directory, name, owner, group);
+}
+
+int FaultyFileSystem::ChangeModeAt(int directory, const std::string& name,
+                                   unsigned mode) {
+  if (int error = Enter(Call::kChangeMode, name)) return error;
+  return target().ChangeModeAt(directory, name, mode);
+}
+
 int FaultyFileSystem::UnlinkAt(int directory, const std::string& name) {
   if (int error = Enter(Call::kUnlinkAt, name)) return error;
   return target().UnlinkAt(directory, name);

@@ -40,8 +40,10 @@ class FaultyFileSystem : public FileSystemWrapper {
     kTruncate,
     kAppend,
     kExchangeAt,
+    kChangeOwner,
+    kChangeMode,
   };
-  static constexpr int kCalls = static_cast<int>(Call::kExchangeAt) + 1;
+  static constexpr int kCalls = static_cast<int>(Call::kChangeMode) + 1;
 
   explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
 
@@ -85,6 +87,10 @@ class FaultyFileSystem : public FileSystemWrapper {
   int Sync(int descriptor) override;
   int SyncDirectory(int directory) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
+  int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
+                    std::uint32_t group) override;
+  int ChangeModeAt(int directory, const std::string& name,
+                   unsigned mode) override;
   int UnlinkAt(int directory, const std::string& name) override;
   int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
                const std::string& to) override;

@@ -85,11 +85,15 @@ int MemoryFileSystem::OpenAt(int directory, const std::string& name,
       if (!exists) return ENOENT;
       break;
     case OpenMode::kCreate:
-      files_[name].clear();
+      if (exists) return EEXIST;
+      files_[name];
       break;
     case OpenMode::kReadWrite:
     case OpenMode::kWrite:
       files_[name];
+      break;
+    case OpenMode::kDevice:
+      if (!exists) return ENOENT;
       break;
     case OpenMode::kDirectory:
       break;
@@ -176,6 +180,15 @@ int MemoryFileSystem::SyncDirectory(int) { return 0; }
 
 int MemoryFileSystem::CopyModeAndTimes(int descriptor, const FileStatus&) {
   return opened_.contains(descriptor) ? 0 : EBADF;
+}
+
+int MemoryFileSystem::ChangeOwnerAt(int, const std::string& name, std::uint32_t,
+                                    std::uint32_t) {
+  return files_.contains(name) ? 0 : ENOENT;
+}
+
+int MemoryFileSystem::ChangeModeAt(int, const std::string& name, unsigned) {
+  return files_.contains(name) ? 0 : ENOENT;
 }
 
 int MemoryFileSystem::UnlinkAt(int, const std::string& name) {

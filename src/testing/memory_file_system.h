@@ -44,6 +44,10 @@ class MemoryFileSystem : public FileSystem {
   int Truncate(int descriptor, std::uint64_t length) override;
   int SyncDirectory(int directory) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
+  int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
+                    std::uint32_t group) override;
+  int ChangeModeAt(int directory, const std::string& name,
+                   unsigned mode) override;
   FileTime CoarseNow() override { return {}; }
   FileTime FineNow() override { return {}; }
   int UnlinkAt(int directory, const std::string& name) override;
