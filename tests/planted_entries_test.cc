@@ -146,6 +146,31 @@ TEST(PlantedEntryRun, AnAppendedFileOfTwoLinksStopsTheRun) {
   EXPECT_TRUE(tree.Exists("IN/A.TIC"));
 }
 
+// A listing that is a link, met when a file sent again replaces the old
+// one of its name and the listing is rewritten: the rewrite never reads
+// through the link, so nothing of the linked file reaches the listing.
+TEST(PlantedEntryRun, AListingLinkIsNeverReadForARewrite) {
+  TempTree tree;
+  WriteStandardSetup(tree, kOutputsInInbound);
+  tree.Write("IN/A.TIC",
+             "Area UTILS\r\nFile FOO.ZIP\r\nDesc Foo utility\r\n"
+             "Replaces FOO.ZIP\r\n");
+  tree.Write("IN/FOO.ZIP", "new foo");
+  tree.Write("FILES/UTIL/FOO.ZIP", "old foo");
+  tree.Write("secret", "root only\r\nFOO.ZIP      old\r\n");
+  fs::create_symlink(tree.Path("secret"), tree.Path("FILES/UTIL/UTILS.bbs"));
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("it is a symbolic link"), std::string::npos) << r.err;
+  EXPECT_EQ(tree.Read("secret"), "root only\r\nFOO.ZIP      old\r\n");
+  EXPECT_TRUE(fs::is_symlink(tree.Path("FILES/UTIL/UTILS.bbs")));
+  EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "old foo");
+  EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+  for (const std::string& name : tree.Entries("FILES/UTIL")) {
+    EXPECT_FALSE(name.starts_with(".ferrow-")) << name << " left behind";
+  }
+}
+
 // The mailer's file, placed by a run as root, belongs to the area: its owner
 // and group are the area directory's, and others may no longer write it.
 TEST(PlacedFileRun, TakesTheAreaDirectorysOwnerAndLosesOthersWrite) {

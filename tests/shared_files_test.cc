@@ -5,14 +5,20 @@
 // file still being written is lost, and nothing but the regular file that
 // was checked is ever placed. Each run has a time limit.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "testing/background_run.h"
 #include "testing/entry_swapper.h"
 #include "testing/expected_lines.h"
 #include "testing/ferrow_run.h"
@@ -118,6 +124,65 @@ TEST(SharedFiles, AnotherProgramsLinesInTheLogAndAListingStayWhole) {
   EXPECT_TRUE(HoldsBothWhole(tree.Read("FILES/UTIL/UTILS.bbs"), listingLines, 1,
                              written[1]))
       << "the other program wrote nothing during the run";
+  EXPECT_EQ(tree.Entries("IN"), std::vector<std::string>());
+}
+
+// The bytes of a file by its host path; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether the process is stopped (its state in /proc is T).
+bool IsStopped(int pid) {
+  const std::string stat =
+      ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() &&
+         stat[close + 2] == 'T';
+}
+
+// Another program replaces the area's listing again and again while the run
+// writes it: it writes a copy of the listing under a new name and renames
+// the copy over it, with the run held still meanwhile, so that every line
+// the run had written is in the copy. A line the run then writes into the
+// old file, the name already the copy's, goes into the copy: the listing
+// ends with every line of the run, once, in order.
+TEST(SharedFiles, AListingReplacedByRenameKeepsEveryLineOnce) {
+  constexpr int kTickets = 3000;
+  TempTree tree;
+  WriteStandardSetup(tree);
+  std::vector<std::string> listingLines;
+  for (int i = 0; i < kTickets; ++i) {
+    WriteTicket(tree, Stem(i) + ".TIC", "UTILS", Stem(i) + ".ZIP",
+                "file " + Stem(i));
+    tree.Write("IN/" + Stem(i) + ".ZIP", Stem(i));
+    listingLines.push_back(
+        LinesOf(ListingLine(Stem(i) + ".ZIP", "file " + Stem(i)))[0]);
+  }
+  const std::string listing = tree.Path("FILES/UTIL/UTILS.bbs");
+  const std::string copy = tree.Path("FILES/UTIL/COPY.TMP");
+  BackgroundRun run(tree);
+  int replacements = 0;
+  for (int round = 0; !run.Ended() && round < 200000; ++round) {
+    ASSERT_EQ(kill(run.pid(), SIGSTOP), 0);
+    while (!IsStopped(run.pid()) && !run.Ended()) std::this_thread::yield();
+    if (fs::exists(listing)) {
+      const std::string bytes = ReadFileBytes(listing);
+      std::FILE* out = std::fopen(copy.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+      std::fclose(out);
+      ASSERT_EQ(std::rename(copy.c_str(), listing.c_str()), 0);
+      ++replacements;
+    }
+    kill(run.pid(), SIGCONT);
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + round % 700));
+  }
+  EXPECT_FALSE(run.WaitKilled());
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_GT(replacements, 10) << "the listing was hardly replaced";
+  EXPECT_EQ(LinesOf(tree.Read("FILES/UTIL/UTILS.bbs")), listingLines);
   EXPECT_EQ(tree.Entries("IN"), std::vector<std::string>());
 }
 

@@ -1,11 +1,41 @@
 #include "channels/kept_listings.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "os/entry_file.h"
 #include "text/run_error.h"
 
 namespace ferrow {
+
+namespace {
+
+// A listing is read this much at a time when a line is looked for in it.
+constexpr std::size_t kReadPiece = 64 * 1024;
+
+// True when the file, opened by its entry (never through a link), holds the
+// line at the start of one of its lines.
+bool HoldsLine(Files& files, const DosPath& file, std::string_view line) {
+  const EntryFile entry = files.OpenEntry(file);
+  if (!entry.file) return false;
+  // What is left of the last piece, so that a line across two pieces is
+  // found too.
+  std::string text = "\n";
+  const std::string wanted = "\n" + std::string(line);
+  for (std::uint64_t offset = 0;;) {
+    const std::string piece = entry.file->ReadAt(offset, kReadPiece);
+    text += piece;
+    if (text.find(wanted) != std::string::npos) return true;
+    if (piece.size() < kReadPiece) return false;
+    offset += piece.size();
+    text.erase(0, text.size() - std::min(text.size(), wanted.size()));
+  }
+}
+
+}  // namespace
 
 SharedAppend& KeptListings::Open(std::string_view name) {
   if (name.find_first_not_of(' ') == std::string_view::npos) {
@@ -15,6 +45,7 @@ SharedAppend& KeptListings::Open(std::string_view name) {
 }
 
 SharedAppend& KeptListings::Open(const DosPath& listing) {
+  onChannel_ = listing.name;
   auto kept = kept_.find(listing.hostPath);
   if (kept != kept_.end() && kept->second) {
     // The entry stays, empty, for the channel to come back to at its close.
@@ -29,6 +60,18 @@ SharedAppend& KeptListings::Open(const DosPath& listing) {
     channel->Close();
   }
   return channels_.OpenAppend(listing, kListingChannel);
+}
+
+bool KeptListings::Confirm(std::string_view line) {
+  const DosPath now = channels_.files().Resolve(onChannel_, NameUse::kFile);
+  if (!now.exists || OnChannel().IsEntry(now.entry)) return true;
+  channels_.Release(kListingChannel)->Close();
+  SharedAppend& standing = channels_.OpenAppend(now, kListingChannel);
+  if (!HoldsLine(channels_.files(), now, line)) {
+    standing.Write(line);
+    standing.WriteOut();
+  }
+  return false;
 }
 
 void KeptListings::Close() {

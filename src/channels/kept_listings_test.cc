@@ -203,6 +203,48 @@ TEST(KeptListing, LineAfterAnotherProgramsChangeGoesWhereAFreshOpenWould) {
   }
 }
 
+// Another program may put a new listing in the old one's place (write a new
+// file and rename it over the old one) between the run's look at the
+// listing and its line: the line then went into the old file, and goes into
+// the one standing there now, once.
+TEST(KeptListing, ALineWrittenIntoAReplacedListingGoesIntoTheNewOneOnce) {
+  struct Case {
+    const char* name;
+    const char* replacement;  // nullptr: the listing is not replaced
+    bool named;               // what Confirm gives
+    std::string after;
+  };
+  const Case cases[] = {
+      {"not replaced", nullptr, true, "old\r\none\r\n"},
+      {"replaced without the line", "NEW\r\n", false, "NEW\r\none\r\n"},
+      {"replaced by a copy that has the line", "old\r\none\r\n", false,
+       "old\r\none\r\n"},
+      {"replaced by one that ends in a mark", "NEW\r\n\x1A", false,
+       "NEW\r\none\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListingTree listings;
+    listings.tree.Write("UTILS.BBS", "old\r\n");
+    SharedAppend& channel = listings.kept.Open("UTILS.BBS");
+    if (c.replacement != nullptr) {
+      listings.tree.Write("NEW.TMP", c.replacement);
+      ASSERT_EQ(std::rename(listings.tree.Path("NEW.TMP").c_str(),
+                            listings.tree.Path("UTILS.BBS").c_str()),
+                0);
+    }
+    channel.Write("one");
+    channel.EndLine();
+    channel.WriteOut();
+    EXPECT_EQ(listings.kept.Confirm("one\r\n"), c.named);
+    listings.kept.Close();
+    EXPECT_EQ(listings.tree.Read("UTILS.BBS"), c.after);
+    // The next line goes into the listing as it stands.
+    listings.WriteLine("UTILS.BBS", "two");
+    EXPECT_EQ(listings.tree.Read("UTILS.BBS"), c.after + "two\r\n");
+  }
+}
+
 TEST(KeptListing,
      CloseAllClosesTheListingChannelAndKeptListingsWithTheirBytes) {
   ListingTree listings;

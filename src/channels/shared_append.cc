@@ -48,6 +48,10 @@ void SharedAppend::Reopen() {
   File().FindEndAgain();
 }
 
+bool SharedAppend::IsEntry(const FileStatus& status) const {
+  return IsOpen() && File().IsEntry(status);
+}
+
 bool SharedAppend::Holds(const FileStatus& status) const {
   return IsOpen() && !HasPending() && File().Holds(status);
 }

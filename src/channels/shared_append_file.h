@@ -59,6 +59,10 @@ class SharedAppendFile : public OutputSink {
   // True when the file is the entry a status describes, with the length
   // this run left it at.
   bool Holds(const FileStatus& status) const;
+  // True when the file is the entry a status describes, whatever its length.
+  bool IsEntry(const FileStatus& status) const {
+    return IsOpen() && file_->IsEntry(status);
+  }
   // See SharedAppend::FindEndOnlyAtOpen.
   void FindEndOnlyAtOpen() { endOnlyAtOpen_ = true; }
 

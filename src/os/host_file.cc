@@ -34,6 +34,10 @@ class PosixHostFile : public HostFile {
 
   std::uint64_t Size() override { return size_; }
 
+  bool IsEntry(const FileStatus& status) const override {
+    return status.device == device_ && status.inode == inode_;
+  }
+
   bool Is(const FileStatus& status) const override {
     // A modification time after the file's own last write is another
     // program's.

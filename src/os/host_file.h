@@ -60,6 +60,9 @@ class HostFile {
   // True when this is the file an entry's status describes, changed by
   // nobody else since it was opened.
   virtual bool Is(const FileStatus& status) const = 0;
+  // True when the entry a status describes is this file (its device and
+  // inode), whoever wrote it since.
+  virtual bool IsEntry(const FileStatus& status) const = 0;
 };
 
 // The host file over an open descriptor, which it closes. dosName names the

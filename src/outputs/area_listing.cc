@@ -129,8 +129,7 @@ std::optional<ListingRewrite> RewriteListing(Files& files,
   rewrite.copy = HiddenBeside(files, rewrite.listing, ".ferrow-keep-");
   long dropped = 0;
   try {
-    std::unique_ptr<HostFile> listing =
-        files.Open(rewrite.listing, HostFileMode::kInput);
+    std::unique_ptr<HostFile> listing = files.OpenOwnFile(rewrite.listing);
     std::unique_ptr<HostFile> rewritten =
         files.Open(rewrite.rewritten, HostFileMode::kNew);
     std::unique_ptr<HostFile> copy =
@@ -193,6 +192,13 @@ std::uint64_t AreaListingEdit::LineOffset() { return Listing().position(); }
 
 void AreaListingEdit::AppendLine() {
   appended_ = AppendListingLine(Listing(), tic_);
+  // A listing another program replaced meanwhile has been given the line;
+  // it is no longer this edit's to take back.
+  if (!listings_.Confirm(ListingText(tic_) + "\r\n")) {
+    listing_ = &listings_.OnChannel();
+    appended_.reset();
+    carried_ = true;
+  }
 }
 
 void AreaListingEdit::ReplaceLines() {
@@ -209,6 +215,7 @@ bool AreaListingEdit::Undo() {
     RestoreListing(files_, *rewrite_);
     return true;
   }
+  if (carried_) return false;
   return !appended_ || listing_->GoBackTo(*appended_);
 }
 

@@ -89,6 +89,8 @@ class AreaListingEdit : public ListingEdit {
   SharedAppend* listing_ = nullptr;
   std::optional<ListingRewrite> rewrite_;
   std::optional<SharedAppend::Point> appended_;
+  // The line went into a listing another program put in this one's place.
+  bool carried_ = false;
 };
 
 }  // namespace ferrow

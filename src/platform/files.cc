@@ -638,6 +638,14 @@ std::unique_ptr<HostFile> Files::Open(const DosPath& file, HostFileMode mode) {
   return opened;
 }
 
+std::unique_ptr<HostFile> Files::OpenOwnFile(const DosPath& file) {
+  const std::string named = NamedPath(file.name, file.hostPath);
+  if (file.exists) RequireAppendable(file.entry, named);
+  EntryFile opened = OpenEntry(file);
+  RequireAppendable(opened.status, named);
+  return std::move(opened.file);
+}
+
 EntryFile Files::OpenEntry(const DosPath& file) {
   if (!file.directoryExists) {
     Refuse(kPathNotFound, "open", Named(file), HostFault::kNoEntry);

@@ -65,6 +65,11 @@ class Files {
   // opened at all. Raises 53 when the entry has gone, 76, and the errors of
   // opening (75, 67, 57, ...).
   EntryFile OpenEntry(const DosPath& file);
+  // Opens for reading a file the run writes too (a listing it rewrites), by
+  // its entry as OpenEntry does: only a regular file of one link, as an
+  // append takes; raises 75 "cannot open <name> (<host path>): it is <what>"
+  // for anything else, and what OpenEntry raises.
+  std::unique_ptr<HostFile> OpenOwnFile(const DosPath& file);
 
   // Deletes every plain file that matches the name (wildcards allowed). Raises
   // 53 when none matches, 75 for a read-only file or directory, 64, 68, 76.

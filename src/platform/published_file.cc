@@ -52,6 +52,9 @@ class PublishedFile : public HostFile {
   bool Is(const FileStatus& status) const override {
     return written_->Is(status);
   }
+  bool IsEntry(const FileStatus& status) const override {
+    return written_->IsEntry(status);
+  }
 
   void Close() override {
     if (published_) return;

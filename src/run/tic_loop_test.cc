@@ -492,20 +492,22 @@ long CallsForTickets(int n, bool checked) {
 
 // A plain ticket: opened by its entry and looked at, read and closed; its
 // file looked at by its entry; the journal's record written; the listing
-// found and its line written; the file moved and its moved entry looked
+// found, its line written and its name looked at again (so that a line
+// written into a listing another program replaced meanwhile goes into the
+// one standing there); the file moved and its moved entry looked
 // at, given to its area's owner and looked at again (a run as root, as
 // tests run; one that may not give it away makes one call); the ticket
 // deleted; the activity log's lines written out. A checked
 // ticket's file is opened by its entry, looked at, read and closed besides.
 // A walk of a path per ticket, or a listing file opened per ticket, shows
 // here.
-TEST(TicketCalls, OneMoreTicketCostsFourteenHostCallsAndEighteenChecked) {
+TEST(TicketCalls, OneMoreTicketCostsFifteenHostCallsAndNineteenChecked) {
   struct Case {
     const char* name;
     bool checked;
     long most;
   };
-  const Case cases[] = {{"plain", false, 14}, {"with Size and Crc", true, 18}};
+  const Case cases[] = {{"plain", false, 15}, {"with Size and Crc", true, 19}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const long calls =

@@ -27,6 +27,8 @@ class BackgroundRun {
   // True when the run has ended; it is reaped then, as WaitKilled does.
   bool Ended();
   int status() const { return status_; }
+  // The run's process, for signals a test sends it.
+  int pid() const { return pid_; }
 
  private:
   // Waits with the options of waitpid and notes how the run ended.

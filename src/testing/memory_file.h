@@ -53,6 +53,7 @@ class MemoryFile : public HostFile {
   void Sync() override {}
   void Close() override {}
   bool Is(const FileStatus&) const override { return false; }
+  bool IsEntry(const FileStatus&) const override { return false; }
 
  private:
   std::string& bytes_;
