@@ -133,10 +133,10 @@ void AnnounceAndDelete(Run& run, const TicketContext& ticket,
 // Orders a ticket's steps: read, finished from the journal, logged, its
 // sender checked against the links, its names checked, its received file
 // checked (and read for its description when the ticket gives none, which
-// is logged then), its area's file of the name looked at, then placed (or the old file
-// replaced), announced and deleted. The ticket is deleted only once its file is
-// placed and every output names it; any check it fails ends it with that
-// outcome.
+// is logged then), its area's file of the name looked at, then placed (or the
+// old file replaced), announced and deleted. The ticket is deleted only once
+// its file is placed and every output names it; any check it fails ends it
+// with that outcome.
 void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
                  QueuedCommands& queued) {
   if (!OpenTicket(run, listed)) return;

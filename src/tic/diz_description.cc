@@ -103,8 +103,7 @@ struct ArchiveSource {
   std::optional<RunError> failure;
 };
 
-la_ssize_t ReadSource(struct archive* archive, void* data,
-                      const void** bytes) {
+la_ssize_t ReadSource(struct archive* archive, void* data, const void** bytes) {
   ArchiveSource& source = *static_cast<ArchiveSource*>(data);
   try {
     const std::size_t got = source.file.ReadAt(
@@ -142,9 +141,7 @@ la_int64_t SkipSource(struct archive*, void* data, la_int64_t request) {
 }
 
 struct ArchiveFree {
-  void operator()(struct archive* archive) const {
-    archive_read_free(archive);
-  }
+  void operator()(struct archive* archive) const { archive_read_free(archive); }
 };
 
 // The formats and filters read. Those that could run an outside program
@@ -154,14 +151,14 @@ struct ArchiveFree {
 bool SupportFormats(struct archive* a) {
   using Support = int (*)(struct archive*);
   static constexpr Support kSupports[] = {
-      archive_read_support_format_7zip, archive_read_support_format_ar,
-      archive_read_support_format_cab,  archive_read_support_format_cpio,
+      archive_read_support_format_7zip,    archive_read_support_format_ar,
+      archive_read_support_format_cab,     archive_read_support_format_cpio,
       archive_read_support_format_iso9660, archive_read_support_format_lha,
-      archive_read_support_format_rar,  archive_read_support_format_rar5,
-      archive_read_support_format_tar,  archive_read_support_format_xar,
-      archive_read_support_format_zip,  archive_read_support_filter_gzip,
-      archive_read_support_filter_bzip2, archive_read_support_filter_xz,
-      archive_read_support_filter_lzma, archive_read_support_filter_zstd,
+      archive_read_support_format_rar,     archive_read_support_format_rar5,
+      archive_read_support_format_tar,     archive_read_support_format_xar,
+      archive_read_support_format_zip,     archive_read_support_filter_gzip,
+      archive_read_support_filter_bzip2,   archive_read_support_filter_xz,
+      archive_read_support_filter_lzma,    archive_read_support_filter_zstd,
   };
   return std::ranges::all_of(
       kSupports, [a](Support support) { return support(a) == ARCHIVE_OK; });

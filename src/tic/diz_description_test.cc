@@ -22,10 +22,18 @@ TEST(DizLine, TakesTheFirstLineWithTextCleaned) {
       {"no line end", "  Last words  ", "Last words"},
       {"blank first lines", "\r\n   \r\n\t\r\n\nThird line\n", "Third line"},
       {"bare CR ends a line", "\rOnly CR\rnext", "Only CR"},
-      {"ANSI art", "\x1b[2J\x1b[1;33;40m\r\n\x1b[0m\x1b[5C\xdb\xdb Tools \x1b[m!",
+      {"ANSI art",
+       "\x1b[2J\x1b[1;33;40m\r\n\x1b[0m\x1b[5C\xdb\xdb Tools \x1b[m!",
        "\xdb\xdb Tools !"},
-      {"other escapes", "\x1b(B\x1b" "7Saved\x1b" "8 \x1b[?25lX", "Saved X"},
-      {"control bytes", "\x01\x02" "Cut\x7f Up\x07", "Cut Up"},
+      {"other escapes",
+       "\x1b(B\x1b"
+       "7Saved\x1b"
+       "8 \x1b[?25lX",
+       "Saved X"},
+      {"control bytes",
+       "\x01\x02"
+       "Cut\x7f Up\x07",
+       "Cut Up"},
       {"a tab is a blank", "Name\tv2", "Name v2"},
       {"code page 437 kept", "\xc9\xcd\xbb Box \x9b", "\xc9\xcd\xbb Box \x9b"},
       {"Ctrl-Z ends the text", "\r\n\x1aLater text", ""},
@@ -43,8 +51,9 @@ std::string Description(std::string bytes) {
   return ArchiveDescription(file);
 }
 
-const std::string kDiz = "\r\n\x1b[1;36m  Cool Util 2.0 \xb3 the best\x1b[0m\r\n"
-                         "Second line\r\n\x1a";
+const std::string kDiz =
+    "\r\n\x1b[1;36m  Cool Util 2.0 \xb3 the best\x1b[0m\r\n"
+    "Second line\r\n\x1a";
 const ArchiveMember kReadme{"README.TXT", "Read me first\r\n"};
 
 TEST(ArchiveDescription, ReadsTheTopLevelDescriptionFile) {
@@ -52,7 +61,8 @@ TEST(ArchiveDescription, ReadsTheTopLevelDescriptionFile) {
       std::string(10 * 1024 * 1024, ' ') + "Text after the bound\r\n";
   const std::string justInside =
       std::string(kDizMost - 40, ' ') + "Just inside the bound\r\n";
-  std::string damaged = MakeArchive(ArchiveKind::kZip, {kReadme, {"FILE_ID.DIZ", kDiz}});
+  std::string damaged =
+      MakeArchive(ArchiveKind::kZip, {kReadme, {"FILE_ID.DIZ", kDiz}});
   damaged.resize(damaged.size() / 2);
   std::string flipped = MakeArchive(ArchiveKind::kZip, {{"FILE_ID.DIZ", kDiz}});
   for (std::size_t at = 30; at < flipped.size() - 30; ++at) flipped[at] ^= 0x5A;
@@ -104,7 +114,8 @@ class FailingFile : public MemoryFile {
   using MemoryFile::MemoryFile;
   std::size_t ReadAt(std::uint64_t offset, std::span<char> into) override {
     if (offset > 0) throw RunError(kDeviceIoError);
-    return MemoryFile::ReadAt(offset, into.first(std::min<std::size_t>(into.size(), 40)));
+    return MemoryFile::ReadAt(
+        offset, into.first(std::min<std::size_t>(into.size(), 40)));
   }
 };
 
