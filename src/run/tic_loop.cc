@@ -15,6 +15,7 @@
 #include "run/ticket_conclusion.h"
 #include "settings/link_table.h"
 #include "text/text_ops.h"
+#include "tic/archive_description.h"
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
 #include "tic/received_file_check.h"
@@ -61,16 +62,29 @@ bool FinishFromJournal(Run& run, TicketContext& ticket) {
   return true;
 }
 
-// Checks the received file against the ticket's claims (CheckReceivedFile);
-// a file that is not there, or is still being written, goes to the error
+// The ticket's line in the activity log, and its entry on the screen.
+void LogTicket(Run& run) {
+  WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
+  run.progress.ShowTicEntry(run.tic);
+}
+
+// Checks the received file against the ticket's claims (CheckReceivedFile)
+// and, for a ticket logged only now (one that does not describe its file),
+// takes the description of the file's FILE_ID.DIZ when its area does; a
+// file that is not there, or is still being written, goes to the error
 // dispatch, and its ticket waits for a later run. Returns whether the
 // check was made.
-bool CheckArrivedFile(Run& run, TicketContext& ticket) {
+bool CheckArrivedFile(Run& run, TicketContext& ticket, bool logNow) {
   try {
     ticket.received->check =
         CheckReceivedFile(run.files, ticket.received->path, run.tic);
+    if (logNow && ticket.received->check.problem == TicketOutcome::kNone &&
+        AreaTakesDiz(run.areas.slots[ticket.slot - 1])) {
+      TakeArchiveDescription(run.files, ticket);
+    }
     return true;
   } catch (const RunError& error) {
+    if (logNow) LogTicket(run);
     ResumeOrStop(run, ticket, error);
     return false;
   }
@@ -118,10 +132,11 @@ void AnnounceAndDelete(Run& run, const TicketContext& ticket,
 
 // Orders a ticket's steps: read, finished from the journal, logged, its
 // sender checked against the links, its names checked, its received file
-// checked, its area's file of the name looked at, then placed (or the old file
-// replaced), announced and deleted. The ticket is deleted only once its file is
-// placed and every output names it; any check it fails ends it with that
-// outcome.
+// checked (and read for its description when the ticket gives none, which
+// is logged then), its area's file of the name looked at, then placed (or the
+// old file replaced), announced and deleted. The ticket is deleted only once
+// its file is placed and every output names it; any check it fails ends it
+// with that outcome.
 void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
                  QueuedCommands& queued) {
   if (!OpenTicket(run, listed)) return;
@@ -130,8 +145,10 @@ void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
   TicketContext ticket(listed, run.tic, run.target);
   ticket.inbound = run.settings.INBOUND.TrimmedView();
   if (FinishFromJournal(run, ticket)) return;
-  WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
-  run.progress.ShowTicEntry(run.tic);
+  // A ticket that does not describe its file is logged once its file's own
+  // description has been looked for, and before any outcome of its checks.
+  const bool logLater = !run.tic.describedByTicket;
+  if (!logLater) LogTicket(run);
   // Who sent it comes first: nothing of a stranger's ticket is looked up.
   TicketOutcome outcome = CheckSender(links, run.tic);
   if (outcome == TicketOutcome::kNone) {
@@ -139,9 +156,10 @@ void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
                                ticket);
   }
   if (outcome == TicketOutcome::kNone) {
-    if (!CheckArrivedFile(run, ticket)) return;
+    if (!CheckArrivedFile(run, ticket, logLater)) return;
     outcome = ticket.received->check.problem;
   }
+  if (logLater) LogTicket(run);
   if (outcome == TicketOutcome::kNone) {
     outcome =
         CheckAreaFile(run.files, run.areas.slots[ticket.slot - 1], ticket);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run/run_sequence.h"
+#include "testing/archive_bytes.h"
 #include "testing/expected_lines.h"
 #include "testing/faulty_file_system.h"
 #include "testing/ferrow_run.h"
@@ -569,6 +570,86 @@ TEST(FaultyReplacement, AFailedStepLeavesTheOldFileTheListingAndTheTicket) {
     EXPECT_EQ(t.tree.Read("IN/A.TIC"), t.ticketA);
     EXPECT_EQ(t.tree.Read("IN/FOO.ZIP"), "foo bytes");
   }
+}
+
+}  // namespace
+}  // namespace ferrow
+
+namespace ferrow {
+namespace {
+
+// One ticket for FOO.ZIP of UTILS, a ZIP archive that carries a
+// FILE_ID.DIZ, with the ticket's lines and the area's Diz key a case gives.
+struct DizRun : TwoTicketRun {
+  DizRun(const std::string& ticketLines, const std::string& areaLines) {
+    WriteStandardSetup(tree, "BULL=C:\\FERROW\\NEWFILES.BBS\r\n", areaLines);
+    std::filesystem::remove(tree.Path("IN/B.TIC"));
+    std::filesystem::remove(tree.Path("IN/BAR.ZIP"));
+    tree.Write("IN/A.TIC", "Area UTILS\r\nFile FOO.ZIP\r\n" + ticketLines);
+    tree.Write("IN/FOO.ZIP", MakeArchive(ArchiveKind::kZip,
+                                         {{"README.TXT", "read me\r\n"},
+                                          {"FILE_ID.DIZ",
+                                           "\x1b[1;33m\r\n Cool Util 2.0 "
+                                           "\x1b[0m\xb3 tools\r\nmore\r\n"}}));
+  }
+};
+
+TEST(ArchiveDescriptionRun, EveryOutputCarriesTheDescriptionOfTheDizOnly) {
+  const std::string diz = "Cool Util 2.0 \xb3 tools";
+  struct Case {
+    const char* name;
+    std::string ticketLines;
+    std::string areaLines;
+    std::string expected;  // the description every output carries
+    bool readable;         // false: the file cannot be opened or read
+  } const cases[] = {
+      {"no Desc line", "", "", diz, true},
+      {"a blank Desc line", "Desc   \r\n", "Diz 1=Y\r\n", diz, true},
+      {"Diz 1=N", "", "Diz 1=N\r\n", "", false},
+      {"Diz 1=n", "Desc\r\n", "Diz 1=n\r\n", "", false},
+      {"a Desc line", "Desc From the ticket\r\n", "", "From the ticket", false},
+      {"an LDesc line only", "LDesc Long one\r\n", "", "Long one", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DizRun t(c.ticketLines, c.areaLines);
+    if (!c.readable) {
+      // A file that is not to be read fails the run if it is.
+      t.faulty.FailOn(Call::kOpenAt, "FOO.ZIP", EIO);
+      t.faulty.FailOn(Call::kReadAt, "FOO.ZIP", EIO);
+    }
+    EXPECT_EQ(t.RunIt(), kExitNoPacket);
+    EXPECT_TRUE(t.tree.Exists("FILES/UTIL/FOO.ZIP"));
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"),
+              ListingLine("FOO.ZIP", c.expected));
+    EXPECT_EQ(t.tree.Read("FERROW/TICKS.LOG"),
+              kLogStart + LogLine("UTILS", "FOO.ZIP", c.expected) + kLogRule);
+    if (!c.expected.empty()) {
+      EXPECT_NE(t.tree.Read("FERROW/NEWFILES.BBS").find(c.expected),
+                std::string::npos);
+    }
+  }
+}
+
+TEST(ArchiveDescriptionRun, AFileThatIsNoArchiveIsPlacedWithoutOne) {
+  DizRun t("", "");
+  t.tree.Write("IN/FOO.ZIP", "PK\x03\x04 not really a zip");
+  EXPECT_EQ(t.RunIt(), kExitNoPacket);
+  EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"), ListingLine("FOO.ZIP", ""));
+  EXPECT_EQ(t.tree.Read("FERROW/TICKS.LOG"),
+            kLogStart + LogLine("UTILS", "FOO.ZIP", "") + kLogRule);
+}
+
+// A ticket logged late is still logged before the note of its outcome.
+TEST(ArchiveDescriptionRun, ATicketSetAsideIsLoggedBeforeItsNote) {
+  DizRun t("", "");
+  t.tree.Write("IN/A.TIC", "Area NOSUCH\r\nFile FOO.ZIP\r\n");
+  EXPECT_EQ(t.RunIt(), kExitDone);
+  const std::string log = t.tree.Read("FERROW/TICKS.LOG");
+  const std::size_t line = log.find(LogLine("NOSUCH", "FOO.ZIP", ""));
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_NE(log.find(NoteLine("FOO.ZIP", ": Unknown area NOSUCH"), line),
+            std::string::npos);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ constexpr AreaKey kAreaKeys[] = {
      .form = ValueForm::kYesNo,
      .formWords = "replaces",
      .meaning = "Y: a file sent again under a name the area holds replaces it"},
+    {.name = "Diz",
+     .field = &AreaSlot::diz,
+     .form = ValueForm::kYesNo,
+     .formWords = "reads FILE_ID.DIZ",
+     .meaning = "N: a file its ticket does not describe takes no description "
+                "from its FILE_ID.DIZ"},
 };
 
 // The area reader stores no default and the run requires no key of a slot;

@@ -19,6 +19,9 @@ struct AreaSlot {
   // Y (or y): a file sent again under a name the area holds already
   // replaces the old one.
   KeyField replace{3};
+  // N (or anything but Y): the area's files take no description from their
+  // archive's FILE_ID.DIZ; without the key they do.
+  KeyField diz{3};
 };
 
 constexpr int kAreaSlots = 5;

@@ -170,6 +170,8 @@ void ReadTicket(Channels& channels, TicRecord& record) {
   if (!descriptions.descWithText && descriptions.firstLongText) {
     record.description.Store(*descriptions.firstLongText);
   }
+  record.describedByTicket =
+      descriptions.descWithText || descriptions.firstLongText.has_value();
   channels.Close(kConfigChannel);
 }
 

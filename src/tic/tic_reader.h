@@ -18,7 +18,8 @@ namespace ferrow {
 // both ends dropped, are claims; any other value makes none. For every
 // keyword the last line wins, even one that makes no claim. When no Desc
 // line has text after trimming, the first LDesc line with text is the
-// description, cut as Desc is. The last Replaces line's value, blanks and
+// description, cut as Desc is; either kind of line with text marks the
+// record as describedByTicket. The last Replaces line's value, blanks and
 // tabs at both ends dropped, is the pattern of the files it replaces; the
 // last From, Pw and To lines' values, the same way, name the sender, its
 // password and the system the ticket is for. Raises the errors of reading a

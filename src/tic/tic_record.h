@@ -14,6 +14,9 @@ struct TicRecord {
   FixedField areaTag{8};
   FixedField fileName{12};
   FixedField description{60};
+  // True when a Desc or LDesc line has text: the ticket describes its file
+  // itself, and no description is looked for in the file.
+  bool describedByTicket = false;
   // The Area and File values as the ticket gives them, trailing blanks
   // dropped: a value longer than its field is refused rather than cut.
   std::string areaValue;
