@@ -13,6 +13,9 @@ namespace ferrow {
 
 namespace {
 
+// How often a line's listing is looked at again when it keeps being replaced
+// while the line goes in.
+constexpr int kLooksAtAReplacedListing = 16;
 // A listing is read this much at a time when a line is looked for in it.
 constexpr std::size_t kReadPiece = 64 * 1024;
 
@@ -63,15 +66,22 @@ SharedAppend& KeptListings::Open(const DosPath& listing) {
 }
 
 bool KeptListings::Confirm(std::string_view line) {
-  const DosPath now = channels_.files().Resolve(onChannel_, NameUse::kFile);
-  if (!now.exists || OnChannel().IsEntry(now.entry)) return true;
-  channels_.Release(kListingChannel)->Close();
-  SharedAppend& standing = channels_.OpenAppend(now, kListingChannel);
-  if (!HoldsLine(channels_.files(), now, line)) {
-    standing.Write(line);
-    standing.WriteOut();
+  // The file that stands there may be replaced in turn while the line goes
+  // into it: looked at again until the name stays, a bounded number of
+  // times, so that a program replacing it without end cannot hold the run.
+  bool named = true;
+  for (int look = 0; look < kLooksAtAReplacedListing; ++look) {
+    const DosPath now = channels_.files().Resolve(onChannel_, NameUse::kFile);
+    if (!now.exists || OnChannel().IsEntry(now.entry)) return named;
+    named = false;
+    channels_.Release(kListingChannel)->Close();
+    SharedAppend& standing = channels_.OpenAppend(now, kListingChannel);
+    if (!HoldsLine(channels_.files(), now, line)) {
+      standing.Write(line);
+      standing.WriteOut();
+    }
   }
-  return false;
+  return named;
 }
 
 void KeptListings::Close() {
