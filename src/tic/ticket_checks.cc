@@ -8,10 +8,10 @@
 namespace ferrow {
 
 TicketOutcome CheckTicketNames(Files& files, const Channels& channels,
-                               const AreaTable& areas,
+                               const AreaTable& areas, const AreaIndex& index,
                                const PlacedFiles& placed,
                                TicketContext& ticket) {
-  ticket.slot = FindTicketSlot(areas, ticket.tic);
+  ticket.slot = FindTicketSlot(index, ticket.tic);
   const TicketOutcome outcome = FindTicketProblem(ticket.slot, ticket.tic);
   if (outcome != TicketOutcome::kNone) return outcome;
   ticket.received =

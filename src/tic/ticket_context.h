@@ -30,7 +30,7 @@ struct TicketContext {
   DosPath& ticket;
   TicRecord& tic;
   RouteTarget& target;
-  // The area slot (1 to 5), 0 while none is found.
+  // The area slot (1 to kAreaSlots), 0 while none is found.
   int slot = 0;
   std::optional<ReceivedFile> received;
   // The file's name in the area's directory; when it exists, the old file
