@@ -136,8 +136,9 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   // Who sent it comes first: nothing of a stranger's ticket is looked up.
   TicketOutcome outcome = CheckSender(links, run.tic);
   if (outcome == TicketOutcome::kNone) {
-    outcome = CheckTicketNames(run.files, run.channels, run.areas, areas,
-                               run.placed, ticket);
+    outcome =
+        CheckTicketNames(run.files, run.channels, run.areas, areas, run.placed,
+                         TrimRight(run.state.ticPattern.Padded()), ticket);
   }
   if (outcome == TicketOutcome::kNone) {
     if (!CheckArrivedFile(run, ticket)) return;

@@ -38,6 +38,9 @@ struct TicketContext {
   DosPath areaFile;
   // The run's own file the ticket's file name names, in words.
   std::string_view ownFile;
+  // The name a mailer gave the received file when the ticket's was taken;
+  // empty when the file came under the ticket's name.
+  std::string wasName;
 
   // The words of the outcome: the inbound directory as configured, the
   // ticket with its directory, the name it was set aside under, the detail
