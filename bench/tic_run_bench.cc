@@ -1,7 +1,9 @@
 // Times whole ferrow runs over inbound directories of 1,000, 10,000 and
-// 100,000 tickets and reports the cost per ticket and the peak memory.
+// 100,000 tickets and reports the cost per ticket and the peak memory. With
+// --slots S, the area table sets S slots and the tickets' two areas are the
+// last two of them.
 //
-//   tic_run_bench [N ...]
+//   tic_run_bench [--slots S] [N ...]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -19,9 +21,15 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   std::vector<long> counts = {1000, 10000, 100000};
-  if (argc > 1) {
+  int slots = 2;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--slots") {
+    slots = std::atoi(argv[2]);
+    first = 3;
+  }
+  if (argc > first) {
     counts.clear();
-    for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+    for (int i = first; i < argc; ++i) counts.push_back(std::atol(argv[i]));
   }
   const char* tmp = std::getenv("TMPDIR");
   const fs::path root =
@@ -29,7 +37,7 @@ int main(int argc, char** argv) {
   std::printf("%10s %10s %14s %14s\n", "tickets", "seconds", "us/ticket",
               "peak RSS MB");
   for (long n : counts) {
-    BuildTree(root, n);
+    BuildTree(root, n, slots);
     const std::string command = "cd '" + (root / "FERROW").string() +
                                 "' && FERROW_DRIVE_C='" + root.string() +
                                 "' '" FERROW_BINARY "' >/dev/null 2>&1";

@@ -12,6 +12,7 @@
 #include "settings/area_keys.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
+#include "tic/area_index.h"
 #include "tic/area_router.h"
 
 namespace {
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ferrow::ReadAreas(memory.files, channels, table);
   Require(!channels.IsOpen(ferrow::kConfigChannel), "ferrow.bbs left open");
 
+  const ferrow::AreaIndex index(table);
   bool anyTag = false;
   std::string tooLong;
   for (int slot = 1; slot <= ferrow::kAreaSlots; ++slot) {
@@ -49,13 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       }
     }
     // A ticket of the slot's tag is routed to it, or to an earlier slot of
-    // the same tag.
+    // the same tag, and to the first of them.
     if (area.echo.Trimmed().empty() && !area.tag.Trimmed().empty()) {
-      const int found = ferrow::FindSlot(table, area.tag);
+      const int found = ferrow::FindSlot(index, area.tag);
       Require(found >= 1 && found <= slot, "a tag that finds no slot");
-      Require(ferrow::UpperCase(table.slots[found - 1].tag.Padded()) ==
-                  ferrow::UpperCase(area.tag.Padded()),
-              "a tag that finds another tag's slot");
+      const auto sameTag = [&](int other) {
+        const ferrow::AreaSlot& earlier = table.slots[other - 1];
+        return earlier.echo.Trimmed().empty() &&
+               ferrow::UpperCase(earlier.tag.Padded()) ==
+                   ferrow::UpperCase(area.tag.Padded());
+      };
+      Require(sameTag(found), "a tag that finds another tag's slot");
+      for (int earlier = 1; earlier < found; ++earlier) {
+        Require(!sameTag(earlier), "a tag that finds a later slot of it");
+      }
     }
   }
   const auto check = [&table] { ferrow::CheckAreas(table); };
@@ -71,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   ferrow::RequireTooLongRefusal(
       kTarget, check,
-      tooLong.empty()
-          ? ""
-          : tooLong + " in " + std::string(ferrow::kAreaFileName));
+      tooLong.empty() ? ""
+                      : tooLong + " in " + std::string(ferrow::kAreaFileName));
   return 0;
 }

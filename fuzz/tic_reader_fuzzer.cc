@@ -19,6 +19,7 @@
 #include "testing/memory_file.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
+#include "tic/area_index.h"
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
 #include "tic/outcome_table.h"
@@ -143,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                tic.replaces.back() != ' ' && tic.replaces.back() != '\t'),
           "a Replaces pattern with blanks at its ends");
 
-  const int slot = ferrow::FindTicketSlot(Areas(), tic);
+  static const ferrow::AreaIndex index(Areas());
+  const int slot = ferrow::FindTicketSlot(index, tic);
   Require(slot >= 0 && slot <= ferrow::kAreaSlots, "a slot out of range");
   const ferrow::TicketOutcome problem = ferrow::FindTicketProblem(slot, tic);
   if (problem == ferrow::TicketOutcome::kNone) {

@@ -240,7 +240,7 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
         {"ferrow.bbs line 12", "File Area 1 is 4 characters long, longer"}}},
       {"lines that look like keys",
        "inbound=C:\\IN\r\nINBOUND = C:\\IN\r\n REPORT=x\r\nArea 3=NEWS\r\n",
-       "Area5=NEWS\r\nArea 6=NEWS\r\narea 1=UTILS\r\nFile  Area 2=14\r\n"
+       "Area5=NEWS\r\nArea 100=NEWS\r\narea 1=UTILS\r\nFile  Area 2=14\r\n"
        "Path=C:\\X\\\r\nBBSID=MYBBS\r\n",
        {},
        "",
@@ -249,7 +249,8 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
         {"ferrow.cfg line 10", "\" REPORT=\" is not a key"},
         {"ferrow.cfg line 11", "\"Area 3=\" belongs in ferrow.bbs"},
         {"ferrow.bbs line 9", "Write it as Area 5=,"},
-        {"ferrow.bbs line 10", "\"Area 6=\" names slot 6, but the slots are"},
+        {"ferrow.bbs line 10",
+         "\"Area 100=\" names slot 100, but the slots are"},
         {"ferrow.bbs line 11", "Write it as Area 1=,"},
         {"ferrow.bbs line 12", "Write it as File Area 2=,"},
         {"ferrow.bbs line 13", "\"Path=\" names no slot"},

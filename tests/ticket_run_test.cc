@@ -114,6 +114,49 @@ TEST(TicketRun, TagsMatchTheFirstSlotWithoutRegardToCase) {
                 LogLine("Utils", "BAR.ZIP", "mixed-case tag") + kLogRule);
 }
 
+// Slots 6 to 99 route as slots 1 to 5 do, each with its WCFILE line once,
+// in the order the slots first received a file; slot 100 is no slot.
+TEST(TicketRun, SlotsPastTheFifthAreRoutedAndGetTheirFileCommands) {
+  TempTree tree;
+  WriteStandardSetup(tree, "",
+                     "Area 6=SIX\r\nPath 6=C:\\FILES\\SIX\\\r\n"
+                     "File Area 6=60\r\n"
+                     "Area 12=TWELVE\r\nPath 12=C:\\FILES\\TWELVE\\\r\n"
+                     "File Area 12=120\r\n"
+                     "Area 99=LAST\r\nPath 99=C:\\FILES\\LAST\\\r\n"
+                     "File Area 99=990\r\n"
+                     "Area 100=HUNDRED\r\nPath 100=C:\\FILES\\LAST\\\r\n");
+  for (const char* area : {"SIX", "TWELVE", "LAST"}) {
+    tree.MakeDirectory(std::string("FILES/") + area);
+  }
+  WriteTicket(tree, "A.TIC", "LAST", "L1.ZIP", "last slot");
+  WriteTicket(tree, "B.TIC", "TWELVE", "T1.ZIP", "twelfth slot");
+  WriteTicket(tree, "C.TIC", "SIX", "S1.ZIP", "sixth slot");
+  WriteTicket(tree, "D.TIC", "TWELVE", "T2.ZIP", "twelfth again");
+  WriteTicket(tree, "E.TIC", "HUNDRED", "H1.ZIP", "no slot");
+  for (const char* f : {"L1.ZIP", "T1.ZIP", "S1.ZIP", "T2.ZIP", "H1.ZIP"}) {
+    tree.Write(std::string("IN/") + f, f);
+  }
+  const FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tree.Read("FILES/LAST/LAST.bbs"),
+            ListingLine("L1.ZIP", "last slot"));
+  EXPECT_EQ(tree.Read("FILES/TWELVE/TWELVE.bbs"),
+            ListingLine("T1.ZIP", "twelfth slot") +
+                ListingLine("T2.ZIP", "twelfth again"));
+  EXPECT_EQ(tree.Read("FILES/SIX/SIX.bbs"),
+            ListingLine("S1.ZIP", "sixth slot"));
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
+            kBatchOpening + kMailLine +
+                FileCommand("C:\\FILES\\LAST\\LAST.BBS", "990") +
+                FileCommand("C:\\FILES\\TWELVE\\TWELVE.BBS", "120") +
+                FileCommand("C:\\FILES\\SIX\\SIX.BBS", "60") + kBatchClosing);
+  // The ticket of slot 100's tag is of no area.
+  EXPECT_EQ(tree.Read("IN/H1.ZIP"), "H1.ZIP");
+  EXPECT_TRUE(tree.Exists("IN/E.bad"));
+  EXPECT_FALSE(tree.Exists("FILES/LAST/H1.ZIP"));
+}
+
 // A Path without its final backslash would put the files beside the
 // directory, under names that begin with its own: the run refuses it.
 TEST(TicketRun, PathWithoutFinalBackslashIsRefused) {

@@ -16,6 +16,7 @@
 #include "settings/link_table.h"
 #include "text/text_ops.h"
 #include "tic/archive_description.h"
+#include "tic/area_index.h"
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
 #include "tic/received_file_check.h"
@@ -137,8 +138,8 @@ void AnnounceAndDelete(Run& run, const TicketContext& ticket,
 // old file replaced), announced and deleted. The ticket is deleted only once
 // its file is placed and every output names it; any check it fails ends it
 // with that outcome.
-void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
-                 QueuedCommands& queued) {
+void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
+                 DosPath& listed, QueuedCommands& queued) {
   if (!OpenTicket(run, listed)) return;
   run.progress.ShowTicName(listed.finalPart);
   ReadTicket(run.channels, run.tic);
@@ -152,8 +153,9 @@ void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
   // Who sent it comes first: nothing of a stranger's ticket is looked up.
   TicketOutcome outcome = CheckSender(links, run.tic);
   if (outcome == TicketOutcome::kNone) {
-    outcome = CheckTicketNames(run.files, run.channels, run.areas, run.placed,
-                               ticket);
+    outcome =
+        CheckTicketNames(run.files, run.channels, run.areas, areas, run.placed,
+                         TrimRight(run.state.ticPattern.Padded()), ticket);
   }
   if (outcome == TicketOutcome::kNone) {
     if (!CheckArrivedFile(run, ticket, logLater)) return;
@@ -178,9 +180,9 @@ void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
   AnnounceAndDelete(run, ticket, queued);
 }
 
-void HandleTicket(Run& run, const LinkTable& links, DosPath& ticket,
-                  QueuedCommands& queued) {
-  ActOnTicket(run, links, ticket, queued);
+void HandleTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
+                  DosPath& ticket, QueuedCommands& queued) {
+  ActOnTicket(run, links, areas, ticket, queued);
   run.progress.AdvanceRow();
   // A kill loses at most the ticket in progress: the log's lines about
   // this one go to the disk now.
@@ -199,6 +201,9 @@ void ProcessTics(Run& run, PackedNames tickets) {
   TakeJournalRecords(run, queued);
   // The settings' links, read once; without any, every ticket is taken.
   const LinkTable links = ReadLinkTable(run.settings);
+  // The slots by tag and echo, made once: a ticket's routing costs the same
+  // for any number of slots.
+  const AreaIndex areas(run.areas);
   // Such a ticket cannot be opened or deleted by its name; it stays, and the
   // sysop is told.
   TicQueue queue(run.files, TrimRight(state.ticPattern.Padded()),
@@ -211,7 +216,7 @@ void ProcessTics(Run& run, PackedNames tickets) {
   for (std::optional<DosPath> ticket = queue.Next(); ticket;
        ticket = queue.Next()) {
     CheckInterrupt();
-    HandleTicket(run, links, *ticket, queued);
+    HandleTicket(run, links, areas, *ticket, queued);
   }
 }
 

@@ -49,6 +49,11 @@ void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
   const OutcomeRow& row = OutcomeRowOf(SetAside(run, ticket, outcome));
   if (long long* count = CountOf(run.state, row.fate)) ++*count;
   if (row.shownMissing) run.progress.ShowMissingFile();
+  // A file placed from a mailer's renamed copy names that copy first.
+  if (row.fate == TicketFate::kPlaced && !ticket.wasName.empty()) {
+    WriteFileNote(run.channels.At(kActivityLogChannel), ticket.tic,
+                  ": Was " + ticket.wasName);
+  }
   if (row.logNote != nullptr) {
     WriteFileNote(run.channels.At(kActivityLogChannel), ticket.tic,
                   row.logNote(ticket));

@@ -14,7 +14,9 @@ namespace ferrow {
 // placed file is counted as it is announced); a missing file is shown on the
 // progress row; the row's note goes under the ticket's line in the activity
 // log, the hint to the log on the screen after it, and the row's notice to the
-// standard error. Raises the errors of renaming and writing.
+// standard error. A placed file that came under a mailer's renamed name
+// (ticket.wasName) has the note ": Was <name>" before the row's. Raises the
+// errors of renaming and writing.
 void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome);
 
 }  // namespace ferrow

@@ -52,6 +52,15 @@ TEST(ReadAreas, KeyRules) {
        Pad("", 8)},
       {"file area not taken as area", "File Area 1=12\r\n", 1, &AreaSlot::tag,
        Pad("", 8)},
+      {"slot 6", "Area 6=SIX\r\n", 6, &AreaSlot::tag, "SIX     "},
+      {"slot 12 is not slot 1", "Area 12=TWELVE\r\nArea 1=ONE\r\n", 12,
+       &AreaSlot::tag, "TWELVE  "},
+      {"slot 1 is not slot 12", "Area 1=ONE\r\nArea 12=TWELVE\r\n", 1,
+       &AreaSlot::tag, "ONE     "},
+      {"slot 99", "Path 99=C:\\N\\\r\n", 99, &AreaSlot::path,
+       Pad("C:\\N\\", 25)},
+      {"a leading zero skipped", "Area 06=SIX\r\n", 6, &AreaSlot::tag,
+       Pad("", 8)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,10 +70,10 @@ TEST(ReadAreas, KeyRules) {
   }
 }
 
-TEST(ReadAreas, SlotsZeroAndSixAreIgnored) {
+TEST(ReadAreas, SlotsZeroAndPastNinetyNineAreIgnored) {
   TempTree tree;
-  const AreaTable table =
-      ReadAreaFile(tree, "Area 0=ZERO\r\nArea 6=SIX\r\nPath 6=C:\\X\\\r\n");
+  const AreaTable table = ReadAreaFile(
+      tree, "Area 0=ZERO\r\nArea 100=HUNDRED\r\nPath 100=C:\\X\\\r\n");
   for (const AreaSlot& slot : table.slots) {
     EXPECT_EQ(slot.tag.Trimmed(), "");
     EXPECT_EQ(slot.path.Trimmed(), "");
@@ -224,7 +233,7 @@ TEST(ReadAreas, TellsTheLineOfEachKeyOfEachSlotAndTheLinesOfNone) {
   TempTree tree;
   tree.Write(
       "ferrow.bbs",
-      "Path 2=C:\\A\\\r\nArea 6=X\r\nPath 1=C:\\B\\\r\nPath 2=C:\\C\\\r\n");
+      "Path 2=C:\\A\\\r\nArea 100=X\r\nPath 1=C:\\B\\\r\nPath 2=C:\\C\\\r\n");
   Channels channels{tree.files()};
   AreaTable table;
   KeyLines lines;
@@ -237,7 +246,7 @@ TEST(ReadAreas, TellsTheLineOfEachKeyOfEachSlotAndTheLinesOfNone) {
   EXPECT_EQ(AreaLine(lines, KeyFor(AreaKeys(), &AreaSlot::tag), 1).number, 0);
   ASSERT_EQ(lines.others.size(), 1u);
   EXPECT_EQ(lines.others[0].number, 2);
-  EXPECT_EQ(lines.others[0].text, "Area 6=X");
+  EXPECT_EQ(lines.others[0].text, "Area 100=X");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "settings/area_keys.h"
 
+#include <cstddef>
+
 namespace ferrow {
 
 namespace {
@@ -56,13 +58,22 @@ constexpr bool SlotKeysPlain() {
 }
 static_assert(SlotKeysPlain());
 static_assert(WellFormed(kAreaKeys));
-// A slot number is one digit.
-static_assert(kAreaSlots <= 9);
+// A slot number is one or two digits.
+static_assert(kAreaSlots >= 1 && kAreaSlots <= 99);
 
-bool Begins(std::string_view line, const AreaKey& key, int slot) {
-  const char tail[] = {' ', static_cast<char>('0' + slot), '='};
-  return line.starts_with(key.name) &&
-         line.substr(key.name.size()).starts_with(std::string_view(tail, 3));
+// The slot whose number, as AreaKeyName writes it, begins text and is
+// followed by "="; 0 when none is.
+int SlotBefore(std::string_view text) {
+  int slot = 0;
+  std::size_t at = 0;
+  // A slot number is written without a leading zero.
+  if (text.empty() || text[0] < '1' || text[0] > '9') return 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    slot = slot * 10 + (text[at] - '0');
+    if (slot > kAreaSlots) return 0;
+    ++at;
+  }
+  return at < text.size() && text[at] == '=' ? slot : 0;
 }
 
 }  // namespace
@@ -74,9 +85,12 @@ std::string AreaKeyName(const AreaKey& key, int slot) {
 }
 
 AreaKeyLine AreaKeyOf(std::string_view line) {
-  for (int slot = 1; slot <= kAreaSlots; ++slot) {
-    for (const AreaKey& key : kAreaKeys) {
-      if (Begins(line, key, slot)) return {&key, slot};
+  for (const AreaKey& key : kAreaKeys) {
+    if (!line.starts_with(key.name)) continue;
+    const std::string_view rest = line.substr(key.name.size());
+    if (!rest.starts_with(' ')) continue;
+    if (const int slot = SlotBefore(rest.substr(1)); slot != 0) {
+      return {&key, slot};
     }
   }
   return {};

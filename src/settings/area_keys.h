@@ -1,5 +1,6 @@
 // The key table of ferrow.bbs: one row for each key of an area slot, written
-// "<name> <N>=" for the slots N from 1 to 5.
+// "<name> <N>=" for the slots N from 1 to kAreaSlots (99), N written
+// without leading zeros.
 #pragma once
 
 #include <span>
@@ -24,11 +25,14 @@ std::string AreaKeyName(const AreaKey& key, int slot);
 // A line of ferrow.bbs as the area reader takes it.
 struct AreaKeyLine {
   const AreaKey* key = nullptr;  // null for a line that gives no key
-  int slot = 0;                  // 1 to 5; 0 with no key
+  int slot = 0;                  // 1 to kAreaSlots; 0 with no key
 };
-// The key and slot whose "<name> <N>=" begins line in exact case, tried slot
-// by slot and within a slot in the order of the keys: the test by which the
-// area reader takes a line.
+// The key and slot whose "<name> <N>=" begins line in exact case: the test
+// by which the area reader takes a line. N is the slot's number as
+// AreaKeyName writes it, so "Area 1=" is never taken for "Area 12=", and a
+// line naming slot 0, a number past kAreaSlots or a number with a leading
+// zero gives no key. No key's name begins another's, so a line gives at most
+// one.
 AreaKeyLine AreaKeyOf(std::string_view line);
 
 }  // namespace ferrow

@@ -77,7 +77,7 @@ TEST(AreaKeys, EveryRowIsReadCheckedAndDocumented) {
   }
 }
 
-TEST(AreaKeyOf, TakesOnlyTheKeysOfSlotsOneToFive) {
+TEST(AreaKeyOf, TakesOnlyTheKeysOfSlotsOneToNinetyNine) {
   struct Case {
     const char* name;
     std::string line;
@@ -87,9 +87,18 @@ TEST(AreaKeyOf, TakesOnlyTheKeysOfSlotsOneToFive) {
       {"a key", "Path 3=C:\\X\\", "Path 3"},
       {"two words", "File Area 5=12", "File Area 5"},
       {"nothing after the equals sign", "Comment 2=", "Comment 2"},
-      {"slot 6", "Area 6=X", ""},
+      {"slot 6", "Area 6=X", "Area 6"},
+      {"two digits", "Area 12=X", "Area 12"},
+      {"two digits, the first a slot of its own", "Comment 12=1", "Comment 12"},
+      {"two words and two digits", "File Area 12=7", "File Area 12"},
+      {"the last slot", "Replace 99=Y", "Replace 99"},
       {"slot 0", "Area 0=X", ""},
-      {"two digits", "Area 12=X", ""},
+      {"slot 100", "Area 100=X", ""},
+      {"a leading zero", "Area 01=X", ""},
+      {"a leading zero of a two-digit slot", "Echo 012=X", ""},
+      {"a blank inside the number", "Area 1 2=X", ""},
+      {"a sign", "Area +1=X", ""},
+      {"no equals sign after the number", "Area 12", ""},
       {"no blank before the slot", "Area1=X", ""},
       {"a blank before the equals sign", "Area 1 =X", ""},
       {"another case", "AREA 1=X", ""},

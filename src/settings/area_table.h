@@ -1,4 +1,4 @@
-// AreaTable: the five area slots of ferrow.bbs, each field keeping the
+// AreaTable: the area slots 1 to 99 of ferrow.bbs, each field keeping the
 // length its value was written in.
 #pragma once
 
@@ -24,7 +24,8 @@ struct AreaSlot {
   KeyField diz{3};
 };
 
-constexpr int kAreaSlots = 5;
+// The slots a table holds, numbered 1 to kAreaSlots.
+constexpr int kAreaSlots = 99;
 
 struct AreaTable {
   std::array<AreaSlot, kAreaSlots> slots;  // slot N is slots[N - 1]

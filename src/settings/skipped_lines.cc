@@ -107,6 +107,12 @@ std::string Compact(std::string_view text) {
   return compact;
 }
 
+// "from 1 to 99", or "1 to 99" without from.
+std::string SlotRange(bool bare = false) {
+  return std::string(bare ? "" : "from ") + "1 to " +
+         std::to_string(kAreaSlots);
+}
+
 LooseAreaKey LooseAreaKeyOf(std::string_view name) {
   const std::string compact = Compact(name);
   // The longest key name that begins the line, should one name begin
@@ -153,14 +159,14 @@ std::string SkippedAreaLine(std::string_view line) {
     const std::string word(loose.key->name);
     if (loose.digits.empty()) {
       return Quoted(part) + " names no slot, so a run skips this line. " +
-             "Write it as " + word + " N=, with N from 1 to 5.";
+             "Write it as " + word + " N=, with N " + SlotRange() + ".";
     }
     // More digits than a slot number has are out of range whatever they say.
     const int number = loose.digits.size() > 3 ? 0 : std::stoi(loose.digits);
     if (number < 1 || number > kAreaSlots) {
       return Quoted(part) + " names slot " + loose.digits +
-             ", but the slots are 1 to 5, so a run skips this line. Give " +
-             "it a slot from 1 to 5.";
+             ", but the slots are " + SlotRange(true) +
+             ", so a run skips this line. Give it a slot " + SlotRange() + ".";
     }
     const std::string intended = AreaKeyName(*loose.key, number);
     return SkippedLine(part, part.name != intended,

@@ -12,7 +12,7 @@ namespace ferrow {
 // ferrow.bbs): what is wrong and how to write it. Empty for any other line.
 std::string SkippedSettingLine(std::string_view line);
 // The same for ferrow.bbs: another case or spacing ("Area5=", "File  Area
-// 1="), a slot outside 1 to 5 ("Area 6="), no slot at all, a byte-order
+// 1="), a slot outside 1 to 99 ("Area 100="), no slot at all, a byte-order
 // mark, or a key of ferrow.cfg.
 std::string SkippedAreaLine(std::string_view line);
 

@@ -73,18 +73,22 @@ TEST(SkippedAreaLine, NamesWhatKeepsALineFromBeingAKey) {
        "\"PATH 3 =\" is not a key, so a run skips this line (blanks stand "
        "before \"=\", the key is not written as \"Path 3\"). Write it as Path "
        "3=, at the start of the line."},
-      {"a slot past 5", "Area 6=NEWS",
-       "\"Area 6=\" names slot 6, but the slots are 1 to 5, so a run skips "
-       "this line. Give it a slot from 1 to 5."},
+      {"a slot past 99", "Area 100=NEWS",
+       "\"Area 100=\" names slot 100, but the slots are 1 to 99, so a run "
+       "skips this line. Give it a slot from 1 to 99."},
       {"slot 0", "Comment 0=x",
-       "\"Comment 0=\" names slot 0, but the slots are 1 to 5, so a run skips "
-       "this line. Give it a slot from 1 to 5."},
+       "\"Comment 0=\" names slot 0, but the slots are 1 to 99, so a run "
+       "skips this line. Give it a slot from 1 to 99."},
       {"a slot too long to be one", "Area 0000000000001=x",
        "\"Area 0000000000001=\" names slot 0000000000001, but the slots are 1 "
-       "to 5, so a run skips this line. Give it a slot from 1 to 5."},
+       "to 99, so a run skips this line. Give it a slot from 1 to 99."},
+      {"a leading zero", "Area 06=NEWS",
+       "\"Area 06=\" is not a key, so a run skips this line (the key is not "
+       "written as \"Area 6\"). Write it as Area 6=, at the start of the "
+       "line."},
       {"no slot", "Path=C:\\X\\",
        "\"Path=\" names no slot, so a run skips this line. Write it as Path "
-       "N=, with N from 1 to 5."},
+       "N=, with N from 1 to 99."},
       {"a byte-order mark",
        "\xEF\xBB\xBF"
        "Area 1=UTILS",

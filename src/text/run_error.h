@@ -39,7 +39,7 @@ enum ErrorNumber : int {
   // A setting or area-table value longer than its key takes; the detail says
   // which.
   kValueTooLong = 245,
-  // An area table whose five slots all have a blank tag.
+  // An area table whose slots all have a blank tag.
   kNoAreaSet = 246,
   // A value given in a form the run cannot use (a directory prefix without
   // its final separator, a number that is none); the detail says which.

@@ -11,8 +11,6 @@ namespace ferrow {
 
 namespace {
 
-bool HasEcho(const AreaSlot& slot) { return !slot.echo.TrimmedView().empty(); }
-
 // The listing's name in the slot's directory: the tag trimmed and ".bbs".
 std::string ListingFileName(const AreaSlot& slot) {
   return std::string(slot.tag.TrimmedView()) + ".bbs";
@@ -20,29 +18,22 @@ std::string ListingFileName(const AreaSlot& slot) {
 
 }  // namespace
 
-int FindSlot(const AreaTable& areas, const FixedField& areaTag) {
+int FindSlot(const AreaIndex& areas, const FixedField& areaTag) {
   const std::string tag = areaTag.Padded();
   if (TrimRight(tag).empty()) return 0;
-  for (int slot = 1; slot <= kAreaSlots; ++slot) {
-    const AreaSlot& area = areas.slots[slot - 1];
-    if (!HasEcho(area) && SameUpperCase(area.tag.Padded(), tag)) return slot;
-  }
-  return 0;
+  return areas.FirstByTag(tag);
 }
 
-int FindTicketSlot(const AreaTable& areas, const TicRecord& tic) {
+int FindTicketSlot(const AreaIndex& areas, const TicRecord& tic) {
   const std::string& value = tic.areaValue;
-  const bool fitsATag = tic.areaValue.size() <= tic.areaTag.width();
-  const std::string tag = tic.areaTag.Padded();
   if (value.empty()) return 0;
-  for (int slot = 1; slot <= kAreaSlots; ++slot) {
-    const AreaSlot& area = areas.slots[slot - 1];
-    if (HasEcho(area) ? SameUpperCase(area.echo.TrimmedView(), value)
-                      : fitsATag && SameUpperCase(area.tag.Padded(), tag)) {
-      return slot;
-    }
-  }
-  return 0;
+  const int byEcho = areas.FirstByEcho(value);
+  const bool fitsATag = value.size() <= tic.areaTag.width();
+  const int byTag = fitsATag ? areas.FirstByTag(tic.areaTag.Padded()) : 0;
+  // Of a slot with an Echo and one without that both take the ticket, the
+  // one of the lower number does.
+  if (byEcho == 0 || byTag == 0) return byEcho + byTag;
+  return byEcho < byTag ? byEcho : byTag;
 }
 
 TicketOutcome FindTicketProblem(int slot, const TicRecord& tic) {

@@ -8,22 +8,23 @@
 #include "platform/files.h"
 #include "settings/area_table.h"
 #include "text/fixed_field.h"
+#include "tic/area_index.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 #include "tic/ticket_outcome.h"
 
 namespace ferrow {
 
-// The first slot (1 to 5) without an Echo whose tag equals the area tag,
-// whole 8-character fields compared without regard to ASCII case; 0 when
-// none does or the tag is blank.
-int FindSlot(const AreaTable& areas, const FixedField& areaTag);
-// The ticket's slot, slots tried 1 to 5: one with an Echo takes the ticket
-// whose whole Area value is the Echo (trailing blanks dropped, without
-// regard to ASCII case); one without takes it as FindSlot does, but never an
-// Area value longer than a tag by its first 8 characters. 0 when none does
-// or the value is blank.
-int FindTicketSlot(const AreaTable& areas, const TicRecord& tic);
+// The first slot (1 to kAreaSlots) without an Echo whose tag equals the
+// area tag, whole 8-character fields compared without regard to ASCII case;
+// 0 when none does or the tag is blank.
+int FindSlot(const AreaIndex& areas, const FixedField& areaTag);
+// The ticket's slot, the first in number order that takes it: one with an
+// Echo takes the ticket whose whole Area value is the Echo (trailing blanks
+// dropped, without regard to ASCII case); one without takes it as FindSlot
+// does, but never an Area value longer than a tag by its first 8
+// characters. 0 when none does or the value is blank.
+int FindTicketSlot(const AreaIndex& areas, const TicRecord& tic);
 // True when a file name matches the ticket pattern *.tic: the part after
 // its last dot is "tic" in any case.
 bool IsTicketName(std::string_view name);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,8 @@
 #include "testing/test_text.h"
 #include "text/fixed_field.h"
 #include "text/run_error.h"
+#include "text/text_ops.h"
+#include "tic/area_index.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
 
@@ -73,7 +77,7 @@ TEST(FindSlot, ComparesWholeTagsWithoutRegardToCase) {
     SCOPED_TRACE(c.name);
     TicRecord tic;
     tic.areaTag.Store(c.ticketTag);
-    EXPECT_EQ(FindSlot(table, tic.areaTag), c.expected);
+    EXPECT_EQ(FindSlot(AreaIndex(table), tic.areaTag), c.expected);
   }
 }
 
@@ -96,7 +100,8 @@ TEST(FindTicketSlot, AnAreaValueLongerThanATagMatchesNoSlot) {
   table.slots[1].tag.Store("NET");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FindTicketSlot(table, Ticket(c.area, "FOO.ZIP")), c.expected);
+    EXPECT_EQ(FindTicketSlot(AreaIndex(table), Ticket(c.area, "FOO.ZIP")),
+              c.expected);
   }
 }
 
@@ -131,10 +136,92 @@ TEST(FindTicketSlot, ASlotWithAnEchoTakesTheWholeValueOnly) {
   table.slots[4].echo.Store("TQW_DEMOS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FindTicketSlot(table, Ticket(c.area, "FOO.ZIP")), c.expected);
+    EXPECT_EQ(FindTicketSlot(AreaIndex(table), Ticket(c.area, "FOO.ZIP")),
+              c.expected);
   }
   // Tried by its tag alone, a slot with an Echo is passed over.
-  EXPECT_EQ(FindSlot(table, Ticket("HAMHW", "FOO.ZIP").areaTag), 0);
+  EXPECT_EQ(FindSlot(AreaIndex(table), Ticket("HAMHW", "FOO.ZIP").areaTag), 0);
+}
+
+// Slots past the fifth route as the first five do, the first slot in
+// number order that takes a ticket winning, by its tag or its Echo.
+TEST(FindTicketSlot, TriesAllNinetyNineSlotsInNumberOrder) {
+  struct Case {
+    const char* name;
+    std::string area;
+    int expected;
+  };
+  const Case cases[] = {
+      {"slot 6", "SIX", 6},
+      {"slot 12", "twelve", 12},
+      {"slot 99", "LAST", 99},
+      {"an Echo before a tag", "MIXED", 20},
+      {"a tag before an Echo", "ORDER", 40},
+      {"a tag given twice", "DUP", 60},
+      {"an Echo given twice", "LONG.ECHO.NAME", 80},
+      {"no slot", "NONE", 0},
+  };
+  AreaTable table;
+  table.slots[5].tag.Store("SIX");
+  table.slots[11].tag.Store("TWELVE");
+  table.slots[98].tag.Store("LAST");
+  table.slots[19].tag.Store("MIXEDE");
+  table.slots[19].echo.Store("mixed");
+  table.slots[29].tag.Store("MIXED");
+  table.slots[39].tag.Store("ORDER");
+  table.slots[49].tag.Store("ORDERE");
+  table.slots[49].echo.Store("ORDER");
+  table.slots[59].tag.Store("DUP");
+  table.slots[69].tag.Store("dup");
+  table.slots[79].tag.Store("L1");
+  table.slots[79].echo.Store("LONG.ECHO.NAME");
+  table.slots[89].tag.Store("L2");
+  table.slots[89].echo.Store("long.echo.name");
+  const AreaIndex index(table);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindTicketSlot(index, Ticket(c.area, "FOO.ZIP")), c.expected);
+  }
+}
+
+// The index gives what trying the slots one by one gives, on tables whose
+// tags and echoes repeat in other cases and whose echoes share tags' names.
+TEST(FindTicketSlot, TheIndexAgreesWithTryingEachSlotInTurn) {
+  const auto tryEach = [](const AreaTable& areas, const TicRecord& tic) {
+    const std::string& value = tic.areaValue;
+    if (value.empty()) return 0;
+    for (int slot = 1; slot <= kAreaSlots; ++slot) {
+      const AreaSlot& area = areas.slots[slot - 1];
+      const bool takes =
+          area.echo.Trimmed().empty()
+              ? value.size() <= tic.areaTag.width() &&
+                    SameUpperCase(area.tag.Padded(), tic.areaTag.Padded())
+              : SameUpperCase(area.echo.Trimmed(), value);
+      if (takes) return slot;
+    }
+    return 0;
+  };
+  const std::string names[] = {"A",           "a", "B",  "LONGER.NAME",
+                               "longer.name", "",  " A", "ABCDEFGHI"};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::size_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::size_t>((seed >> 16) % below);
+  };
+  for (int round = 0; round < 50; ++round) {
+    AreaTable table;
+    for (AreaSlot& slot : table.slots) {
+      slot.tag.Store(names[next(std::size(names))]);
+      if (next(3) == 0) slot.echo.Store(names[next(std::size(names))]);
+    }
+    const AreaIndex index(table);
+    for (const std::string& area : names) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", area \"" + area +
+                   "\"");
+      const TicRecord tic = Ticket(area, "FOO.ZIP");
+      EXPECT_EQ(FindTicketSlot(index, tic), tryEach(table, tic));
+    }
+  }
 }
 
 TEST(FindTicketProblem, TagFirstThenFileName) {

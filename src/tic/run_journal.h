@@ -18,7 +18,8 @@ inline constexpr std::string_view kJournalFirstLine = "Ferrow run journal 1";
 
 // A placed file's record: the one type both written and read back.
 struct JournalRecord {
-  // The ticket's name as the inbound directory held it, and its slot (1-5).
+  // The ticket's name as the inbound directory held it, and its slot (1 to
+  // kAreaSlots).
   std::string ticketName;
   int slot = 0;
   // The DOS name the received file was placed under.

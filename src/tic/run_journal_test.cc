@@ -76,6 +76,7 @@ TEST(JournalLine, IsReadBackAsTheSameRecord) {
       {"fields at their widths",
        Record("ABCDEFGH.TIC", 5, "ABCDEFGH.ZIP", wide), wide.c_str()},
       {"a description of blanks", Record("A.TIC", 1, "FOO.ZIP", "   "), ""},
+      {"slot 99", Record("A.TIC", 99, "FOO.ZIP", "A file"), "A file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,7 +245,8 @@ TEST(ReadJournal, FindsWhatMakesAJournalUnusable) {
       {"an empty line", kFirst + kFooLine + "\r\n" + kFooLine,
        JournalProblem::kDamagedRecord, 3},
       {"slot 0", kFirst + withField(1, "0"), JournalProblem::kDamagedRecord, 2},
-      {"slot 6", kFirst + withField(1, "6"), JournalProblem::kDamagedRecord, 2},
+      {"slot 100", kFirst + withField(1, "100"), JournalProblem::kDamagedRecord,
+       2},
       {"a slot that is no number", kFirst + withField(1, "x"),
        JournalProblem::kDamagedRecord, 2},
       {"an offset with a sign", kFirst + withField(3, "-1"),
@@ -281,7 +283,7 @@ TEST(ReadJournal, FindsWhatMakesAJournalUnusable) {
       {"an escape of a byte that needs none", kFirst + withField(9, "%41"),
        JournalProblem::kDamagedRecord, 2},
       {"a damaged record before a cut one",
-       kFirst + withField(1, "9") + kFooLine.substr(0, 5),
+       kFirst + withField(1, "100") + kFooLine.substr(0, 5),
        JournalProblem::kDamagedRecord, 2},
   };
   for (const Case& c : cases) {

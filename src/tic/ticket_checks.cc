@@ -1,21 +1,33 @@
 #include "tic/ticket_checks.h"
 
+#include <optional>
+#include <utility>
+
 #include "os/entry_file.h"
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
 #include "tic/received_file_check.h"
+#include "tic/renamed_copy.h"
 
 namespace ferrow {
 
-TicketOutcome CheckTicketNames(Files& files, const Channels& channels,
-                               const AreaTable& areas,
+TicketOutcome CheckTicketNames(Files& files, Channels& channels,
+                               const AreaTable& areas, const AreaIndex& index,
                                const PlacedFiles& placed,
+                               std::string_view ticketPattern,
                                TicketContext& ticket) {
-  ticket.slot = FindTicketSlot(areas, ticket.tic);
+  ticket.slot = FindTicketSlot(index, ticket.tic);
   const TicketOutcome outcome = FindTicketProblem(ticket.slot, ticket.tic);
   if (outcome != TicketOutcome::kNone) return outcome;
   ticket.received =
       ReceivedFile{FindReceivedFile(files, ticket.tic.fileName), {}};
+  if (!ticket.received->path.exists) {
+    if (std::optional<DosPath> copy =
+            FindRenamedCopy(files, channels, ticketPattern, ticket)) {
+      ticket.wasName = copy->finalPart;
+      ticket.received->path = std::move(*copy);
+    }
+  }
   const DosPath& received = ticket.received->path;
   ticket.ownFile = OwnFileNamed(channels, areas.slots[ticket.slot - 1],
                                 ticket.tic, received);

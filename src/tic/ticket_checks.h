@@ -7,6 +7,7 @@
 
 #include "channels/channels.h"
 #include "settings/area_table.h"
+#include "tic/area_index.h"
 #include "tic/placed_files.h"
 #include "tic/ticket_context.h"
 #include "tic/ticket_outcome.h"
@@ -14,14 +15,18 @@
 namespace ferrow {
 
 // The ticket's area and file name, in that order: finds its slot
-// (FindTicketSlot) and its received file's name in the current directory
-// (FindReceivedFile, into ticket.received, not yet checked). Gives kUnknownArea
-// or kBadFileName (also for a name of the run's own files, see OwnFileNamed),
-// kDuplicate when the file is gone because the run placed a file of that name,
-// or kNone. Raises 64, 68.
-TicketOutcome CheckTicketNames(Files& files, const Channels& channels,
-                               const AreaTable& areas,
+// (FindTicketSlot, by the index of areas) and its received file's name in the
+// current directory (FindReceivedFile, into ticket.received, not yet checked);
+// when no entry holds that name, a copy a mailer renamed (FindRenamedCopy,
+// other tickets being those of ticketPattern) is the received file, its name
+// in ticket.wasName. Gives kUnknownArea or kBadFileName (also for a name of the
+// run's own files, see OwnFileNamed), kDuplicate when the file is gone because
+// the run placed a file of that name, or kNone. Raises 64, 68, and what
+// FindRenamedCopy raises.
+TicketOutcome CheckTicketNames(Files& files, Channels& channels,
+                               const AreaTable& areas, const AreaIndex& index,
                                const PlacedFiles& placed,
+                               std::string_view ticketPattern,
                                TicketContext& ticket);
 // The run's own file that the received file's name names, in words: a file
 // the run writes (an output in the inbound directory), a set-aside ticket's

@@ -30,7 +30,7 @@ struct TicketContext {
   DosPath& ticket;
   TicRecord& tic;
   RouteTarget& target;
-  // The area slot (1 to 5), 0 while none is found.
+  // The area slot (1 to kAreaSlots), 0 while none is found.
   int slot = 0;
   std::optional<ReceivedFile> received;
   // The file's name in the area's directory; when it exists, the old file
@@ -38,6 +38,9 @@ struct TicketContext {
   DosPath areaFile;
   // The run's own file the ticket's file name names, in words.
   std::string_view ownFile;
+  // The name a mailer gave the received file when the ticket's was taken;
+  // empty when the file came under the ticket's name.
+  std::string wasName;
 
   // The words of the outcome: the inbound directory as configured, the
   // ticket with its directory, the name it was set aside under, the detail
