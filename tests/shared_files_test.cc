@@ -145,7 +145,8 @@ bool IsStopped(int pid) {
 // Another program replaces the area's listing again and again while the run
 // writes it: it writes a copy of the listing under a new name and renames
 // the copy over it, with the run held still meanwhile, so that every line
-// the run had written is in the copy. A line the run then writes into the
+// the run had written is in the copy, and again once the run has written
+// into the copy. A line the run then writes into the
 // old file, the name already the copy's, goes into the copy: the listing
 // ends with every line of the run, once, in order.
 TEST(SharedFiles, AListingReplacedByRenameKeepsEveryLineOnce) {
@@ -177,7 +178,16 @@ TEST(SharedFiles, AListingReplacedByRenameKeepsEveryLineOnce) {
       ++replacements;
     }
     kill(run.pid(), SIGCONT);
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + round % 700));
+    // The next replacement only once the run has written into this one, as
+    // a program that rewrites the listing after each change of it would:
+    // a run slowed down (the sanitizers, a busy machine) meets as many
+    // replacements as a fast one, never one after each of its looks.
+    const std::uintmax_t replaced =
+        fs::exists(listing) ? fs::file_size(listing) : 0;
+    do {
+      std::this_thread::sleep_for(std::chrono::microseconds(200 + round % 700));
+    } while (!run.Ended() && fs::exists(listing) &&
+             fs::file_size(listing) <= replaced);
   }
   EXPECT_FALSE(run.WaitKilled());
   EXPECT_EQ(run.status(), 0);
