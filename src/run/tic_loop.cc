@@ -21,6 +21,7 @@
 #include "tic/sender_check.h"
 #include "tic/tic_queue.h"
 #include "tic/tic_reader.h"
+#include "tic/ticket_alias.h"
 #include "tic/ticket_checks.h"
 #include "tic/ticket_context.h"
 
@@ -53,6 +54,13 @@ bool OpenTicket(Run& run, DosPath& ticket) {
 bool FinishFromJournal(Run& run, TicketContext& ticket) {
   const std::string* placed =
       run.placed.PlacedByRecord(ticket.ticket.finalPart, run.tic);
+  // A long name's file was placed under its alias.
+  if (placed == nullptr) {
+    if (const auto aliased =
+            UnderRecordedAlias(run.aliases, run.areas, run.tic)) {
+      placed = run.placed.PlacedByRecord(ticket.ticket.finalPart, *aliased);
+    }
+  }
   if (placed == nullptr) return false;
   WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
   run.files.DeleteFile(ticket.ticket);
@@ -136,7 +144,7 @@ void ActOnTicket(Run& run, const LinkTable& links, DosPath& listed,
   TicketOutcome outcome = CheckSender(links, run.tic);
   if (outcome == TicketOutcome::kNone) {
     outcome = CheckTicketNames(run.files, run.channels, run.areas, run.placed,
-                               ticket);
+                               run.aliases, ticket);
   }
   if (outcome == TicketOutcome::kNone) {
     if (!CheckArrivedFile(run, ticket)) return;

@@ -4,18 +4,23 @@
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
 #include "tic/received_file_check.h"
+#include "tic/ticket_alias.h"
 
 namespace ferrow {
 
 TicketOutcome CheckTicketNames(Files& files, const Channels& channels,
                                const AreaTable& areas,
-                               const PlacedFiles& placed,
+                               const PlacedFiles& placed, AliasFile& aliases,
                                TicketContext& ticket) {
   ticket.slot = FindTicketSlot(areas, ticket.tic);
   const TicketOutcome outcome = FindTicketProblem(ticket.slot, ticket.tic);
   if (outcome != TicketOutcome::kNone) return outcome;
-  ticket.received =
-      ReceivedFile{FindReceivedFile(files, ticket.tic.fileName), {}};
+  ticket.received = ReceivedFile{FindTicketFile(files, ticket.tic), {}};
+  if (HasLongName(ticket.tic)) {
+    const TicketOutcome aliased =
+        TakeAlias(files, aliases, areas.slots[ticket.slot - 1], ticket);
+    if (aliased != TicketOutcome::kNone) return aliased;
+  }
   const DosPath& received = ticket.received->path;
   ticket.ownFile = OwnFileNamed(channels, areas.slots[ticket.slot - 1],
                                 ticket.tic, received);

@@ -7,6 +7,7 @@
 
 #include "channels/channels.h"
 #include "settings/area_table.h"
+#include "tic/alias_file.h"
 #include "tic/placed_files.h"
 #include "tic/ticket_context.h"
 #include "tic/ticket_outcome.h"
@@ -15,13 +16,14 @@ namespace ferrow {
 
 // The ticket's area and file name, in that order: finds its slot
 // (FindTicketSlot) and its received file's name in the current directory
-// (FindReceivedFile, into ticket.received, not yet checked). Gives kUnknownArea
+// (FindTicketFile, into ticket.received, not yet checked), and for a long
+// name the alias it takes in the area (TakeAlias). Gives kUnknownArea
 // or kBadFileName (also for a name of the run's own files, see OwnFileNamed),
 // kDuplicate when the file is gone because the run placed a file of that name,
-// or kNone. Raises 64, 68.
+// or kNone. Raises 64, 68, and what TakeAlias raises.
 TicketOutcome CheckTicketNames(Files& files, const Channels& channels,
                                const AreaTable& areas,
-                               const PlacedFiles& placed,
+                               const PlacedFiles& placed, AliasFile& aliases,
                                TicketContext& ticket);
 // The run's own file that the received file's name names, in words: a file
 // the run writes (an output in the inbound directory), a set-aside ticket's

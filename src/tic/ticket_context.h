@@ -38,6 +38,9 @@ struct TicketContext {
   DosPath areaFile;
   // The run's own file the ticket's file name names, in words.
   std::string_view ownFile;
+  // The ticket's long file name when its file takes a DOS alias, the
+  // ticket's file name; empty otherwise.
+  std::string longName;
 
   // The words of the outcome: the inbound directory as configured, the
   // ticket with its directory, the name it was set aside under, the detail
