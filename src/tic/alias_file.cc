@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "channels/end_of_text.h"
 #include "text/text_ops.h"
 
 namespace ferrow {
@@ -34,7 +35,10 @@ void AliasFile::Start() {
   name_ = files.InCurrentDirectory(kAliasFileName);
   const DosPath path = files.Resolve(name_, NameUse::kFile);
   if (!path.exists) return;
-  const std::string bytes = ReadWhole(*files.Open(path, HostFileMode::kInput));
+  const std::string whole = ReadWhole(*files.Open(path, HostFileMode::kInput));
+  // A DOS editor's end-of-text mark ends the text.
+  const std::string_view bytes =
+      std::string_view(whole).substr(0, whole.find(kEndOfText));
   std::size_t at = 0;
   for (std::size_t end = bytes.find('\n'); end != std::string::npos;
        at = end + 1, end = bytes.find('\n', at)) {
@@ -49,7 +53,7 @@ void AliasFile::Start() {
     Keep(line.substr(0, first), line.substr(first + 1, second - first - 1),
          line.substr(second + 1));
   }
-  cut_ = at < bytes.size();
+  cut_ = at < whole.size();
   cutAt_ = at;
 }
 

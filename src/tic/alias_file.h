@@ -24,10 +24,11 @@ class AliasFile {
   AliasFile& operator=(const AliasFile&) = delete;
 
   // Reads ferrow.lfn in the current directory, when there is one, and keeps
-  // its complete lines (ended by LF, a CR before it dropped); a last line a
-  // kill cut short is cut off before the next line is appended. A line without
-  // two tabs is passed over. Raises the errors of resolving, opening and
-  // reading it.
+  // its complete lines (ended by LF, a CR before it dropped) up to the first
+  // Ctrl-Z, which ends its text; a last line a kill cut short, and what
+  // follows the text, are cut off before the next line is appended. A line
+  // without two tabs is passed over. Raises the errors of resolving, opening
+  // and reading it.
   void Start();
   // The alias made for the long name in the area (its listing name), both
   // compared without regard to ASCII case; null when none was made.

@@ -91,6 +91,9 @@ TEST(AliasFile, ReadsEveryCompleteLineAndCutsOffACutOne) {
        "LONGFI~1.ZIP\tLong.name.zip\r\n" + kLine + added},
       {"a last line a kill cut", kLine + kArea + "\tLONGFI~3",
        "LongFileName-Tools-1.2.zip", kLine + added},
+      {"a DOS editor's end-of-text mark",
+       kLine + "\x1A" + kArea + "\tLONGFI~3\tAfter-the-mark.zip\r\n",
+       "LongFileName-Tools-1.2.zip", kLine + added},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
