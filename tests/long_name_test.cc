@@ -152,6 +152,29 @@ TEST(LongNameRun, TwoTicketsOfOneLongNameInARunPlaceItOnce) {
   EXPECT_EQ(tree.Read("FERROW/ferrow.lfn"), kAliasLines);
 }
 
+// A long name whose file has not come makes no alias: the ticket waits, and
+// the alias is made when the file is there.
+TEST(LongNameRun, ALongNameWhoseFileHasNotComeWaitsWithoutAnAlias) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  tree.Write("IN/A.TIC", LongNameTicket("File " + kLongName + "\r\n"));
+  FerrowResult r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+  EXPECT_FALSE(tree.Exists("FERROW/ferrow.lfn"));
+  EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"),
+            kLogStart +
+                LogLine("UTILS", kLongName.substr(0, 12), "Long tools") +
+                NoteLine(kLongName.substr(0, 12), ": Not found in C:\\IN") +
+                kLogRule);
+  tree.Write("IN/" + kLongName, "long");
+  tree.Write("FERROW/TICKS.LOG", "");
+  r = RunFerrow(tree);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tree.Read("FILES/UTIL/LONGFI~1.ZIP"), "long");
+  EXPECT_EQ(tree.Read("FERROW/ferrow.lfn"), kAliasLines);
+}
+
 TEST(LongNameRun, UnsafeLongNamesAreStillRefused) {
   struct Case {
     const char* name;
