@@ -71,10 +71,6 @@ TicketOutcome FindTicketProblem(int slot, const TicRecord& tic) {
     return LongNameProblemOf(tic).empty() ? TicketOutcome::kNone
                                           : TicketOutcome::kBadFileName;
   }
-  // A name cut to its field would name another file, which then never comes.
-  if (tic.fileValue.size() > tic.fileName.width()) {
-    return TicketOutcome::kBadFileName;
-  }
   // A received file's name must name one file in the inbound directory and
   // no other place.
   const std::string_view name = tic.fileName.TrimmedView();

@@ -40,9 +40,9 @@ bool HasLongName(const TicRecord& tic);
 // it can.
 std::string_view LongNameProblemOf(const TicRecord& tic);
 // The tag is checked first (slot 0: kUnknownArea), then the file name
-// (blank, longer than its field, not a bare name, holding a control byte,
-// a device's name or a ticket's name: kBadFileName); a long name only as
-// LongNameProblemOf says.
+// (blank, not a bare name, holding a control byte, a device's name or a
+// ticket's name: kBadFileName); a long name, which the name cut to its
+// field would never find, only as LongNameProblemOf says.
 TicketOutcome FindTicketProblem(int slot, const TicRecord& tic);
 // The name the received file gets in the slot's directory: the slot's path
 // trimmed followed by the file name trimmed.
