@@ -1,6 +1,8 @@
 // Feeds arbitrary names to the name rules. A name either resolves to a host
 // path below its drive's root or raises a RunError; a control byte, and a
-// wildcard in a file name, must raise 64.
+// wildcard in a file name, must raise 64. The same name is looked up exactly,
+// as a long received file's name is.
+#include <limits.h>
 #include <stdlib.h>
 
 #include <cstddef>
@@ -85,6 +87,36 @@ void Fail(const char* what, std::string_view name) {
   abort();
 }
 
+// The exact look-up of a long name: a name with a byte no file name may
+// hold raises 64; any other is found in the current directory under its own
+// bytes, or one that differs from them only in case.
+void CheckExact(std::string_view name) {
+  bool unsafe = name.empty() || name == "." || name == "..";
+  for (unsigned char byte : name) {
+    unsafe = unsafe || byte < 0x20 ||
+             std::string_view("\\/:*?\"<>|").find(static_cast<char>(byte)) !=
+                 std::string_view::npos;
+  }
+  try {
+    const ferrow::DosPath resolved = TheFiles().ResolveExact(name);
+    if (unsafe) Fail("an unsafe exact name taken", name);
+    if (resolved.finalPart.size() != name.size()) {
+      Fail("an exact name found under another length", name);
+    }
+    if (resolved.hostPath !=
+        resolved.hostDirectory + "/" + resolved.finalPart) {
+      Fail("an exact name outside the current directory", name);
+    }
+  } catch (const ferrow::RunError& error) {
+    if (error.number() != ferrow::kBadFileName) {
+      Fail("an exact name raised other than 64", name);
+    }
+    if (!unsafe && name.size() <= NAME_MAX) {
+      Fail("a safe exact name refused", name);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -117,5 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("a control byte did not raise 64", name);
     }
   }
+  CheckExact(name);
   return 0;
 }

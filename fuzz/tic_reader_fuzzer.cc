@@ -2,14 +2,17 @@
 // on what it read: every value fits its field and holds no line end, the
 // claims are what their lines spell, and a file name the checks let through
 // names one plain file of the inbound directory that is none of the run's
-// own, no device and holds no control byte; the ticket's log line keeps its
+// own, no device and holds no control byte, and a long name one a run can
+// carry under an 8.3 alias; the ticket's log line keeps its
 // width and carries no control byte but its line end. With links set, a
 // ticket is taken only from a link, with the link's password, and what a
 // refusal writes never depends on the ticket's password.
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fuzz/memory_files.h"
 #include "outputs/activity_log.h"
@@ -21,6 +24,7 @@
 #include "text/text_ops.h"
 #include "tic/area_index.h"
 #include "tic/area_router.h"
+#include "tic/dos_alias.h"
 #include "tic/file_placement.h"
 #include "tic/outcome_table.h"
 #include "tic/sender_check.h"
@@ -106,6 +110,31 @@ void CheckSenderRules(ferrow::TicRecord& tic) {
   tic.password = password;
 }
 
+// A long name let through is one a run can carry: no drive or directory
+// part, no control byte, no wildcard, at most 255 bytes, no device's or
+// ticket's name, found in the inbound directory by its own bytes, and its
+// alias an 8.3 name of no ticket.
+void CheckLongName(ferrow::MemoryFiles& memory, const std::string& name) {
+  Require(name.size() <= 255, "a long name of more than 255 bytes let through");
+  for (const char c : name) {
+    Require(
+        !ferrow::IsControlByte(c) &&
+            std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos,
+        "a long name with an unsafe byte let through");
+  }
+  Require(!ferrow::IsDeviceName(name), "a long device's name let through");
+  const std::string alias = ferrow::DosAlias(name, 1);
+  Require(!ferrow::IsTicketName(name) && !ferrow::IsTicketName(alias),
+          "a long ticket's name let through");
+  const std::size_t stem = std::min(alias.find('.'), alias.size());
+  Require(alias.size() <= 12 && stem > 0 && stem <= 8 &&
+              alias.find('.', stem + 1) == std::string::npos,
+          "an alias of other than 8.3 form");
+  const ferrow::DosPath path = memory.files.ResolveExact(name);
+  Require(path.directoryExists && path.finalPart.size() == name.size(),
+          "a long name not looked up in the inbound directory");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -148,10 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const int slot = ferrow::FindTicketSlot(index, tic);
   Require(slot >= 0 && slot <= ferrow::kAreaSlots, "a slot out of range");
   const ferrow::TicketOutcome problem = ferrow::FindTicketProblem(slot, tic);
-  if (problem == ferrow::TicketOutcome::kNone) {
+  if (problem == ferrow::TicketOutcome::kNone && ferrow::HasLongName(tic)) {
+    Require(slot > 0, "an unknown area let through");
+    CheckLongName(memory, tic.fileValue);
+  } else if (problem == ferrow::TicketOutcome::kNone) {
     const std::string name = tic.fileName.Trimmed();
     Require(slot > 0, "an unknown area let through");
-    Require(tic.fileValue.size() <= 12, "a cut file name let through");
     Require(ferrow::IsPlainFileName(name), "a name with a path let through");
     Require(!ferrow::IsTicketName(name), "a ticket's name let through");
     for (const char c : name) {

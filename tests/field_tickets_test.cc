@@ -2,8 +2,8 @@
 // write: long network tags with blanks and brackets, Lfile, Replaces, LDesc
 // in place of Desc, lower-case keywords, LF-only lines, Path, Seenby and Pw
 // lines; files sent again with and without Replaces, with the same and with
-// changed bytes. Every day's run goes on to the end, and every area lists
-// each of its files once.
+// changed bytes; a current generator's hatch of a long file name. Every
+// day's run goes on to the end, and every area lists each of its files once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +85,8 @@ TEST(FieldTickets, AWeekOfTrafficRunsThroughEveryDay) {
   const std::string info1 = "FSX info, week 1";
   const std::string info2 = "FSX info, week 2 (longer)";
   const std::string demo = "a demo's bytes";
+  const std::string longName = "LongFileName-Tools-1.2.zip";
+  const std::string tools = "tools of a long name";
   const Day days[] = {
       {"monday: every area's first files",
        {{"A1.TIC",
@@ -132,6 +134,12 @@ TEST(FieldTickets, AWeekOfTrafficRunsThroughEveryDay) {
                        "Replaces fsxinfo.zip\r\nDesc FSXNet info pack\r\n"),
          "fsxinfo.zip", info2}},
        {}},
+      {"saturday night: a hatch that names its file by a long name",
+       {{"G1.TIC",
+         HatchedTicket("[HNET] INFO", longName, tools,
+                       "Desc Tools under a long name\r\n"),
+         longName, tools}},
+       {}},
       {"sunday: nothing arrives", {}, {}},
   };
   TempTree tree;
@@ -177,11 +185,14 @@ TEST(FieldTickets, AWeekOfTrafficRunsThroughEveryDay) {
   EXPECT_NE(news.find("An archive's own description"), std::string::npos)
       << "the first long description with text describes the file";
   EXPECT_EQ(tree.Read("FILES/HNET/HNETNEWS.ZIP"), "hnet news");
+  // The long name is placed under its DOS alias, which its area lists.
+  EXPECT_EQ(CountLines(news, "LONGFI~1.ZIP"), 1);
+  EXPECT_EQ(tree.Read("FILES/HNET/LONGFI~1.ZIP"), tools);
   EXPECT_EQ(CountLines(tree.Read("FILES/DEMO/DEMOS.bbs"), "DEMO1.ZIP"), 1);
   // The activity log tells what became of each file sent again.
   const std::string log = tree.Read("FERROW/TICKS.LOG");
-  for (const char* note :
-       {": Replaced", ": Duplicate", ": File exists in area"}) {
+  for (const char* note : {": Replaced", ": Duplicate", ": File exists in area",
+                           ": Long name LongFileName-Tools-1.2.zip"}) {
     EXPECT_NE(log.find(note), std::string::npos) << note;
   }
 }

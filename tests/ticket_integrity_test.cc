@@ -233,13 +233,14 @@ TEST(TicketIntegrity, DamagedFileBesideGoodOnesIsTheOnlyOneSetAside) {
   EXPECT_EQ(after, expected);
 }
 
-TEST(TicketIntegrity, AreaAndFileValuesLongerThanTheirFieldsAreRefused) {
+// A long file name is no longer refused: its file takes its DOS alias.
+TEST(TicketIntegrity, AreaValuesLongerThanATagAreRefusedLongFileNamesAliased) {
   struct Case {
     const char* name;
     std::string area;
     std::string file;
     std::string placed;  // where the file lands; empty: set aside
-    std::string note;    // the activity log's note
+    std::string note;    // the activity log's note, under the placed name
     std::string reason;  // what the standard error says after "A.bad: "
   };
   const Case cases[] = {
@@ -259,11 +260,11 @@ TEST(TicketIntegrity, AreaAndFileValuesLongerThanTheirFieldsAreRefused) {
        "", ""},
       {"file name of 12 and trailing blanks", "UTILS", "ABCDEFGH.ZIP  ",
        "FILES/UTIL/ABCDEFGH.ZIP", "", ""},
-      {"file name of 13", "UTILS", "ABCDEFGHI.ZIP", "", ": Bad file name",
-       "bad file name ABCDEFGHI.ZIP (longer than 12 characters)"},
+      {"file name of 13", "UTILS", "ABCDEFGHI.ZIP", "FILES/UTIL/ABCDEF~1.ZIP",
+       ": Long name ABCDEFGHI.ZIP", ""},
       {"long file name whose cut is a received file", "UTILS",
-       "freedos-1.3-lite.zip", "", ": Bad file name",
-       "bad file name freedos-1.3-lite.zip (longer than 12 characters)"},
+       "freedos-1.3-lite.zip", "FILES/UTIL/FREEDO~1.ZIP",
+       ": Long name freedos-1.3-lite.zip", ""},
       {"long tag checked before long file name", "HAMRADIO_SW",
        "freedos-1.3-lite.zip", "", ": Unknown area HAMRADIO_SW",
        "unknown area HAMRADIO_SW (longer than 8 characters)"},
@@ -303,6 +304,12 @@ TEST(TicketIntegrity, AreaAndFileValuesLongerThanTheirFieldsAreRefused) {
       EXPECT_FALSE(tree.Exists("IN/A.TIC"));
       EXPECT_FALSE(tree.Exists("IN/A.bad"));
       EXPECT_EQ(tree.Read(c.placed), "given");
+      if (!c.note.empty()) {
+        log += NoteLine(c.placed.substr(c.placed.rfind('/') + 1), c.note);
+      }
+      if (cut != given) {
+        EXPECT_EQ(tree.Read("IN/" + cut), "cut");
+      }
     }
     EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), log + kLogRule);
   }

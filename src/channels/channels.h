@@ -29,6 +29,7 @@ enum ChannelNumber : int {
   kMessageChannel = 7,
   kScanListChannel = 8,
   kJournalChannel = 9,
+  kAliasChannel = 10,  // the aliases of long file names, ferrow.lfn
 };
 
 class Channels {

@@ -215,6 +215,10 @@ DosPath Files::Resolve(std::string_view name, NameUse use) {
   return names_.Resolve(name, use);
 }
 
+DosPath Files::ResolveExact(std::string_view name) {
+  return names_.ResolveExact(name);
+}
+
 std::string Files::HostPathOf(std::string_view name) {
   return Resolve(name, NameUse::kFile).hostPath;
 }

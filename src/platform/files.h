@@ -44,6 +44,9 @@ class Files {
 
   // Resolves a name (see Names::Resolve). Raises 64, 68.
   DosPath Resolve(std::string_view name, NameUse use);
+  // Resolves a bare name in the current directory by its bytes as given
+  // (see Names::ResolveExact). Raises 64.
+  DosPath ResolveExact(std::string_view name);
   // The host path a name stands for. Raises 64, 68.
   std::string HostPathOf(std::string_view name);
 

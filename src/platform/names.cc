@@ -491,6 +491,35 @@ DosPath Names::Resolve(std::string_view name, NameUse use) {
   return resolved;
 }
 
+DosPath Names::ResolveExact(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.size() > NAME_MAX) {
+    throw RunError(kBadFileName);
+  }
+  for (const char c : name) {
+    const std::uint8_t kind = KindOf(c);
+    // Of the refused bytes only those no host or DOS file name may hold.
+    const bool unsafe =
+        (kind & ~kRefusedByte) != 0 || static_cast<unsigned char>(c) < 0x20 ||
+        std::string_view("\"<>|").find(c) != std::string_view::npos;
+    if (unsafe) throw RunError(kBadFileName);
+  }
+  DosPath resolved;
+  for (int attempt = 0; attempt < kResolveAttempts; ++attempt) {
+    resolved = Resolve(".", NameUse::kDirectory);
+    resolved.name = name;
+    resolved.finalPart = name;
+    resolved.entry = resolved.target = FileStatus{};
+    resolved.exists = false;
+    if (resolved.directory && FindFinalPart(resolved, NameUse::kFile)) break;
+    // A directory removed meanwhile is walked again.
+    if (resolved.directory) Drop(resolved.directoryKey);
+    resolved.hostPath = JoinHostPath(resolved.hostDirectory, name);
+    if (!resolved.directory) break;
+  }
+  if (resolved.hostPath.size() >= kHostPathLimit) throw RunError(kBadFileName);
+  return resolved;
+}
+
 std::shared_ptr<HeldDirectory> Names::DirectoryOf(const DosPath& path) {
   if (path.finalPart.empty()) return path.directory;
   if (!path.directory || !path.exists || !path.target.isDirectory) {

@@ -79,6 +79,12 @@ class Names {
   // 68 for a drive that is not mapped (64 wins), with the detail "drive D: is
   // not mapped; set FERROW_DRIVE_D".
   DosPath Resolve(std::string_view name, NameUse use);
+  // Resolves a bare name in the current directory of the current drive by
+  // its bytes as given, every blank kept, the bytes " + , ; = [ ] taken as
+  // any other: a long file name as a mailer stored it. Raises 64 for an
+  // empty name, "." or "..", a byte below 0x20, a separator, a colon, a
+  // wildcard, '"', '<', '>', '|', or a name too long for the host.
+  DosPath ResolveExact(std::string_view name);
   // The held directory a resolved directory name stands for: the directory
   // itself when the name ends in a separator, else its final part when that is
   // a directory. Null when there is none.

@@ -230,6 +230,61 @@ TEST_F(ResolveTest, RefusesBrokenNames) {
   }
 }
 
+// A long name as a mailer stored it is found by its exact bytes, in any
+// case, where the rules of Resolve refuse or change it; what no file name
+// may hold is still refused.
+TEST_F(ResolveTest, ExactNamesFindLongNamesAndRefuseTheUnsafe) {
+  tree_.Write("Fido/Inbound/Tools [v1], a+b=c;d.zip", "tools");
+  tree_.Write("Fido/Inbound/My File .zip", "blank");
+  struct Case {
+    const char* name;
+    std::string input;
+    int raised;
+    std::string finalPart;  // when nothing is raised
+    bool exists;
+  };
+  const Case cases[] = {
+      {"bytes Resolve refuses", "Tools [v1], a+b=c;d.zip", 0,
+       "Tools [v1], a+b=c;d.zip", true},
+      {"another case", "TOOLS [V1], A+B=C;D.ZIP", 0, "Tools [v1], a+b=c;d.zip",
+       true},
+      {"a blank before the dot kept", "My File .zip", 0, "My File .zip", true},
+      {"without that blank it is another name", "My File.zip", 0, "My File.zip",
+       false},
+      {"missing", "LongFileName-Tools-1.2.zip", 0, "LongFileName-Tools-1.2.zip",
+       false},
+      {"NAME_MAX bytes", std::string(NAME_MAX, 'x'), 0,
+       std::string(NAME_MAX, 'x'), false},
+      {"NAME_MAX + 1 bytes", std::string(NAME_MAX + 1, 'x'), 64, "", false},
+      {"empty", "", 64, "", false},
+      {"dot", ".", 64, "", false},
+      {"dot dot", "..", 64, "", false},
+      {"a directory part", "..\\ABC.TIC", 64, "", false},
+      {"a slash", "../ABC.TIC", 64, "", false},
+      {"a drive", "C:ABC.TIC", 64, "", false},
+      {"a wildcard", "*.TIC", 64, "", false},
+      {"a control byte", "a\x1B.zip", 64, "", false},
+      {"a quote", "a\"b.zip", 64, "", false},
+      {"a bar", "a|b.zip", 64, "", false},
+      {"less than", "a<b.zip", 64, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosPath found;
+    EXPECT_EQ(
+        RaisedNumber([&] { found = tree_.files().ResolveExact(c.input); }),
+        c.raised);
+    if (c.raised != 0) continue;
+    EXPECT_EQ(found.finalPart, c.finalPart);
+    EXPECT_EQ(found.exists, c.exists);
+    EXPECT_EQ(found.hostPath, tree_.Path("Fido/Inbound/" + c.finalPart));
+  }
+  EXPECT_EQ(
+      RaisedNumber([&] { Resolve("Tools [v1], a+b=c;d.zip", NameUse::kFile); }),
+      64)
+      << "the rules of other names stay as they are";
+}
+
 // A name whose directory part was resolved before is looked up in the held
 // directory at once, by the same rules as the first time: any case, the
 // exact spelling first, fill blanks dropped, a wildcard refused, a drive

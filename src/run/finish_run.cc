@@ -90,6 +90,7 @@ bool FinishRun(Run& run) {
   }
   run.listings.CloseAll();
   run.journal.Close();
+  run.aliases.Close();
   run.files.ChangeDirectory(state.startDirectory);
   if (!announce) run.files.DeleteFile(MessageFileName(run.settings));
   Console& console = run.console;

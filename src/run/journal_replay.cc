@@ -22,7 +22,12 @@ namespace {
 bool CompletePlacement(Run& run, const JournalRecord& record) {
   Files& files = run.files;
   const DosPath target = files.Resolve(record.placedName, NameUse::kNewFile);
-  const DosPath received = FindReceivedFile(files, record.tic.fileName);
+  // A file placed under an alias came under its long name.
+  const std::string* longName = run.aliases.LongNameOf(
+      record.target.listingName, record.tic.fileName.TrimmedView());
+  const DosPath received = longName != nullptr
+                               ? files.ResolveExact(*longName)
+                               : FindReceivedFile(files, record.tic.fileName);
   if (target.exists) {
     // A move onto another mount stopped after the copy took its name and
     // before the source went: the source goes now. A file of other bytes

@@ -199,6 +199,52 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
   }
 }
 
+// A run ended anywhere while it places a long name's file under its alias
+// leaves the next run what it needs: it finds the received file under its
+// long name, or the ticket finished, through the alias ferrow.lfn kept.
+TEST(JournalReplay, ALongNamesFileIsPlacedOnceUnderItsAlias) {
+  struct Case {
+    const char* name;
+    Call call;
+    const char* file;
+    std::string finished;  // what the run to the end says
+  };
+  const std::string longName = "LongFileName-Tools-1.2.zip";
+  const std::string finished =
+      "ferrow: finished C:\\IN\\L.TIC: C:\\FILES\\UTIL\\LONGFI~1.ZIP was "
+      "placed by a run that stopped before deleting the ticket\n";
+  const Case cases[] = {
+      {"before the alias is kept", Call::kAppend, "ferrow.lfn", ""},
+      {"before the listing line", Call::kAppend, "UTILS.bbs", finished},
+      {"before the move", Call::kRenameAt, "LongFileName-Tools-1.2.zip",
+       finished},
+      {"before the ticket's delete", Call::kUnlinkAt, "L.TIC", finished},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoTicketJournal t;
+    for (const char* other : {"IN/A.TIC", "IN/B.TIC"}) {
+      std::filesystem::remove(t.tree.Path(other));
+    }
+    t.tree.Write("IN/L.TIC",
+                 "Area UTILS\r\nFile " + longName + "\r\nDesc Long tools\r\n");
+    t.tree.Write("IN/" + longName, "long bytes");
+    ASSERT_TRUE(t.RunKilledBefore(c.call, c.file)) << "the run was not ended";
+    EXPECT_EQ(t.RunIt(false), kExitDone) << t.err;
+    EXPECT_EQ(t.err, c.finished);
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/LONGFI~1.ZIP"), "long bytes");
+    EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"),
+              ListingLine("LONGFI~1.ZIP", "Long tools"));
+    EXPECT_FALSE(t.tree.Exists("FERROW/ferrow.jnl"));
+    EXPECT_FALSE(t.tree.Exists("FILES/UTIL/LONGFI~2.ZIP"));
+    EXPECT_FALSE(t.tree.Exists("IN/L.TIC"));
+    EXPECT_FALSE(t.tree.Exists("IN/" + longName));
+    EXPECT_EQ(t.tree.Read("FERROW/ferrow.lfn"),
+              "C:\\FILES\\UTIL\\UTILS.bbs\tLONGFI~1.ZIP\t" + longName + "\r\n");
+    EXPECT_EQ(t.Announced(), std::vector<Files>{Files{"LONGFI~1.ZIP"}});
+  }
+}
+
 // A fatal stop after a file was placed: the mended run announces it before
 // its own tickets, in every output, and counts it.
 TEST(JournalReplay, AFatalStopsFilesAreAnnouncedByTheMendedRun) {

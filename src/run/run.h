@@ -18,6 +18,7 @@
 #include "screen/progress_display.h"
 #include "settings/area_table.h"
 #include "settings/settings.h"
+#include "tic/alias_file.h"
 #include "tic/journal_file.h"
 #include "tic/placed_files.h"
 #include "tic/route_target.h"
@@ -52,6 +53,8 @@ struct Run {
   // included.
   JournalFile journal{channels};
   PlacedFiles placed;
+  // The aliases runs made for long file names.
+  AliasFile aliases{channels};
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};

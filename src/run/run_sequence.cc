@@ -150,6 +150,7 @@ int RunSteps(Run& run) {
   // Before the first ticket is touched: a journal that cannot be used stops
   // the run here.
   run.journal.Start();
+  run.aliases.Start();
   CreateUploadMessage(channels, settings);
   OpenScanList(channels, settings.SCANLIST);
   CheckInterrupt();

@@ -23,6 +23,7 @@
 #include "tic/sender_check.h"
 #include "tic/tic_queue.h"
 #include "tic/tic_reader.h"
+#include "tic/ticket_alias.h"
 #include "tic/ticket_checks.h"
 #include "tic/ticket_context.h"
 
@@ -52,9 +53,17 @@ bool OpenTicket(Run& run, DosPath& ticket) {
 // A ticket whose file a stopped run placed, as a record of its journal
 // says, is deleted with a notice; the record has announced the file.
 // Returns whether it was.
-bool FinishFromJournal(Run& run, TicketContext& ticket) {
+bool FinishFromJournal(Run& run, const AreaIndex& areas,
+                       TicketContext& ticket) {
   const std::string* placed =
       run.placed.PlacedByRecord(ticket.ticket.finalPart, run.tic);
+  // A long name's file was placed under its alias.
+  if (placed == nullptr) {
+    if (const auto aliased =
+            UnderRecordedAlias(run.aliases, run.areas, areas, run.tic)) {
+      placed = run.placed.PlacedByRecord(ticket.ticket.finalPart, *aliased);
+    }
+  }
   if (placed == nullptr) return false;
   WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
   run.files.DeleteFile(ticket.ticket);
@@ -145,7 +154,7 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   ReadTicket(run.channels, run.tic);
   TicketContext ticket(listed, run.tic, run.target);
   ticket.inbound = run.settings.INBOUND.TrimmedView();
-  if (FinishFromJournal(run, ticket)) return;
+  if (FinishFromJournal(run, areas, ticket)) return;
   // A ticket that does not describe its file is logged once its file's own
   // description has been looked for, and before any outcome of its checks.
   const bool logLater = !run.tic.describedByTicket;
@@ -153,9 +162,9 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   // Who sent it comes first: nothing of a stranger's ticket is looked up.
   TicketOutcome outcome = CheckSender(links, run.tic);
   if (outcome == TicketOutcome::kNone) {
-    outcome =
-        CheckTicketNames(run.files, run.channels, run.areas, areas, run.placed,
-                         TrimRight(run.state.ticPattern.Padded()), ticket);
+    outcome = CheckTicketNames(
+        run.files, run.channels, run.areas, areas, run.placed, run.aliases,
+        TrimRight(run.state.ticPattern.Padded()), ticket);
   }
   if (outcome == TicketOutcome::kNone) {
     if (!CheckArrivedFile(run, ticket, logLater)) return;

@@ -58,6 +58,11 @@ void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
     WriteFileNote(run.channels.At(kActivityLogChannel), ticket.tic,
                   row.logNote(ticket));
   }
+  // A placed file under a name other than the ticket's says which.
+  if (row.fate == TicketFate::kPlaced && !ticket.longName.empty()) {
+    WriteFileNote(run.channels.At(kActivityLogChannel), ticket.tic,
+                  ": Long name " + ticket.longName);
+  }
   if (row.shownMissing) run.progress.ShowReportHint(run.settings.REPORT);
   if (row.notice != nullptr) {
     ticket.ticketPath = run.files.InCurrentDirectory(ticket.ticket.finalPart);

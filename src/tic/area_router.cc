@@ -6,6 +6,7 @@
 #include "settings/value_form.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
+#include "tic/dos_alias.h"
 
 namespace ferrow {
 
@@ -36,11 +37,30 @@ int FindTicketSlot(const AreaIndex& areas, const TicRecord& tic) {
   return byEcho < byTag ? byEcho : byTag;
 }
 
+bool HasLongName(const TicRecord& tic) {
+  // A name that fits its field is what it always was: placed under itself,
+  // or refused.
+  return tic.fileValue.size() > tic.fileName.width();
+}
+
+std::string_view LongNameProblemOf(const TicRecord& tic) {
+  const std::string& name = tic.fileValue;
+  if (const std::string_view problem = LongNameProblem(name);
+      !problem.empty()) {
+    return problem;
+  }
+  if (IsDeviceName(name)) return "a DOS device name";
+  if (IsTicketName(name) || IsTicketName(DosAlias(name, 1))) {
+    return "a ticket's name";
+  }
+  return {};
+}
+
 TicketOutcome FindTicketProblem(int slot, const TicRecord& tic) {
   if (slot == 0) return TicketOutcome::kUnknownArea;
-  // A name cut to its field would name another file, which then never comes.
-  if (tic.fileValue.size() > tic.fileName.width()) {
-    return TicketOutcome::kBadFileName;
+  if (HasLongName(tic)) {
+    return LongNameProblemOf(tic).empty() ? TicketOutcome::kNone
+                                          : TicketOutcome::kBadFileName;
   }
   // A received file's name must name one file in the inbound directory and
   // no other place.
@@ -86,12 +106,15 @@ std::string TargetName(const AreaSlot& slot, const FixedField& fileName) {
   return name;
 }
 
+std::string ListingName(const AreaSlot& slot) {
+  return std::string(slot.path.TrimmedView()) + ListingFileName(slot);
+}
+
 void RouteTo(const AreaSlot& slot, RouteTarget& target) {
   target.comment.Store(slot.comment.Padded());
   target.fileArea.Store(slot.fileArea.Padded());
   target.path.Store(slot.path.Padded());
-  target.listingName = slot.path.TrimmedView();
-  target.listingName += ListingFileName(slot);
+  target.listingName = ListingName(slot);
 }
 
 bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName) {
@@ -101,12 +124,19 @@ bool NamesTheListing(const AreaSlot& slot, const FixedField& fileName) {
 
 bool ReplacesOldFile(const TicRecord& tic, const AreaSlot& slot) {
   if (MeansYes(slot.replace.TrimmedView())) return true;
-  return !tic.replaces.empty() &&
-         MatchesPattern(tic.fileName.Trimmed(), tic.replaces);
+  if (tic.replaces.empty()) return false;
+  // A long name's ticket may name what it replaces by the long name.
+  return MatchesPattern(tic.fileName.Trimmed(), tic.replaces) ||
+         (HasLongName(tic) && MatchesPattern(tic.fileValue, tic.replaces));
 }
 
 DosPath FindReceivedFile(Files& files, const FixedField& fileName) {
   return files.Resolve(fileName.TrimmedView(), NameUse::kFile);
+}
+
+DosPath FindTicketFile(Files& files, const TicRecord& tic) {
+  if (HasLongName(tic)) return files.ResolveExact(tic.fileValue);
+  return FindReceivedFile(files, tic.fileName);
 }
 
 DosPath FindTarget(Files& files, const AreaSlot& slot,

@@ -99,8 +99,10 @@ const OutcomeRow kRows[] = {
        const TicRecord& tic = t.tic;
        const std::string bad = "bad file name " + tic.fileValue;
        if (tic.fileValue.empty()) return SetAside(t, "no file name");
-       if (tic.fileValue.size() > tic.fileName.width()) {
-         return SetAside(t, bad + LongerThan(tic.fileName));
+       if (HasLongName(tic)) {
+         const std::string_view why = LongNameProblemOf(tic);
+         return SetAside(
+             t, bad + " (" + std::string(why.empty() ? t.ownFile : why) + ")");
        }
        if (IsTicketName(tic.fileName.Trimmed())) {
          return SetAside(t, bad + " (a ticket's name)");

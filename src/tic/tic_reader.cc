@@ -18,6 +18,7 @@ enum class Keyword {
   kNone,
   kArea,
   kFile,
+  kLfile,
   kDesc,
   kLDesc,
   kSize,
@@ -41,6 +42,8 @@ KeywordLine ParseLine(std::string_view line) {
   } kKeywords[] = {
       {"Area", Keyword::kArea},
       {"File", Keyword::kFile},
+      {"Lfile", Keyword::kLfile},
+      {"Fullname", Keyword::kLfile},
       {"Desc", Keyword::kDesc},
       {"LDesc", Keyword::kLDesc},
       {"Size", Keyword::kSize},
@@ -98,10 +101,12 @@ std::optional<std::uint64_t> Claim(std::string_view value, int base,
 }
 
 // What the reader keeps beside the record while it reads: whether a Desc
-// line with text was seen, and the first LDesc line with text.
+// line with text was seen, and the first LDesc line with text; and the last
+// Lfile or Fullname value, trailing blanks dropped.
 struct Descriptions {
   bool descWithText = false;
   std::optional<std::string> firstLongText;
+  std::string longFileValue;
 };
 
 void TakeLine(const KeywordLine& line, TicRecord& record,
@@ -114,6 +119,9 @@ void TakeLine(const KeywordLine& line, TicRecord& record,
     case Keyword::kFile:
       record.fileName.Store(line.value);
       record.fileValue = TrimRightView(line.value);
+      break;
+    case Keyword::kLfile:
+      descriptions.longFileValue = TrimRightView(line.value);
       break;
     case Keyword::kDesc:
       record.description.Store(line.value);
@@ -169,6 +177,11 @@ void ReadTicket(Channels& channels, TicRecord& record) {
   // description lines: the first of them with text describes the file.
   if (!descriptions.descWithText && descriptions.firstLongText) {
     record.description.Store(*descriptions.firstLongText);
+  }
+  // A ticket may name its file only by its long name.
+  if (record.fileValue.empty()) {
+    record.fileValue = descriptions.longFileValue;
+    record.fileName.Store(record.fileValue);
   }
   record.describedByTicket =
       descriptions.descWithText || descriptions.firstLongText.has_value();

@@ -13,7 +13,8 @@ namespace ferrow {
 // has none) is that keyword in any case; its value is the text after the
 // keyword and one separator. Area, File and Desc are stored cut to their
 // fields' widths, and the Area and File values also whole, trailing blanks
-// dropped. A Size value of 1 to 10 decimal digits and
+// dropped. When the File value is blank, the last Lfile or Fullname line's
+// value is taken as the File value. A Size value of 1 to 10 decimal digits and
 // a Crc value of 1 to 8 hexadecimal digits in any case, blanks and tabs at
 // both ends dropped, are claims; any other value makes none. For every
 // keyword the last line wins, even one that makes no claim. When no Desc

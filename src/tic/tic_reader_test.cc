@@ -118,6 +118,35 @@ TEST(ReadTicket, AreaAndFileValuesAreAlsoKeptWhole) {
   }
 }
 
+TEST(ReadTicket, LfileOrFullnameStandsInForABlankFile) {
+  struct Case {
+    const char* name;
+    std::string ticket;
+    std::string fileValue;
+  };
+  const std::string longName = "LongFileName-Tools-1.2.zip";
+  const Case cases[] = {
+      {"no File line", "Lfile " + longName + "\r\n", longName},
+      {"a blank File line", "File   \r\nLfile " + longName + "\r\n", longName},
+      {"Fullname", "File\r\nFullname " + longName + "\r\n", longName},
+      {"any case, the last of them wins",
+       "LFILE first-long-name.zip\r\nfullname " + longName + "  \r\n",
+       longName},
+      {"a File value wins", "Lfile " + longName + "\r\nFile FOO.ZIP\r\n",
+       "FOO.ZIP"},
+      {"a short Lfile value", "Lfile foo.zip\r\n", "foo.zip"},
+      {"a blank Lfile line", "Lfile \r\n", ""},
+      {"a longer keyword is none", "Lfilename " + longName + "\r\n", ""},
+  };
+  TempTree tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TicRecord tic = Read(tree, c.ticket);
+    EXPECT_EQ(tic.fileValue, c.fileValue);
+    EXPECT_EQ(tic.fileName.Padded(), Pad(c.fileValue.substr(0, 12), 12));
+  }
+}
+
 TEST(ReadTicket, SizeAndCrcClaims) {
   struct Case {
     const char* name;

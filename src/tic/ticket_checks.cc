@@ -8,25 +8,30 @@
 #include "tic/file_placement.h"
 #include "tic/received_file_check.h"
 #include "tic/renamed_copy.h"
+#include "tic/ticket_alias.h"
 
 namespace ferrow {
 
 TicketOutcome CheckTicketNames(Files& files, Channels& channels,
                                const AreaTable& areas, const AreaIndex& index,
-                               const PlacedFiles& placed,
+                               const PlacedFiles& placed, AliasFile& aliases,
                                std::string_view ticketPattern,
                                TicketContext& ticket) {
   ticket.slot = FindTicketSlot(index, ticket.tic);
   const TicketOutcome outcome = FindTicketProblem(ticket.slot, ticket.tic);
   if (outcome != TicketOutcome::kNone) return outcome;
-  ticket.received =
-      ReceivedFile{FindReceivedFile(files, ticket.tic.fileName), {}};
+  ticket.received = ReceivedFile{FindTicketFile(files, ticket.tic), {}};
   if (!ticket.received->path.exists) {
     if (std::optional<DosPath> copy =
             FindRenamedCopy(files, channels, ticketPattern, ticket)) {
       ticket.wasName = copy->finalPart;
       ticket.received->path = std::move(*copy);
     }
+  }
+  if (HasLongName(ticket.tic)) {
+    const TicketOutcome aliased =
+        TakeAlias(files, aliases, areas.slots[ticket.slot - 1], ticket);
+    if (aliased != TicketOutcome::kNone) return aliased;
   }
   const DosPath& received = ticket.received->path;
   ticket.ownFile = OwnFileNamed(channels, areas.slots[ticket.slot - 1],

@@ -7,6 +7,7 @@
 
 #include "channels/channels.h"
 #include "settings/area_table.h"
+#include "tic/alias_file.h"
 #include "tic/area_index.h"
 #include "tic/placed_files.h"
 #include "tic/ticket_context.h"
@@ -16,16 +17,17 @@ namespace ferrow {
 
 // The ticket's area and file name, in that order: finds its slot
 // (FindTicketSlot, by the index of areas) and its received file's name in the
-// current directory (FindReceivedFile, into ticket.received, not yet checked);
+// current directory (FindTicketFile, into ticket.received, not yet checked);
 // when no entry holds that name, a copy a mailer renamed (FindRenamedCopy,
 // other tickets being those of ticketPattern) is the received file, its name
-// in ticket.wasName. Gives kUnknownArea or kBadFileName (also for a name of the
+// in ticket.wasName; for a long name, the alias it takes in the area
+// (TakeAlias). Gives kUnknownArea or kBadFileName (also for a name of the
 // run's own files, see OwnFileNamed), kDuplicate when the file is gone because
 // the run placed a file of that name, or kNone. Raises 64, 68, and what
-// FindRenamedCopy raises.
+// FindRenamedCopy and TakeAlias raise.
 TicketOutcome CheckTicketNames(Files& files, Channels& channels,
                                const AreaTable& areas, const AreaIndex& index,
-                               const PlacedFiles& placed,
+                               const PlacedFiles& placed, AliasFile& aliases,
                                std::string_view ticketPattern,
                                TicketContext& ticket);
 // The run's own file that the received file's name names, in words: a file

@@ -41,6 +41,9 @@ struct TicketContext {
   // The name a mailer gave the received file when the ticket's was taken;
   // empty when the file came under the ticket's name.
   std::string wasName;
+  // The ticket's long file name when its file takes a DOS alias, the
+  // ticket's file name; empty otherwise.
+  std::string longName;
 
   // The words of the outcome: the inbound directory as configured, the
   // ticket with its directory, the name it was set aside under, the detail
