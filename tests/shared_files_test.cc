@@ -186,10 +186,10 @@ TEST(SharedFiles, AListingReplacedByRenameKeepsEveryLineOnce) {
   EXPECT_EQ(tree.Entries("IN"), std::vector<std::string>());
 }
 
-// A received file that a mailer is still writing: across mounts the copy
-// would take only what is there, so its ticket waits, the copy removed;
-// on one mount the rename keeps the file whole in any case. Once the writer
-// is done, the next run places every byte.
+// A received file that a mailer is still writing, holding it open: its
+// ticket waits, on one mount as across mounts (where a copy would take only
+// what is there), and nothing of it reaches the area. Once the writer is
+// done, the next run places every byte.
 TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
   const std::string chunk(64 * 1024, 'm');
   constexpr std::size_t kStart = 32 * 1024 * 1024;
@@ -217,7 +217,6 @@ TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
       for (int run = 0; run < 3 && !tree.Exists(area + "/BIG.BIN"); ++run) {
         const FerrowResult r = RunFerrow(tree, Limited());
         EXPECT_EQ(r.status, 0) << r.err;
-        if (!acrossMounts) continue;
         EXPECT_NE(r.err.find("still being written; its ticket waits"),
                   std::string::npos)
             << r.err;
@@ -225,10 +224,10 @@ TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
         EXPECT_NE(tree.Read("FERROW/TICKS.LOG")
                       .find(NoteLine("BIG.BIN", ": Still being written")),
                   std::string::npos);
-        // Nothing but the listing, its line taken back.
-        EXPECT_EQ(tree.Entries(area), std::vector<std::string>{"SHM.bbs"})
-            << "a copy was left or placed";
-        EXPECT_EQ(tree.Read(area + "/SHM.bbs"), "");
+        // The ticket waits before its listing is touched: the area is as
+        // it was, no copy, no line.
+        EXPECT_EQ(tree.Entries(area), std::vector<std::string>())
+            << "a copy or a listing line was left or placed";
       }
       const std::vector<long> written = mailer.Stop();
       ASSERT_EQ(written.size(), 1u);

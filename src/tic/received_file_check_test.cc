@@ -73,11 +73,19 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
   const Case cases[] = {
       {"no claims", "foo", {}, {}, TicketOutcome::kNone, false},
       {"size agrees", "foo", 3, {}, TicketOutcome::kNone, false},
-      {"size disagrees", "foo", 4, {}, TicketOutcome::kBadSize, false},
+      {"shorter than its size",
+       "foo",
+       4,
+       {},
+       TicketOutcome::kStillArriving,
+       false},
+      {"longer than its size", "foo", 2, {}, TicketOutcome::kBadSize, false},
       {"size disagrees, CRC would agree", "foo", 2, crcOfFoo,
        TicketOutcome::kBadSize, false},
-      {"both disagree", "foo", 4, crcOfFoo ^ 1u, TicketOutcome::kBadSize,
+      {"both disagree", "foo", 4, crcOfFoo ^ 1u, TicketOutcome::kStillArriving,
        false},
+      {"both disagree, longer", "foo", 1, crcOfFoo ^ 1u,
+       TicketOutcome::kBadSize, false},
       {"CRC agrees", "foo", {}, crcOfFoo, TicketOutcome::kNone, true},
       {"both agree", "foo", 3, crcOfFoo, TicketOutcome::kNone, true},
       {"CRC disagrees",
@@ -103,14 +111,14 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
     if (c.read) {
       EXPECT_EQ(*check.crc, Crc32Of(c.bytes));
     }
-    // A file that agrees without being read is left unopened, its look
-    // standing for its check; otherwise it is opened once by its entry and
-    // held open for the move, and read only for a CRC.
-    const bool opened = c.read || c.expected != TicketOutcome::kNone;
-    EXPECT_EQ(recorder_.Count(Call::kOpenAt), opened ? 1 : 0);
+    // Every file is opened once by its entry and leased, and held open
+    // for the move; it is read only for a CRC.
+    EXPECT_EQ(recorder_.Count(Call::kOpenAt), 1);
+    EXPECT_EQ(recorder_.Count(Call::kTakeReadLease), 1);
     EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0, c.read);
     EXPECT_EQ(recorder_.Count(Call::kClose), 0);
-    EXPECT_EQ(check.file.file != nullptr, opened);
+    EXPECT_TRUE(check.file.file != nullptr);
+    EXPECT_EQ(check.file.lease, WriterLease::kHeld);
     EXPECT_TRUE(check.file.status.isRegular);
     EXPECT_EQ(check.file.status.size, c.bytes.size());
   }
@@ -218,6 +226,8 @@ TEST_F(ReceivedFileCheckTest,
   const std::string bytes(3 * kCrcChunk, 'g');
   tree_.Write("BIG.ZIP", bytes);
   const DosPath received = Received("BIG.ZIP");
+  // A real lease would hold the write below up until the file is let go.
+  recorder_.GrantLeasesUnheld();
   recorder_.Before(Call::kReadAt, "BIG.ZIP",
                    [&] { tree_.Write("BIG.ZIP", bytes + "more"); });
   std::string detail;
