@@ -49,11 +49,14 @@ namespace {
 }
 
 // Whether the file was modified within the kSettleSeconds before now, both
-// by the file system's clock. A date after now was given to the file, not
+// by the file system's clock. A date a little after now counts too (a date
+// from a finer clock than the one now is read from, or a file server's
+// clock a little ahead); one further ahead was given to the file, not
 // stamped by a write.
 bool ModifiedJustNow(const FileTime& modified, const FileTime& now) {
   const FileTime settled{now.seconds - kSettleSeconds, now.nanoseconds};
-  return settled <= modified && modified <= now;
+  const FileTime ahead{now.seconds + kSettleSeconds, now.nanoseconds};
+  return settled <= modified && modified <= ahead;
 }
 
 // Raises 249 unless the host tells that nobody has the file open for

@@ -299,7 +299,7 @@ TEST_F(ReceivedFileCheckTest, AFileAnotherProgramHoldsOpenForWritingWaits) {
 // Where the run may not lease the file (not its owner and no right to
 // lease others' files, or a file system without leases), a file modified
 // within the last two seconds by the file system's clock waits; one
-// modified earlier, or dated ahead of that clock, is checked as usual.
+// modified earlier, or dated well ahead of that clock, is checked as usual.
 TEST_F(ReceivedFileCheckTest, WithoutALeaseAFreshlyModifiedFileWaits) {
   using std::chrono::seconds;
   struct Case {
@@ -316,8 +316,8 @@ TEST_F(ReceivedFileCheckTest, WithoutALeaseAFreshlyModifiedFileWaits) {
       {"no right to lease, an hour old", EPERM, 0, seconds(3600), false},
       {"no leases here, fresh", EINVAL, 0, seconds(0), true},
       {"no leases here, dated ahead", EINVAL, 0, seconds(-3600), false},
-      {"no nameless files either, fresh", EINVAL, EOPNOTSUPP, seconds(0),
-       true},
+      {"no leases here, a second ahead", EINVAL, 0, seconds(-1), true},
+      {"no nameless files either, fresh", EINVAL, EOPNOTSUPP, seconds(0), true},
       {"no nameless files either, old", EINVAL, EOPNOTSUPP, seconds(5), false},
   };
   files_.MapDrives();
