@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "testing/foreign_writer.h"
 #include "testing/named_pipe.h"
 #include "testing/other_mount.h"
+#include "testing/stoppable_child.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
 
@@ -196,10 +198,10 @@ TEST(SharedFiles, AListingReplacedByRenameKeepsEveryLineOnce) {
   EXPECT_EQ(tree.Entries("IN"), std::vector<std::string>());
 }
 
-// A received file that a mailer is still writing: across mounts the copy
-// would take only what is there, so its ticket waits, the copy removed;
-// on one mount the rename keeps the file whole in any case. Once the writer
-// is done, the next run places every byte.
+// A received file that a mailer is still writing, holding it open: its
+// ticket waits, on one mount as across mounts (where a copy would take only
+// what is there), and nothing of it reaches the area. Once the writer is
+// done, the next run places every byte.
 TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
   const std::string chunk(64 * 1024, 'm');
   constexpr std::size_t kStart = 32 * 1024 * 1024;
@@ -227,7 +229,6 @@ TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
       for (int run = 0; run < 3 && !tree.Exists(area + "/BIG.BIN"); ++run) {
         const FerrowResult r = RunFerrow(tree, Limited());
         EXPECT_EQ(r.status, 0) << r.err;
-        if (!acrossMounts) continue;
         EXPECT_NE(r.err.find("still being written; its ticket waits"),
                   std::string::npos)
             << r.err;
@@ -235,10 +236,10 @@ TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
         EXPECT_NE(tree.Read("FERROW/TICKS.LOG")
                       .find(NoteLine("BIG.BIN", ": Still being written")),
                   std::string::npos);
-        // Nothing but the listing, its line taken back.
-        EXPECT_EQ(tree.Entries(area), std::vector<std::string>{"SHM.bbs"})
-            << "a copy was left or placed";
-        EXPECT_EQ(tree.Read(area + "/SHM.bbs"), "");
+        // The ticket waits before its listing is touched: the area is as
+        // it was, no copy, no line.
+        EXPECT_EQ(tree.Entries(area), std::vector<std::string>())
+            << "a copy or a listing line was left or placed";
       }
       const std::vector<long> written = mailer.Stop();
       ASSERT_EQ(written.size(), 1u);
@@ -252,6 +253,79 @@ TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
       EXPECT_TRUE(placed.starts_with(std::string(kStart, 's')));
       EXPECT_EQ(placed.find_first_not_of('m', kStart), std::string::npos);
     }
+  }
+}
+
+// A mailer adding 4 KiB every 50 ms to a received file whose ticket gives
+// its whole size, the area on another file system, holding the file open or
+// opening it for each piece: every run while it writes leaves the file and
+// its ticket in the inbound directory (the file is never placed short), or
+// places the whole file; the run after the mailer is done places it whole.
+TEST(SharedFiles, AFileGrowingWithPausesIsNeverPlacedShort) {
+  constexpr int kPieces = 16;
+  const std::string piece(4096, 'p');
+  const std::uint64_t whole = kPieces * piece.size();
+  struct Case {
+    const char* name;
+    bool heldOpen;
+    const char* note;  // the note of a run that finds it growing
+  };
+  const Case cases[] = {
+      {"held open", true, ": Still being written"},
+      {"opened for each piece", false, ": Still arriving"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    const OtherMount mount(tree);
+    if (mount.path().empty()) {
+      GTEST_SKIP() << "/dev/shm is not another file system here";
+    }
+    WriteStandardSetup(tree, "",
+                       "Area 3=SHM\r\nPath 3=C:\\FILES\\SHM\\\r\n"
+                       "File Area 3=9\r\n");
+    fs::create_directory_symlink(mount.path(), tree.Path("FILES/SHM"));
+    tree.Write("IN/A.TIC",
+               "Area SHM\r\nFile GROW.BIN\r\nDesc growing\r\n"
+               "Size " +
+                   std::to_string(whole) + "\r\n");
+    const std::string path = tree.Path("IN/GROW.BIN");
+    tree.Write("IN/GROW.BIN", piece);
+    StoppableChild mailer([&](const std::function<bool()>& keepGoing) {
+      std::ofstream held;
+      if (c.heldOpen) held.open(path, std::ios::binary | std::ios::app);
+      for (int n = 1; n < kPieces && keepGoing(); ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (c.heldOpen) {
+          held << piece << std::flush;
+        } else {
+          std::ofstream(path, std::ios::binary | std::ios::app) << piece;
+        }
+      }
+      return std::string("done");
+    });
+    int waited = 0;
+    while (fs::file_size(path) < whole) {
+      const FerrowResult r = RunFerrow(tree, Limited());
+      EXPECT_EQ(r.status, 0) << r.err;
+      if (tree.Exists("FILES/SHM/GROW.BIN")) {
+        EXPECT_EQ(tree.Read("FILES/SHM/GROW.BIN").size(), whole)
+            << "placed short";
+        break;
+      }
+      ++waited;
+      EXPECT_TRUE(tree.Exists("IN/A.TIC"));
+      EXPECT_NE(
+          tree.Read("FERROW/TICKS.LOG").find(NoteLine("GROW.BIN", c.note)),
+          std::string::npos);
+    }
+    EXPECT_GT(waited, 0) << "no run met the file growing";
+    EXPECT_EQ(mailer.Stop(), std::optional<std::string>("done"));
+    const FerrowResult r = RunFerrow(tree, Limited());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(tree.Exists("IN/A.TIC"));
+    ASSERT_TRUE(tree.Exists("FILES/SHM/GROW.BIN"));
+    EXPECT_EQ(tree.Read("FILES/SHM/GROW.BIN"), std::string(whole, 'p'));
   }
 }
 

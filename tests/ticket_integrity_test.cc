@@ -68,8 +68,10 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
     const char* name;
     std::vector<std::string> claims;  // lines after Area, File and Desc
     std::string received;             // the received file's bytes
-    std::string note;    // the activity log's note; empty: the file is placed
-    std::string reason;  // what the standard error says after "A.bad: "
+    std::string note;  // the activity log's note; empty: the file is placed
+    // What the standard error says after "A.bad: ", or for a file shorter
+    // than its size, which waits, before "; its ticket waits".
+    std::string reason;
   };
   // CRC-32 of "foo" is 8C736521, of "fob" F2C2199C, of "file 328" 00015067.
   const Case cases[] = {
@@ -83,11 +85,16 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
        "foo",
        "",
        ""},
-      {"size mismatch",
+      {"shorter than its size",
        {"Size 4"},
        "foo",
+       ": Still arriving",
+       "still arriving (3 of 4 bytes)"},
+      {"longer than its size",
+       {"Size 2"},
+       "foo",
        ": Bad size",
-       "bad size (ticket 4 bytes, file 3 bytes)"},
+       "bad size (ticket 2 bytes, file 3 bytes)"},
       {"CRC mismatch",
        {"Crc 12345678"},
        "foo",
@@ -101,8 +108,13 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
       {"both wrong: the size first",
        {"Crc 12345678", "Size 9"},
        "foo",
+       ": Still arriving",
+       "still arriving (3 of 9 bytes)"},
+      {"both wrong, longer: the size first",
+       {"Crc 12345678", "Size 1"},
+       "foo",
        ": Bad size",
-       "bad size (ticket 9 bytes, file 3 bytes)"},
+       "bad size (ticket 1 bytes, file 3 bytes)"},
       {"CRC claim of fewer digits that differs",
        {"Crc 5067"},
        "file 328",
@@ -112,8 +124,8 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
       {"empty file claimed longer",
        {"Size 1"},
        "",
-       ": Bad size",
-       "bad size (ticket 1 bytes, file 0 bytes)"},
+       ": Still arriving",
+       "still arriving (0 of 1 bytes)"},
       {"values that make no claim",
        {"Size three", "Crc 8C7365210", "Crc 0x8C736521", "Size -3"},
        "anything",
@@ -138,8 +150,13 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
       {"the last size line wins",
        {"Size 3", "Size 30"},
        "foo",
+       ": Still arriving",
+       "still arriving (3 of 30 bytes)"},
+      {"the last size line wins, longer",
+       {"Size 3", "Size 2"},
+       "foo",
        ": Bad size",
-       "bad size (ticket 30 bytes, file 3 bytes)"},
+       "bad size (ticket 2 bytes, file 3 bytes)"},
   };
   // What a run gives for the same ticket without any claim.
   FerrowResult plainResult;
@@ -162,10 +179,22 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
       EXPECT_EQ(after, plain);
       continue;
     }
-    EXPECT_EQ(r.err,
-              "ferrow: set aside C:\\IN\\A.TIC as A.bad: " + c.reason + "\n");
-    EXPECT_EQ(after["IN/A.bad"],
-              TicketBytes(OneTicketLines("UTILS", c.claims)));
+    const bool waits = c.note == ": Still arriving";
+    if (waits) {
+      // The rest of the file may still come: the ticket stays as it is.
+      EXPECT_TRUE(r.err.starts_with("ferrow: cannot place FOO.ZIP (")) << r.err;
+      EXPECT_TRUE(r.err.ends_with("/IN/FOO.ZIP): " + c.reason +
+                                  "; its ticket waits for a later run\n"))
+          << r.err;
+      EXPECT_EQ(after["IN/A.TIC"],
+                TicketBytes(OneTicketLines("UTILS", c.claims)));
+      EXPECT_EQ(after.count("IN/A.bad"), 0u);
+    } else {
+      EXPECT_EQ(r.err,
+                "ferrow: set aside C:\\IN\\A.TIC as A.bad: " + c.reason + "\n");
+      EXPECT_EQ(after["IN/A.bad"],
+                TicketBytes(OneTicketLines("UTILS", c.claims)));
+    }
     EXPECT_EQ(after["IN/FOO.ZIP"], c.received);
     EXPECT_EQ(after["FERROW/TICKS.LOG"],
               kLogStart + LogLine("UTILS", "FOO.ZIP", "A file") +
@@ -175,7 +204,7 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
     std::map<std::string, std::string> unknown =
         RunOneTicket("NOSUCH", c.claims, c.received, unknownResult);
     EXPECT_EQ(unknownResult.status, 0);
-    for (const char* differs : {"IN/A.bad", "FERROW/TICKS.LOG"}) {
+    for (const char* differs : {"IN/A.bad", "IN/A.TIC", "FERROW/TICKS.LOG"}) {
       after.erase(differs);
       unknown.erase(differs);
     }

@@ -12,6 +12,20 @@
 
 namespace ferrow {
 
+// What the host said when the run asked for a read lease on a file it
+// opened by its entry: whether another program may be writing it.
+enum class WriterLease {
+  kNotAsked,
+  // Held until the file is closed: nobody else has the file open for
+  // writing, and an open for writing waits for the lease meanwhile.
+  kHeld,
+  // Another program has the file open for writing.
+  kWriterOpen,
+  // The run may not lease the file (neither its owner nor allowed to lease
+  // others' files), or its file system has no leases: the host does not say.
+  kNotGranted,
+};
+
 struct EntryFile {
   // The open file; null when the entry was no regular file (a link, a
   // directory, a pipe, a device), which is then not read, or when the file
@@ -20,6 +34,8 @@ struct EntryFile {
   // The file as it was opened or looked at; for an entry that is no regular
   // file, what the entry is (a link as a link).
   FileStatus status;
+  // Whether the open file is leased, when a lease was asked for.
+  WriterLease lease = WriterLease::kNotAsked;
 };
 
 // The reasons a checked file is not moved, for the details of 249 and 250.

@@ -298,4 +298,19 @@ int PosixFileSystem::CanEnter(int directory) {
   return ErrnoOf(faccessat(directory, ".", X_OK, 0));
 }
 
+int PosixFileSystem::TakeReadLease(int descriptor) {
+  return ErrnoOf(fcntl(descriptor, F_SETLEASE, F_RDLCK));
+}
+
+int PosixFileSystem::StampNow(int directory, FileTime& now) {
+  const int descriptor =
+      openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (descriptor < 0) return errno;
+  struct stat info;
+  const int error = ErrnoOf(fstat(descriptor, &info));
+  close(descriptor);
+  if (error == 0) now = TimeOf(info.st_mtim);
+  return error;
+}
+
 }  // namespace ferrow

@@ -138,6 +138,16 @@ class FileSystem {
   virtual int ChangeWorkingDirectory(int directory) = 0;
   // Whether the directory may be entered (search permission).
   virtual int CanEnter(int directory) = 0;
+  // fcntl F_SETLEASE F_RDLCK: a read lease on an open file, which lasts
+  // until the descriptor is closed; while it lasts another program's open
+  // for writing waits for it. EAGAIN while any program holds the file open
+  // for writing; EACCES or EPERM when the run neither owns the file nor may
+  // lease others' (CAP_LEASE); EINVAL where the file system has no leases.
+  virtual int TakeReadLease(int descriptor) = 0;
+  // The time the file system stamps on a file made in the directory now: a
+  // nameless file (O_TMPFILE) made there, looked at and let go, which
+  // leaves no entry behind.
+  virtual int StampNow(int directory, FileTime& now) = 0;
 };
 
 // The real calls.
@@ -180,6 +190,8 @@ class PosixFileSystem : public FileSystem {
   int List(int directory, const EntryVisitor& each) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;
+  int TakeReadLease(int descriptor) override;
+  int StampNow(int directory, FileTime& now) override;
 };
 
 }  // namespace ferrow

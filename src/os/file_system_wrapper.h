@@ -94,6 +94,12 @@ class FileSystemWrapper : public FileSystem {
     return target_.ChangeWorkingDirectory(directory);
   }
   int CanEnter(int directory) override { return target_.CanEnter(directory); }
+  int TakeReadLease(int descriptor) override {
+    return target_.TakeReadLease(descriptor);
+  }
+  int StampNow(int directory, FileTime& now) override {
+    return target_.StampNow(directory, now);
+  }
 
  private:
   FileSystem& target_;

@@ -35,6 +35,8 @@ int HostCode(HostFault fault) {
       return ENXIO;
     case HostFault::kNameTooLong:
       return ENAMETOOLONG;
+    case HostFault::kInUse:
+      return EAGAIN;
   }
   return EINVAL;
 }

@@ -26,6 +26,7 @@ enum class HostFault {
   kLink,          // ELOOP: a symbolic link where none is followed
   kNoReader,      // ENXIO: a socket, or a device that is not there
   kNameTooLong,   // ENAMETOOLONG
+  kInUse,         // EAGAIN: a lease refused while the file is open for writing
 };
 
 // The host's code for a reason.

@@ -12,6 +12,10 @@ volatile sig_atomic_t stopAsked = 0;
 
 void NoteStop(int) { stopAsked = 1; }
 
+// A lease break: another program waits to write a file the run holds
+// leased, and gets it when the run closes it, once its move is done.
+void LetLeaseBreakWait(int) {}
+
 }  // namespace
 
 void InstallStopSignals() {
@@ -29,6 +33,14 @@ void InstallStopSignals() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, nullptr);
+  // A lease break is told by SIGIO, which would end the run. A handler, not
+  // an ignored signal, so that the commands the run starts get SIGIO as
+  // it was.
+  struct sigaction leaseBreak {};
+  leaseBreak.sa_handler = LetLeaseBreakWait;
+  sigemptyset(&leaseBreak.sa_mask);
+  leaseBreak.sa_flags = SA_RESTART;
+  sigaction(SIGIO, &leaseBreak, nullptr);
 }
 
 void CheckInterrupt() {

@@ -20,14 +20,14 @@ namespace {
 class StopSignalsTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
+    for (int i = 0; i < 5; ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
   }
   void TearDown() override {
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    for (int i = 0; i < 5; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
   }
   static constexpr int kStopSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-  static constexpr int kSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
-  struct sigaction saved_[4];
+  static constexpr int kSignals[5] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGIO};
+  struct sigaction saved_[5];
 };
 
 // The number CheckInterrupt raises, or 0.
@@ -49,6 +49,18 @@ TEST_F(StopSignalsTest, EachStopSignalIsRaisedOnceAtTheNextCheck) {
     EXPECT_EQ(Checked(), 255);
     EXPECT_EQ(Checked(), 0);
   }
+}
+
+// A lease break arrives as SIGIO: it neither ends the run nor asks it to
+// stop.
+TEST_F(StopSignalsTest, ALeaseBreakNeitherEndsNorStopsTheRun) {
+  InstallStopSignals();
+  ASSERT_EQ(raise(SIGIO), 0);
+  EXPECT_EQ(Checked(), 0);
+  struct sigaction now {};
+  sigaction(SIGIO, nullptr, &now);
+  EXPECT_NE(now.sa_handler, SIG_DFL);
+  EXPECT_NE(now.sa_handler, SIG_IGN) << "a command would inherit it ignored";
 }
 
 TEST_F(StopSignalsTest, TakingTheRequestAnswersOnceAndRaisesNothing) {

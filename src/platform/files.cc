@@ -195,6 +195,16 @@ void GiveToDirectoryOwner(FileSystem& system, const HeldDirectory& directory,
   }
 }
 
+// The host's answer to a read lease on an open file, in the run's words.
+WriterLease LeaseOn(FileSystem& system, int descriptor) {
+  const int error = system.TakeReadLease(descriptor);
+  if (error == 0) return WriterLease::kHeld;
+  if (IsFault(error, HostFault::kInUse)) return WriterLease::kWriterOpen;
+  // Not the owner and no right to lease others' files, no leases on this
+  // file system, or any other refusal: the host does not tell.
+  return WriterLease::kNotGranted;
+}
+
 }  // namespace
 
 bool Files::MapDrives() {
@@ -651,6 +661,23 @@ std::unique_ptr<HostFile> Files::OpenOwnFile(const DosPath& file) {
 }
 
 EntryFile Files::OpenEntry(const DosPath& file) {
+  return OpenEntry(file, false);
+}
+
+EntryFile Files::OpenEntryLeased(const DosPath& file) {
+  return OpenEntry(file, true);
+}
+
+FileTime Files::FileSystemNow(const DosPath& file) {
+  FileTime now;
+  if (file.directory == nullptr ||
+      system_.StampNow(file.directory->descriptor(), now) != 0) {
+    return system_.FineNow();
+  }
+  return now;
+}
+
+EntryFile Files::OpenEntry(const DosPath& file, bool leased) {
   if (!file.directoryExists) {
     Refuse(kPathNotFound, "open", Named(file), HostFault::kNoEntry);
   }
@@ -673,6 +700,9 @@ EntryFile Files::OpenEntry(const DosPath& file) {
   if (error != 0) {
     RaiseHostFailure(error, FailureDetail("open", Named(file), error));
   }
+  // The lease comes before the look, so that a file leased is as it was
+  // looked at until it is closed.
+  if (leased) opened.lease = LeaseOn(system_, descriptor);
   if (int stat = system_.Stat(descriptor, opened.status); stat != 0) {
     system_.Close(descriptor);
     RaiseHostFailure(stat, FailureDetail("open", Named(file), stat));

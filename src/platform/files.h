@@ -68,6 +68,14 @@ class Files {
   // opened at all. Raises 53 when the entry has gone, 76, and the errors of
   // opening (75, 67, 57, ...).
   EntryFile OpenEntry(const DosPath& file);
+  // Opens it as OpenEntry does and asks the host for a read lease on it,
+  // held until the file is closed; the EntryFile's lease tells what the
+  // host said (no lease is asked for an entry that is not opened).
+  EntryFile OpenEntryLeased(const DosPath& file);
+  // The time the file system of a resolved file's directory stamps on a
+  // file written now, by its own clock; the host's clock where it cannot
+  // tell.
+  FileTime FileSystemNow(const DosPath& file);
   // Opens for reading a file the run writes too (a listing it rewrites), by
   // its entry as OpenEntry does: only a regular file of one link, as an
   // append takes; raises 75 "cannot open <name> (<host path>): it is <what>"
@@ -169,6 +177,8 @@ class Files {
                     HeldDirectory& toDirectory, const std::string& to,
                     std::string_view operation,
                     const std::function<std::string()>& what);
+
+  EntryFile OpenEntry(const DosPath& file, bool leased);
 
   FileSystem& system_;
   DriveTable drives_;

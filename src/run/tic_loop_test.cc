@@ -188,6 +188,9 @@ TEST(FaultyMove, AFileThatChangedSinceItsChecksIsNotPlaced) {
     SCOPED_TRACE(c.name);
     TwoTicketRun t;
     t.tree.Write("FILES/UTIL/UTILS.bbs", ListingLine("OLD.ZIP", "old"));
+    // A real lease would hold the test's own write up until the move is
+    // done; the checks after the lease are what this test is about.
+    t.faulty.GrantLeasesUnheld();
     t.faulty.Before(c.before, c.on, [&] { c.change(t.tree); });
     testing::internal::CaptureStderr();
     EXPECT_EQ(t.RunIt(), kExitNoPacket);
@@ -492,23 +495,24 @@ long CallsForTickets(int n, bool checked) {
 }
 
 // A plain ticket: opened by its entry and looked at, read and closed; its
-// file looked at by its entry; the journal's record written; the listing
-// found, its line written and its name looked at again (so that a line
+// file opened by its entry, leased (so that a file another program is
+// writing waits), looked at and closed; the journal's record written; the
+// listing found, its line written and its name looked at again (so that a line
 // written into a listing another program replaced meanwhile goes into the
 // one standing there); the file moved and its moved entry looked
 // at, given to its area's owner and looked at again (a run as root, as
 // tests run; one that may not give it away makes one call); the ticket
 // deleted; the activity log's lines written out. A checked
-// ticket's file is opened by its entry, looked at, read and closed besides.
+// ticket's file is read besides.
 // A walk of a path per ticket, or a listing file opened per ticket, shows
 // here.
-TEST(TicketCalls, OneMoreTicketCostsFifteenHostCallsAndNineteenChecked) {
+TEST(TicketCalls, OneMoreTicketCostsNineteenHostCallsAndTwentyChecked) {
   struct Case {
     const char* name;
     bool checked;
     long most;
   };
-  const Case cases[] = {{"plain", false, 15}, {"with Size and Crc", true, 19}};
+  const Case cases[] = {{"plain", false, 19}, {"with Size and Crc", true, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const long calls =
@@ -615,7 +619,10 @@ TEST(ArchiveDescriptionRun, EveryOutputCarriesTheDescriptionOfTheDizOnly) {
     DizRun t(c.ticketLines, c.areaLines);
     if (!c.readable) {
       // A file that is not to be read fails the run if it is.
-      t.faulty.FailOn(Call::kOpenAt, "FOO.ZIP", EIO);
+      // It is opened once, for its check and its lease, and never again.
+      t.faulty.Before(Call::kOpenAt, "FOO.ZIP", [&faulty = t.faulty] {
+        faulty.FailOn(Call::kOpenAt, "FOO.ZIP", EIO);
+      });
       t.faulty.FailOn(Call::kReadAt, "FOO.ZIP", EIO);
     }
     EXPECT_EQ(t.RunIt(), kExitNoPacket);

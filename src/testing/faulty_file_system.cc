@@ -219,6 +219,19 @@ int FaultyFileSystem::CanEnter(int directory) {
   return target().CanEnter(directory);
 }
 
+int FaultyFileSystem::TakeReadLease(int descriptor) {
+  if (int error = Enter(Call::kTakeReadLease, NameOf(descriptor))) {
+    return error;
+  }
+  if (leasesUnheld_) return 0;
+  return target().TakeReadLease(descriptor);
+}
+
+int FaultyFileSystem::StampNow(int directory, FileTime& now) {
+  if (int error = Enter(Call::kStampNow, NameOf(directory))) return error;
+  return target().StampNow(directory, now);
+}
+
 int FaultyFileSystem::Truncate(int descriptor, std::uint64_t length) {
   if (int error = Enter(Call::kTruncate, NameOf(descriptor))) return error;
   FileStatus before;

@@ -42,8 +42,10 @@ class FaultyFileSystem : public FileSystemWrapper {
     kExchangeAt,
     kChangeOwner,
     kChangeMode,
+    kTakeReadLease,
+    kStampNow,
   };
-  static constexpr int kCalls = static_cast<int>(Call::kChangeMode) + 1;
+  static constexpr int kCalls = static_cast<int>(Call::kStampNow) + 1;
 
   explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
 
@@ -62,6 +64,12 @@ class FaultyFileSystem : public FileSystemWrapper {
   // write fails with error (ENOSPC, EFBIG). Cutting the file shorter gives
   // the bytes it cut off back to the room.
   void LimitRoom(const std::string& name, std::uint64_t bytes, int error);
+
+  // From now on every lease is granted without reaching the host, so that
+  // nothing holds up a test's own writes to a leased file: they stand for
+  // a writer the run's checks must catch where a lease does not hold one
+  // up (one broken by the host's timeout, or never taken).
+  void GrantLeasesUnheld() { leasesUnheld_ = true; }
 
   long Count(Call call) const { return counts_[static_cast<int>(call)]; }
   long Total() const;
@@ -102,6 +110,8 @@ class FaultyFileSystem : public FileSystemWrapper {
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;
   int Truncate(int descriptor, std::uint64_t length) override;
+  int TakeReadLease(int descriptor) override;
+  int StampNow(int directory, FileTime& now) override;
 
  private:
   struct Rule {
@@ -131,6 +141,7 @@ class FaultyFileSystem : public FileSystemWrapper {
   std::vector<Room> rooms_;
   std::array<long, kCalls> counts_{};
   std::unordered_map<int, std::string> opened_;
+  bool leasesUnheld_ = false;
 };
 
 }  // namespace ferrow

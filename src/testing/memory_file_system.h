@@ -50,6 +50,12 @@ class MemoryFileSystem : public FileSystem {
                    unsigned mode) override;
   FileTime CoarseNow() override { return {}; }
   FileTime FineNow() override { return {}; }
+  // Nobody else writes a file in memory: a lease is always granted.
+  int TakeReadLease(int) override { return 0; }
+  int StampNow(int, FileTime& now) override {
+    now = FineNow();
+    return 0;
+  }
   int UnlinkAt(int directory, const std::string& name) override;
   int RenameAt(int fromDirectory, const std::string& from, int toDirectory,
                const std::string& to) override;

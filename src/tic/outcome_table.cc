@@ -4,6 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "os/host_error.h"
 #include "tic/area_router.h"
 #include "tic/file_placement.h"
 #include "tic/sender_check.h"
@@ -194,6 +195,15 @@ const OutcomeRow kRows[] = {
      },
      [](const TicketContext& t) {
        return SetAside(t, "not for this system (To " + t.tic.to + ")");
+     }},
+    {TicketOutcome::kStillArriving, TicketFate::kWaits, false,
+     [](const TicketContext&) -> std::string { return ": Still arriving"; },
+     [](const TicketContext& t) {
+       return "cannot place " +
+              NamedPath(t.received->path.name, t.received->path.hostPath) +
+              ": still arriving (" + std::to_string(CheckOf(t).size) + " of " +
+              std::to_string(t.tic.sizeClaim.value_or(0)) +
+              " bytes); its ticket waits for a later run";
      }},
 };
 

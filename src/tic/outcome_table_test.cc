@@ -7,7 +7,7 @@
 namespace ferrow {
 namespace {
 
-constexpr TicketOutcome kLastOutcome = TicketOutcome::kNotForThisSystem;
+constexpr TicketOutcome kLastOutcome = TicketOutcome::kStillArriving;
 
 TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
   for (int at = static_cast<int>(TicketOutcome::kPlaced);
@@ -91,6 +91,27 @@ TEST(OutcomeTable, NoticesSayWhatBecameOfTheTicketAndWhy) {
     ticket.areaFile.exists = c.oldFile;
     EXPECT_EQ(OutcomeRowOf(c.outcome).notice(ticket), c.notice);
   }
+}
+
+// A received file shorter than its ticket's size waits for the rest, and
+// the notice tells how much of it has come.
+TEST(OutcomeTable, AFileShorterThanItsSizeWaitsAsStillArriving) {
+  const OutcomeRow& row = OutcomeRowOf(TicketOutcome::kStillArriving);
+  EXPECT_EQ(row.fate, TicketFate::kWaits);
+  EXPECT_FALSE(row.shownMissing);
+  TicRecord tic;
+  tic.sizeClaim = 10;
+  DosPath listed;
+  RouteTarget target;
+  TicketContext ticket(listed, tic, target);
+  ticket.received = ReceivedFile{};
+  ticket.received->path.name = "A.ZIP";
+  ticket.received->path.hostPath = "/in/A.ZIP";
+  ticket.received->check.size = 3;
+  EXPECT_EQ(row.logNote(ticket), ": Still arriving");
+  EXPECT_EQ(row.notice(ticket),
+            "cannot place A.ZIP (/in/A.ZIP): still arriving (3 of 10 bytes); "
+            "its ticket waits for a later run");
 }
 
 // A ticket whose set-aside names are all taken stays where it is; its note

@@ -39,6 +39,48 @@ std::uint32_t FileCrc(Files& files, const DosPath& file) {
   return crc;
 }
 
+namespace {
+
+// Raises 249 for a received file that another program may be writing.
+[[noreturn]] void RaiseStillBeingWritten(const DosPath& received) {
+  throw RunError(kFileGrowing)
+      .With(FailureDetail("check", NamedPath(received.name, received.hostPath),
+                          kStillBeingWritten));
+}
+
+// Whether the file was modified within the kSettleSeconds before now, both
+// by the file system's clock. A date a little after now counts too (a date
+// from a finer clock than the one now is read from, or a file server's
+// clock a little ahead); one further ahead was given to the file, not
+// stamped by a write.
+bool ModifiedJustNow(const FileTime& modified, const FileTime& now) {
+  const FileTime settled{now.seconds - kSettleSeconds, now.nanoseconds};
+  const FileTime ahead{now.seconds + kSettleSeconds, now.nanoseconds};
+  return settled <= modified && modified <= ahead;
+}
+
+// Raises 249 unless the host tells that nobody has the file open for
+// writing; where it cannot tell, a file modified just now counts as being
+// written.
+void RequireNoWriter(Files& files, const DosPath& received,
+                     const EntryFile& opened) {
+  switch (opened.lease) {
+    case WriterLease::kHeld:
+    case WriterLease::kNotAsked:
+      return;
+    case WriterLease::kWriterOpen:
+      RaiseStillBeingWritten(received);
+    case WriterLease::kNotGranted:
+      if (ModifiedJustNow(opened.status.modified,
+                          files.FileSystemNow(received))) {
+        RaiseStillBeingWritten(received);
+      }
+      return;
+  }
+}
+
+}  // namespace
+
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
                                     const TicRecord& tic) {
   if (!received.exists) throw RunError(kFileNotFound);
@@ -52,18 +94,21 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
     check.problem = TicketOutcome::kNotRegularFile;
     return check;
   }
-  const bool sizeAgrees = !tic.sizeClaim || *tic.sizeClaim == check.size;
-  // A file whose bytes need not be read is not opened: the look that found
-  // it is its check, and its move makes sure that the entry moved is the
-  // file looked at, unchanged.
-  if (sizeAgrees && !tic.crcClaim) return check;
-  check.file = files.OpenEntry(received);
+  // Every received file is opened and leased: the lease tells that nobody
+  // is writing it, and keeps anybody from starting until it has moved.
+  check.file = files.OpenEntryLeased(received);
   if (!check.file.file || check.file.status.links > 1) {
     check.problem = TicketOutcome::kNotRegularFile;
     return check;
   }
+  RequireNoWriter(files, received, check.file);
   HostFile& file = *check.file.file;
   check.size = check.file.status.size;
+  if (tic.sizeClaim && check.size < *tic.sizeClaim) {
+    // The rest of it may still come: the ticket waits for it.
+    check.problem = TicketOutcome::kStillArriving;
+    return check;
+  }
   if (tic.sizeClaim && *tic.sizeClaim != check.size) {
     check.problem = TicketOutcome::kBadSize;
   } else if (tic.crcClaim) {
@@ -76,10 +121,7 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
   // A file still being written is not set aside for what it is so far: its
   // ticket waits. A file that agrees is looked at again when it is moved.
   if (!Unchanged(check.file.status, file.Status())) {
-    throw RunError(kFileGrowing)
-        .With(FailureDetail("check",
-                            NamedPath(received.name, received.hostPath),
-                            kStillBeingWritten));
+    RaiseStillBeingWritten(received);
   }
   return check;
 }

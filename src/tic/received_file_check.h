@@ -10,8 +10,8 @@
 
 #include "os/entry_file.h"
 #include "platform/files.h"
-#include "tic/ticket_outcome.h"
 #include "tic/tic_record.h"
+#include "tic/ticket_outcome.h"
 
 namespace ferrow {
 
@@ -19,7 +19,7 @@ namespace ferrow {
 constexpr std::size_t kCrcChunk = 64 * 1024;
 
 struct ReceivedFileCheck {
-  // kNone, kNotRegularFile, kBadSize or kBadCrc.
+  // kNone, kNotRegularFile, kStillArriving, kBadSize or kBadCrc.
   TicketOutcome problem = TicketOutcome::kNone;
   // The received file as its entry was looked at, or opened by its entry
   // when its bytes were read (see CheckReceivedFile): the status is the
@@ -37,20 +37,28 @@ std::uint32_t FileCrc(HostFile& file);
 // Files::Open (53, 75, ...) and of reading.
 std::uint32_t FileCrc(Files& files, const DosPath& file);
 
+// A received file modified this many seconds before the run looked at it,
+// by its file system's clock, counts as still being written where the host
+// cannot tell whether another program has it open for writing.
+constexpr int kSettleSeconds = 2;
+
 // Checks the received file: first that it is there (53 when it is not),
 // then what the look that found it says of the entry itself, never
 // following a link: an entry that is no regular file (a symbolic link, a
 // dangling one included, a directory, a pipe or anything else) or a file
-// with more than one hard link is kNotRegularFile. A file whose size agrees
-// with the ticket's claim and whose CRC is not claimed is left unopened.
-// Otherwise it is opened once by its entry (Files::OpenEntry), never
-// waiting on a pipe, and its size from the open file is held against the
-// claim (kBadSize), then, only when the ticket claims a CRC and the size
-// agrees, its CRC read from it (kBadCrc). A file that disagrees is looked at
-// once more: when its size or date has moved it is still being written, and
-// 249 is raised with the detail "cannot check <name> (<host path>): still
-// being written". A file that agrees is looked at again by its move. Raises
-// 53, 249 and the errors of opening and reading.
+// with more than one hard link is kNotRegularFile. Otherwise it is opened
+// once by its entry with a read lease (Files::OpenEntryLeased), never
+// waiting on a pipe, and held open with its lease in the check's file: a
+// file another program holds open for writing, or, where the run may not
+// lease it, one modified within the last kSettleSeconds, is still being
+// written, and 249 is raised with the detail "cannot check <name> (<host
+// path>): still being written". Its size from the open file is held
+// against the claim: shorter is kStillArriving, longer kBadSize; then,
+// only when the ticket claims a CRC and the size agrees, its CRC is read
+// from it (kBadCrc). A file that disagrees is looked at once more: when its
+// size or date has moved it is still being written (249). A file that
+// agrees is looked at again by its move. Raises 53, 249 and the errors of
+// opening and reading.
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
                                     const TicRecord& tic);
 

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "os/file_system.h"
 #include "platform/files.h"
 #include "testing/faulty_file_system.h"
+#include "testing/foreign_writer.h"
 #include "testing/named_pipe.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
@@ -73,11 +77,19 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
   const Case cases[] = {
       {"no claims", "foo", {}, {}, TicketOutcome::kNone, false},
       {"size agrees", "foo", 3, {}, TicketOutcome::kNone, false},
-      {"size disagrees", "foo", 4, {}, TicketOutcome::kBadSize, false},
+      {"shorter than its size",
+       "foo",
+       4,
+       {},
+       TicketOutcome::kStillArriving,
+       false},
+      {"longer than its size", "foo", 2, {}, TicketOutcome::kBadSize, false},
       {"size disagrees, CRC would agree", "foo", 2, crcOfFoo,
        TicketOutcome::kBadSize, false},
-      {"both disagree", "foo", 4, crcOfFoo ^ 1u, TicketOutcome::kBadSize,
+      {"both disagree", "foo", 4, crcOfFoo ^ 1u, TicketOutcome::kStillArriving,
        false},
+      {"both disagree, longer", "foo", 1, crcOfFoo ^ 1u,
+       TicketOutcome::kBadSize, false},
       {"CRC agrees", "foo", {}, crcOfFoo, TicketOutcome::kNone, true},
       {"both agree", "foo", 3, crcOfFoo, TicketOutcome::kNone, true},
       {"CRC disagrees",
@@ -103,14 +115,14 @@ TEST_F(ReceivedFileCheckTest, SizeFirstThenTheCrcReadOnlyWhenClaimed) {
     if (c.read) {
       EXPECT_EQ(*check.crc, Crc32Of(c.bytes));
     }
-    // A file that agrees without being read is left unopened, its look
-    // standing for its check; otherwise it is opened once by its entry and
-    // held open for the move, and read only for a CRC.
-    const bool opened = c.read || c.expected != TicketOutcome::kNone;
-    EXPECT_EQ(recorder_.Count(Call::kOpenAt), opened ? 1 : 0);
+    // Every file is opened once by its entry and leased, and held open
+    // for the move; it is read only for a CRC.
+    EXPECT_EQ(recorder_.Count(Call::kOpenAt), 1);
+    EXPECT_EQ(recorder_.Count(Call::kTakeReadLease), 1);
     EXPECT_EQ(recorder_.Count(Call::kReadAt) > 0, c.read);
     EXPECT_EQ(recorder_.Count(Call::kClose), 0);
-    EXPECT_EQ(check.file.file != nullptr, opened);
+    EXPECT_TRUE(check.file.file != nullptr);
+    EXPECT_EQ(check.file.lease, WriterLease::kHeld);
     EXPECT_TRUE(check.file.status.isRegular);
     EXPECT_EQ(check.file.status.size, c.bytes.size());
   }
@@ -218,6 +230,8 @@ TEST_F(ReceivedFileCheckTest,
   const std::string bytes(3 * kCrcChunk, 'g');
   tree_.Write("BIG.ZIP", bytes);
   const DosPath received = Received("BIG.ZIP");
+  // A real lease would hold the write below up until the file is let go.
+  recorder_.GrantLeasesUnheld();
   recorder_.Before(Call::kReadAt, "BIG.ZIP",
                    [&] { tree_.Write("BIG.ZIP", bytes + "more"); });
   std::string detail;
@@ -235,6 +249,104 @@ TEST_F(ReceivedFileCheckTest,
       CheckReceivedFile(files_, Received("BIG.ZIP"), Claims({}, Crc32Of(bytes)))
           .problem,
       TicketOutcome::kNone);
+}
+
+// The detail of the 249 a check raises, or empty when it raises nothing.
+std::string StillBeingWritten(const std::function<void()>& check) {
+  try {
+    check();
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kFileGrowing);
+    return error.detail();
+  }
+  return "";
+}
+
+// A file another program holds open for writing is still being written,
+// whatever its size and date say; once the writer has closed it, it passes
+// and is held leased.
+TEST_F(ReceivedFileCheckTest, AFileAnotherProgramHoldsOpenForWritingWaits) {
+  files_.MapDrives();
+  tree_.Write("FOO.ZIP", "foo");
+  const std::string path = tree_.Path("FOO.ZIP");
+  std::uint64_t written = 0;
+  {
+    ForeignWriter writer(
+        {path}, [](std::size_t, long) { return std::string("+"); }, 20000);
+    while (std::filesystem::file_size(path) == 3) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Without claims, and with a size the file has reached already.
+    for (const std::optional<std::uint64_t> size :
+         {std::optional<std::uint64_t>(), std::optional<std::uint64_t>(3)}) {
+      const DosPath received = Received("FOO.ZIP");
+      EXPECT_EQ(StillBeingWritten([&] {
+                  CheckReceivedFile(files_, received, Claims(size, {}));
+                }),
+                "cannot check FOO.ZIP (" + path + "): still being written");
+    }
+    const std::vector<long> pieces = writer.Stop();
+    ASSERT_EQ(pieces.size(), 1u);
+    written = 3 + static_cast<std::uint64_t>(pieces[0]);
+  }
+  const ReceivedFileCheck check =
+      CheckReceivedFile(files_, Received("FOO.ZIP"), Claims(written, {}));
+  EXPECT_EQ(check.problem, TicketOutcome::kNone);
+  EXPECT_EQ(check.size, written);
+  EXPECT_EQ(check.file.lease, WriterLease::kHeld);
+}
+
+// Where the run may not lease the file (not its owner and no right to
+// lease others' files, or a file system without leases), a file modified
+// within the last two seconds by the file system's clock waits; one
+// modified earlier, or dated well ahead of that clock, is checked as usual.
+TEST_F(ReceivedFileCheckTest, WithoutALeaseAFreshlyModifiedFileWaits) {
+  using std::chrono::seconds;
+  struct Case {
+    const char* name;
+    int leaseError;
+    int stampError;  // 0: the file system stamps a nameless file
+    seconds age;     // how long before now the file was modified
+    bool waits;
+  };
+  const Case cases[] = {
+      {"not the owner, fresh", EACCES, 0, seconds(0), true},
+      {"not the owner, a second old", EACCES, 0, seconds(1), true},
+      {"not the owner, three seconds old", EACCES, 0, seconds(3), false},
+      {"no right to lease, an hour old", EPERM, 0, seconds(3600), false},
+      {"no leases here, fresh", EINVAL, 0, seconds(0), true},
+      {"no leases here, dated ahead", EINVAL, 0, seconds(-3600), false},
+      {"no leases here, a second ahead", EINVAL, 0, seconds(-1), true},
+      {"no nameless files either, fresh", EINVAL, EOPNOTSUPP, seconds(0), true},
+      {"no nameless files either, old", EINVAL, EOPNOTSUPP, seconds(5), false},
+  };
+  files_.MapDrives();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PosixFileSystem posix;
+    FaultyFileSystem faulty(posix);
+    Files files(faulty);
+    files.MapDrives();
+    faulty.FailOn(Call::kTakeReadLease, "FOO.ZIP", c.leaseError);
+    if (c.stampError != 0) faulty.FailOn(Call::kStampNow, "", c.stampError);
+    tree_.Write("FOO.ZIP", "foo");
+    const std::string path = tree_.Path("FOO.ZIP");
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - c.age);
+    const DosPath received = files.Resolve("FOO.ZIP", NameUse::kFile);
+    ReceivedFileCheck check;
+    const std::string detail = StillBeingWritten(
+        [&] { check = CheckReceivedFile(files, received, Claims(3, {})); });
+    EXPECT_EQ(detail, c.waits ? "cannot check FOO.ZIP (" + path +
+                                    "): still being written"
+                              : "");
+    EXPECT_EQ(faulty.Count(Call::kTakeReadLease), 1);
+    EXPECT_EQ(faulty.Count(Call::kStampNow), 1);
+    if (!c.waits) {
+      EXPECT_EQ(check.problem, TicketOutcome::kNone);
+      EXPECT_EQ(check.file.lease, WriterLease::kNotGranted);
+    }
+  }
 }
 
 TEST_F(ReceivedFileCheckTest, LargeFilesAreReadOnceInBoundedPieces) {

@@ -41,6 +41,9 @@ enum class TicketOutcome {
   kNoPassword,
   kWrongPassword,
   kNotForThisSystem,
+  // Its received file is shorter than the ticket says: the rest is still
+  // to come.
+  kStillArriving,
 };
 
 }  // namespace ferrow
