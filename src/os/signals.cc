@@ -29,6 +29,11 @@ void InstallStopSignals() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, nullptr);
+  // A terminal never stops a run, which would then hold its lock and take no
+  // stop signal until it is woken: a write or a mode change from the
+  // background goes on, and a read there fails instead.
+  sigaction(SIGTTOU, &ignore, nullptr);
+  sigaction(SIGTTIN, &ignore, nullptr);
 }
 
 void CheckInterrupt() {

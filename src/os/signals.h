@@ -1,12 +1,13 @@
 // The run's signals: SIGINT, SIGTERM and SIGHUP ask the run to stop at its
 // next step boundary; SIGXFSZ is ignored, so that a write past the file-size
-// limit fails like one on a full disk instead of killing the run.
+// limit fails like one on a full disk instead of killing the run, and SIGTTOU
+// and SIGTTIN are, so that no terminal stops it.
 #pragma once
 
 namespace ferrow {
 
 // Installs the handlers, which only note that a stop was asked for, and
-// ignores SIGXFSZ.
+// ignores SIGXFSZ, SIGTTOU and SIGTTIN.
 void InstallStopSignals();
 // Raises RunError kRunInterrupted when a stop signal has arrived.
 void CheckInterrupt();

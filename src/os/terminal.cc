@@ -97,10 +97,19 @@ void ShowDrawing() {
   if (attached) renderer->Flush();
 }
 
+// True when the descriptor is a terminal on which this process stands in
+// the foreground. A run in the background of a terminal would be stopped by
+// it for changing its mode or reading from it, so there it has none.
+bool InForeground(int descriptor) {
+  const pid_t group = tcgetpgrp(descriptor);
+  return group != -1 && group == getpgrp();
+}
+
 // Puts the keyboard into non-canonical mode without echo, so that a key is
 // readable at once and not shown; RestoreTerminal undoes it.
 void EnterKeyMode() {
-  if (modeChanged) return;
+  // A run moved into the background meanwhile leaves the mode alone.
+  if (modeChanged || !InForeground(STDIN_FILENO)) return;
   termios mode{};
   if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
   savedMode = mode;
@@ -128,7 +137,10 @@ bool TerminalTypeDraws() {
 }
 
 std::optional<WindowSize> SmallTerminal() {
-  if (isatty(STDOUT_FILENO) != 1 || !TerminalTypeDraws()) return std::nullopt;
+  if (isatty(STDOUT_FILENO) != 1 || !InForeground(STDOUT_FILENO) ||
+      !TerminalTypeDraws()) {
+    return std::nullopt;
+  }
   winsize window{};
   // A terminal that tells no size (a serial line, a bare pseudo-terminal)
   // is drawn on as before.
@@ -143,11 +155,13 @@ std::optional<WindowSize> SmallTerminal() {
 }
 
 bool StandardOutputIsTerminal() {
-  return isatty(STDOUT_FILENO) == 1 && TerminalTypeDraws() && !SmallTerminal();
+  return isatty(STDOUT_FILENO) == 1 && InForeground(STDOUT_FILENO) &&
+         TerminalTypeDraws() && !SmallTerminal();
 }
 
 bool KeyWaitPossible() {
-  return isatty(STDIN_FILENO) == 1 && StandardOutputIsTerminal();
+  return isatty(STDIN_FILENO) == 1 && InForeground(STDIN_FILENO) &&
+         StandardOutputIsTerminal();
 }
 
 void AttachTerminal(Console& console) {
