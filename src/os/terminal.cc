@@ -97,12 +97,13 @@ void ShowDrawing() {
   if (attached) renderer->Flush();
 }
 
-// True when the descriptor is a terminal on which this process stands in
-// the foreground. A run in the background of a terminal would be stopped by
-// it for changing its mode or reading from it, so there it has none.
+// False when the descriptor is the controlling terminal and this process
+// stands in the background of it. A run there would be stopped by the
+// terminal for changing its mode or reading from it, so there it has none.
+// A terminal that is not the controlling one (tcgetpgrp fails) stops nobody.
 bool InForeground(int descriptor) {
   const pid_t group = tcgetpgrp(descriptor);
-  return group != -1 && group == getpgrp();
+  return group == -1 || group == getpgrp();
 }
 
 // Puts the keyboard into non-canonical mode without echo, so that a key is
