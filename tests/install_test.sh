@@ -53,7 +53,7 @@ gzip -dc "$prefix/share/man/man1/ferrow.1.gz" >"$manual" ||
 cmp "$source/docs/ferrow.1" "$manual" ||
   fail "share/man/man1/ferrow.1.gz is not docs/ferrow.1 compressed"
 doc=$prefix/share/doc/ferrow
-for f in ferrow.cfg ferrow.bbs; do
+for f in ferrow.cfg ferrow.bbs ferrow.logrotate; do
   cmp "$source/examples/$f" "$doc/examples/$f" ||
     fail "share/doc/ferrow/examples/$f is not examples/$f"
 done

@@ -94,11 +94,11 @@ TEST(LongNameRun, LongNameSentAgainMeetsItsAlias) {
        "Replaces LongFileName-Tools-*.zip\r\n", "", "second",
        NoteLine("LONGFI~1.ZIP", ": Replaced") +
            NoteLine("LONGFI~1.ZIP", ": Long name " + kLongName),
-       "ferrow: replaced C:\\FILES\\UTIL\\LONGFI~1.ZIP\n", "second"},
+       "", "second"},
       {"replaced by its slot", "", "Replace 1=Y\r\n", "second",
        NoteLine("LONGFI~1.ZIP", ": Replaced") +
            NoteLine("LONGFI~1.ZIP", ": Long name " + kLongName),
-       "ferrow: replaced C:\\FILES\\UTIL\\LONGFI~1.ZIP\n", "second"},
+       "", "second"},
       {"the same bytes", "", "", "first",
        NoteLine("LONGFI~1.ZIP", ": Duplicate"),
        aside + "duplicate of C:\\FILES\\UTIL\\LONGFI~1.ZIP (the same size and "

@@ -27,7 +27,9 @@ TEST(ResentFileRun, ReplacedDuplicateOrExisting) {
     std::string note;  // the activity log's note under the ticket's line
     std::string err;
   };
-  const std::string replaced = "ferrow: replaced C:\\FILES\\UTIL\\FOO.ZIP\n";
+  // A replacement is what a healthy run does: it tells it only when asked
+  // (-v, in VerboseRun), so that cron mails nobody.
+  const std::string replaced = "";
   const std::string exists =
       "ferrow: set aside C:\\IN\\A.TIC as A.bad: C:\\FILES\\UTIL\\FOO.ZIP "
       "exists already\n";

@@ -516,5 +516,56 @@ TEST_F(TerminalScreenRun, ADumbTerminalCountsAsNone) {
   }
 }
 
+// A run started in the background of a terminal (ferrow & from a shell with
+// job control) has no terminal: it draws nothing, changes no mode and is
+// never stopped by the terminal, so it finishes at once and leaves the lock
+// free for the next run. A stopped run held the lock for good and took no
+// SIGTERM.
+TEST_F(TerminalScreenRun, ABackgroundRunIsNeverStoppedByTheTerminal) {
+  // The pane's shell ignores SIGTTOU and SIGTTIN, as tmux hands them on; the
+  // jobs of a sysop's interactive shell get them as the system defaults.
+  const std::string kJobSignals = "env --default-signal=TTOU,TTIN";
+  struct Case {
+    const char* name;
+    std::string input;  // what the run's standard input is
+  };
+  const Case cases[] = {
+      {"the terminal as standard input", ""},
+      {"standard input from elsewhere", " </dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree);
+    WriteTickets(tree, "pp");
+    const std::string errFile = tree.Path("FERROW/stderr.txt");
+    TmuxSession tmux(tree.Path("FERROW"),
+                     "set -m; before=$(stty -g); " +
+                         FerrowCommand(tree, kJobSignals) + c.input + " 2>" +
+                         ShellQuote(errFile) +
+                         " & wait $!; status=$?; "
+                         "if [ \"$(stty -g)\" = \"$before\" ]; then "
+                         "echo 'tty same'; else echo 'tty changed'; fi; "
+                         "echo \"exit=$status\"");
+    ASSERT_TRUE(tmux.WaitForText("exit=", std::chrono::seconds(10)))
+        << testing::PrintToString(tmux.CaptureRows());
+    // No frame, no summary line of a run on the screen: only the shell's
+    // lines (its note of the finished job among them).
+    const std::vector<std::string> rows = tmux.CaptureRows();
+    for (const std::string& row : rows) {
+      EXPECT_EQ(row.find("Tic's:"), std::string::npos) << row;
+      EXPECT_EQ(row.find("ferrow: "), std::string::npos) << row;
+    }
+    EXPECT_TRUE(tmux.WaitForText("tty same", std::chrono::milliseconds(0)));
+    EXPECT_TRUE(tmux.WaitForText("exit=0", std::chrono::milliseconds(0)));
+    EXPECT_EQ(tree.Read("FERROW/stderr.txt"), "");
+    EXPECT_TRUE(tree.Exists("FILES/UTIL/F1.ZIP"));
+    EXPECT_TRUE(tree.Exists("FILES/UTIL/F2.ZIP"));
+    // The lock is free: the next run takes it and finds nothing to do.
+    const FerrowResult next = RunFerrow(tree);
+    EXPECT_EQ(next.status, 0) << next.err;
+  }
+}
+
 }  // namespace
 }  // namespace ferrow

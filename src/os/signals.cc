@@ -41,6 +41,11 @@ void InstallStopSignals() {
   sigemptyset(&leaseBreak.sa_mask);
   leaseBreak.sa_flags = SA_RESTART;
   sigaction(SIGIO, &leaseBreak, nullptr);
+  // A terminal never stops a run, which would then hold its lock and take no
+  // stop signal until it is woken: a write or a mode change from the
+  // background goes on, and a read there fails instead.
+  sigaction(SIGTTOU, &ignore, nullptr);
+  sigaction(SIGTTIN, &ignore, nullptr);
 }
 
 void CheckInterrupt() {

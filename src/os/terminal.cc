@@ -97,10 +97,20 @@ void ShowDrawing() {
   if (attached) renderer->Flush();
 }
 
+// False when the descriptor is the controlling terminal and this process
+// stands in the background of it. A run there would be stopped by the
+// terminal for changing its mode or reading from it, so there it has none.
+// A terminal that is not the controlling one (tcgetpgrp fails) stops nobody.
+bool InForeground(int descriptor) {
+  const pid_t group = tcgetpgrp(descriptor);
+  return group == -1 || group == getpgrp();
+}
+
 // Puts the keyboard into non-canonical mode without echo, so that a key is
 // readable at once and not shown; RestoreTerminal undoes it.
 void EnterKeyMode() {
-  if (modeChanged) return;
+  // A run moved into the background meanwhile leaves the mode alone.
+  if (modeChanged || !InForeground(STDIN_FILENO)) return;
   termios mode{};
   if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
   savedMode = mode;
@@ -128,7 +138,10 @@ bool TerminalTypeDraws() {
 }
 
 std::optional<WindowSize> SmallTerminal() {
-  if (isatty(STDOUT_FILENO) != 1 || !TerminalTypeDraws()) return std::nullopt;
+  if (isatty(STDOUT_FILENO) != 1 || !InForeground(STDOUT_FILENO) ||
+      !TerminalTypeDraws()) {
+    return std::nullopt;
+  }
   winsize window{};
   // A terminal that tells no size (a serial line, a bare pseudo-terminal)
   // is drawn on as before.
@@ -143,11 +156,13 @@ std::optional<WindowSize> SmallTerminal() {
 }
 
 bool StandardOutputIsTerminal() {
-  return isatty(STDOUT_FILENO) == 1 && TerminalTypeDraws() && !SmallTerminal();
+  return isatty(STDOUT_FILENO) == 1 && InForeground(STDOUT_FILENO) &&
+         TerminalTypeDraws() && !SmallTerminal();
 }
 
 bool KeyWaitPossible() {
-  return isatty(STDIN_FILENO) == 1 && StandardOutputIsTerminal();
+  return isatty(STDIN_FILENO) == 1 && InForeground(STDIN_FILENO) &&
+         StandardOutputIsTerminal();
 }
 
 void AttachTerminal(Console& console) {

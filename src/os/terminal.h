@@ -18,16 +18,19 @@ struct WindowSize {
 
 // The window of the terminal on the standard output when it is one smaller
 // than the 80 x 25 screen; nothing otherwise (no terminal, one whose TERM is
-// unset, empty or "dumb", one large enough, or one that tells no size, which
-// is taken as large enough).
+// unset, empty or "dumb", one the run is in the background of, one large
+// enough, or one that tells no size, which is taken as large enough).
 std::optional<WindowSize> SmallTerminal();
-// True when the standard output is a terminal that the screen fits and whose
-// TERM draws (set, and not "dumb"): a small or dumb one counts as no terminal,
+// True when the standard output is a terminal that the screen fits, whose
+// TERM draws (set, and not "dumb") and on which the run stands in the
+// foreground process group: a small or dumb one, or one the run is in the
+// background of, counts as no terminal,
 // so that nothing of the screen is drawn on it, no key is waited for and the
 // stop messages go to the standard error.
 bool StandardOutputIsTerminal();
-// True when the standard input is a terminal and the standard output is one
-// that the screen fits: only then does the program wait for a key.
+// True when the standard input is a terminal the run stands in the
+// foreground of and the standard output is one that the screen fits: only
+// then does the program wait for a key.
 bool KeyWaitPossible();
 
 // When the standard output is a terminal the screen fits (see

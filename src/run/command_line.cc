@@ -39,7 +39,7 @@ int RunCommandLine(int argc, char* argv[]) {
   }
   try {
     if (options.action == ProgramAction::kCheck) return RunConfigurationCheck();
-    return RunProgram();
+    return RunProgram(options.verbose);
   } catch (const std::bad_alloc&) {
     // Memory ran out where no run is there to dispatch it: before the run is
     // made or after it is over.

@@ -80,6 +80,7 @@ void TakeJournalRecords(Run& run, QueuedCommands& queued) {
     CheckInterrupt();
     if (!CompletePlacement(run, record)) continue;
     AnnounceFile(run, record.slot, record.target, record.tic, queued);
+    ++run.state.journalCount;
     run.placed.AddRecord(record);
   }
 }

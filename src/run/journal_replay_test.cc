@@ -51,6 +51,7 @@ struct TwoTicketJournal {
     ferrow::Run run(clock, commands,
                     faults ? static_cast<FileSystem&>(faulty)
                            : static_cast<FileSystem&>(posix));
+    run.verbose = verbose;
     run.files.MapDrives();
     testing::internal::CaptureStderr();
     const int status = RunUnderDispatch(run);
@@ -106,6 +107,8 @@ struct TwoTicketJournal {
   std::string err;
   // Files the last run here counted as placed.
   long long placed = 0;
+  // RunIt's run tells what a healthy run does too (-v).
+  bool verbose = false;
 };
 
 // The batch of a run that placed both files.
@@ -121,6 +124,8 @@ const Files kBoth = {"FOO.ZIP", "BAR.ZIP"};
 const std::string kFinishedA =
     "ferrow: finished C:\\IN\\A.TIC: C:\\FILES\\UTIL\\FOO.ZIP was placed by a "
     "run that stopped before deleting the ticket\n";
+// What a verbose run says of the second ticket when it places its file.
+const std::string kPlacedBar = "ferrow: placed C:\\FILES\\GAMES\\BAR.ZIP\n";
 const std::string kFinishedB =
     "ferrow: finished C:\\IN\\B.TIC: C:\\FILES\\GAMES\\BAR.ZIP was placed by a "
     "run that stopped before deleting the ticket\n";
@@ -144,22 +149,22 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
        Call::kAppend,
        "UTILS.bbs",
        {kBoth},
-       kFinishedA},
+       kFinishedA + kPlacedBar},
       {"before the first move",
        Call::kRenameAt,
        "FOO.ZIP",
        {kBoth},
-       kFinishedA},
+       kFinishedA + kPlacedBar},
       {"before the first ticket's delete",
        Call::kUnlinkAt,
        "A.TIC",
        {kBoth},
-       kFinishedA},
+       kFinishedA + kPlacedBar},
       {"across mounts, after the copy took its name, before the source goes",
        Call::kUnlinkAt,
        "FOO.ZIP",
        {kBoth},
-       kFinishedA,
+       kFinishedA + kPlacedBar,
        true},
       {"before the second listing line",
        Call::kAppend,
@@ -185,6 +190,9 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TwoTicketJournal t;
+    // The line of a finished ticket is one a healthy run gives only when
+    // asked; a quiet run says nothing of it.
+    t.verbose = true;
     if (c.acrossMounts) t.faulty.FailNth(Call::kRenameAt, 1, EXDEV);
     ASSERT_TRUE(t.RunKilledBefore(c.call, c.file)) << "the run was not ended";
     EXPECT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
@@ -214,7 +222,8 @@ TEST(JournalReplay, ALongNamesFileIsPlacedOnceUnderItsAlias) {
       "ferrow: finished C:\\IN\\L.TIC: C:\\FILES\\UTIL\\LONGFI~1.ZIP was "
       "placed by a run that stopped before deleting the ticket\n";
   const Case cases[] = {
-      {"before the alias is kept", Call::kAppend, "ferrow.lfn", ""},
+      {"before the alias is kept", Call::kAppend, "ferrow.lfn",
+       "ferrow: placed C:\\FILES\\UTIL\\LONGFI~1.ZIP\n"},
       {"before the listing line", Call::kAppend, "UTILS.bbs", finished},
       {"before the move", Call::kRenameAt, "LongFileName-Tools-1.2.zip",
        finished},
@@ -223,6 +232,7 @@ TEST(JournalReplay, ALongNamesFileIsPlacedOnceUnderItsAlias) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TwoTicketJournal t;
+    t.verbose = true;
     for (const char* other : {"IN/A.TIC", "IN/B.TIC"}) {
       std::filesystem::remove(t.tree.Path(other));
     }

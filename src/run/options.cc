@@ -13,11 +13,12 @@ constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"check", no_argument, nullptr, kCheckOption},
+    {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
 };
 
 // The leading colon tells a missing argument from an unknown option.
-constexpr char kShortOptions[] = ":hVC:";
+constexpr char kShortOptions[] = ":hVvC:";
 
 // Why getopt_long refused an option; element is the argument it was in.
 std::string Refusal(const std::string& element) {
@@ -25,7 +26,8 @@ std::string Refusal(const std::string& element) {
   if (optopt == 0)
     return "unknown option " + element.substr(0, element.find('='));
   // A known long option given a value, as in --check=yes.
-  if (optopt == 'h' || optopt == 'V' || optopt == kCheckOption) {
+  if (optopt == 'h' || optopt == 'V' || optopt == 'v' ||
+      optopt == kCheckOption) {
     return "option " + element.substr(0, element.find('=')) + " takes no value";
   }
   // A short option, perhaps among others in one argument such as -hx.
@@ -55,6 +57,9 @@ ProgramOptions ParseOptions(int argc, char* argv[]) {
       case kCheckOption:
         check = true;
         break;
+      case 'v':
+        options.verbose = true;
+        break;
       case 'C':
         options.directories.emplace_back(optarg);
         break;
@@ -67,10 +72,13 @@ ProgramOptions ParseOptions(int argc, char* argv[]) {
         break;
     }
   }
-  if (options.error.empty() && optind < argc) {
+  // No option takes an argument of its own after it: one that is left over
+  // is refused even beside --help.
+  const bool leftOver = options.error.empty() && optind < argc;
+  if (leftOver) {
     options.error = "unexpected argument " + std::string(argv[optind]);
   }
-  if (help) {
+  if (help && !leftOver) {
     options.action = ProgramAction::kHelp;
   } else if (!options.error.empty()) {
     options.action = ProgramAction::kUsageError;
@@ -94,7 +102,8 @@ std::string RefusalText(const std::string& error) {
 }
 
 std::string UsageText() {
-  return std::string("Usage: ") + kUsageLine + "\n"
+  return std::string("Usage: ") + kUsageLine +
+         "\n"
          "       ferrow -h | --help\n"
          "       ferrow -V | --version\n"
          "\n"
@@ -108,6 +117,8 @@ std::string UsageText() {
          "      --check    check ferrow.cfg and ferrow.bbs: report every\n"
          "                 problem a run would meet, one a line; change\n"
          "                 nothing (exit 0 when there is none, 1 otherwise)\n"
+         "  -v, --verbose  also tell each file placed or replaced, and end\n"
+         "                 with the run's totals, on the standard error\n"
          "  -h, --help     show this text\n"
          "  -V, --version  show the version\n"
          "\n"

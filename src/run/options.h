@@ -21,15 +21,18 @@ struct ProgramOptions {
   ProgramAction action = ProgramAction::kRun;
   // The directories of -C, each entered after the one before.
   std::vector<std::string> directories;
+  // -v, --verbose: a line on the standard error for every file placed or
+  // replaced and the run's totals at its end.
+  bool verbose = false;
   // Why the command line was refused, such as "unknown option --fast".
   std::string error;
 };
 
 // Reads the options with getopt_long: -h/--help wins over every other one,
 // then -V/--version, then --check; -C DIR may be given several times. An
-// unknown option, a missing directory after -C or an argument that is no
-// option gives kUsageError. Writes nothing; the argument vector may be
-// reordered.
+// unknown option or a missing directory after -C gives kUsageError; so does
+// an argument that is no option, even beside -h, since no option takes one.
+// Writes nothing; the argument vector may be reordered.
 ProgramOptions ParseOptions(int argc, char* argv[]);
 
 // The usage text for --help.

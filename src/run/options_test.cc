@@ -123,6 +123,16 @@ TEST(ParseOptions, ActionsDirectoriesAndRefusals) {
        ProgramAction::kUsageError,
        {},
        "unexpected argument -"},
+      {"an argument after --help, which takes none",
+       {"--help", "extra"},
+       ProgramAction::kUsageError,
+       {},
+       "unexpected argument extra"},
+      {"a value for --verbose",
+       {"--verbose=2"},
+       ProgramAction::kUsageError,
+       {},
+       "option --verbose takes no value"},
       {"-- ends the options", {"--"}, ProgramAction::kRun, {}, ""},
       {"an abbreviated long option", {"--chec"}, ProgramAction::kCheck, {}, ""},
   };
@@ -135,10 +145,33 @@ TEST(ParseOptions, ActionsDirectoriesAndRefusals) {
   }
 }
 
+// -v and --verbose make any action verbose; without them none is.
+TEST(ParseOptions, VerboseGoesWithEveryAction) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    ProgramAction action;
+    bool verbose;
+  };
+  const Case cases[] = {
+      {"the run", {}, ProgramAction::kRun, false},
+      {"-v", {"-v"}, ProgramAction::kRun, true},
+      {"--verbose", {"--verbose"}, ProgramAction::kRun, true},
+      {"joined to -C", {"-vC", "bbs"}, ProgramAction::kRun, true},
+      {"with --check", {"--check", "-v"}, ProgramAction::kCheck, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramOptions options = Parse(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.verbose, c.verbose);
+  }
+}
+
 TEST(UsageText, NamesEveryOptionAndFitsTheTerminal) {
   const std::string usage = UsageText();
-  for (const char* option :
-       {"-C DIR", "--check", "-h, --help", "-V, --version", "FERROW_DRIVE_"}) {
+  for (const char* option : {"-C DIR", "--check", "-v, --verbose", "-h, --help",
+                             "-V, --version", "FERROW_DRIVE_"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(usage.find(option), std::string::npos);
   }

@@ -62,6 +62,9 @@ struct Run {
   RunLock lock;
   // Lines for the standard error kept while the screen is drawn.
   std::vector<std::string> notices;
+  // -v: the notices a healthy run gives (a file placed or replaced, a ticket
+  // finished from the journal) are written too.
+  bool verbose = false;
 };
 
 }  // namespace ferrow

@@ -61,11 +61,12 @@ int DispatchedRun(Run& run) {
 
 }  // namespace
 
-int RunProgram() {
+int RunProgram(bool verbose) {
   RealClock clock;
   ShellCommandRunner commands;
   PosixFileSystem system;
   Run run(clock, commands, system);
+  run.verbose = verbose;
   // Before anything is read, written or shown, so that a second run started
   // meanwhile leaves every file as the first one has it.
   switch (run.lock.Take(".")) {
@@ -112,6 +113,7 @@ int RunProgram() {
   } else if (window && finished) {
     WriteStandardError(RunSummaryLine(run.state) + "\n");
   }
+  if (verbose) WriteStandardError(RunTotalsLine(run.state) + "\n");
   return status;
 }
 

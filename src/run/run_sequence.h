@@ -9,8 +9,10 @@ namespace ferrow {
 
 // The program: locks the start directory against a second run, maps the
 // drives, makes the run with the real clock and shell, attaches the terminal,
-// runs StartRun under the error dispatch and gives the exit status.
-int RunProgram();
+// runs StartRun under the error dispatch and gives the exit status. A
+// verbose run also tells each file it placed and ends with its totals on the
+// standard error.
+int RunProgram(bool verbose);
 // StartRun under the error dispatch: gives the exit status whichever way the
 // run ends, once its channels are closed and the run's directories (the start
 // directory and the inbound directory, see Run::lock) are let go. A run whose

@@ -25,6 +25,10 @@ struct RunState {
   long long waitingCount = 0;
   long long setAsideCount = 0;
   long long untouchedCount = 0;
+  // Of the placed files, those that replaced an old file of their name, and
+  // those a stopped run's journal left for this run to finish.
+  long long replacedCount = 0;
+  long long journalCount = 0;
 };
 
 }  // namespace ferrow

@@ -24,4 +24,18 @@ std::string RunSummaryLine(const RunState& state) {
               : ".");
 }
 
+std::string RunTotalsLine(const RunState& state) {
+  const long long placed =
+      state.placedCount - state.replacedCount - state.journalCount;
+  return "ferrow: totals: " + std::to_string(placed) + " placed, " +
+         std::to_string(state.replacedCount) + " replaced, " +
+         std::to_string(state.waitingCount) + " waiting, " +
+         std::to_string(state.setAsideCount) + " set aside, " +
+         std::to_string(state.journalCount) +
+         " finished from a stopped run's journal" +
+         (state.untouchedCount > 0
+              ? ", " + std::to_string(state.untouchedCount) + " left untouched."
+              : ".");
+}
+
 }  // namespace ferrow

@@ -43,5 +43,38 @@ TEST(RunSummaryLine, CountsEachOutcomeInItsNumber) {
   EXPECT_LE(RunSummaryLine(state).size(), 80u);
 }
 
+// The totals of a verbose run: the files placed without replacing one, the
+// replacements and the files finished from a stopped run's journal are
+// counted apart, though all three are among the placed files.
+TEST(RunTotalsLine, CountsPlacedReplacedAndFinishedApart) {
+  struct Case {
+    const char* name;
+    long long placed, replaced, journal, waiting, setAside, untouched;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"nothing done", 0, 0, 0, 0, 0, 0,
+       "ferrow: totals: 0 placed, 0 replaced, 0 waiting, 0 set aside, 0 "
+       "finished from a stopped run's journal."},
+      {"some of each", 6, 2, 1, 3, 4, 0,
+       "ferrow: totals: 3 placed, 2 replaced, 3 waiting, 4 set aside, 1 "
+       "finished from a stopped run's journal."},
+      {"a ticket left untouched", 1, 0, 0, 0, 0, 1,
+       "ferrow: totals: 1 placed, 0 replaced, 0 waiting, 0 set aside, 0 "
+       "finished from a stopped run's journal, 1 left untouched."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunState state;
+    state.placedCount = c.placed;
+    state.replacedCount = c.replaced;
+    state.journalCount = c.journal;
+    state.waitingCount = c.waiting;
+    state.setAsideCount = c.setAside;
+    state.untouchedCount = c.untouched;
+    EXPECT_EQ(RunTotalsLine(state), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace ferrow

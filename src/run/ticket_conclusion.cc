@@ -48,6 +48,7 @@ TicketOutcome SetAside(Run& run, TicketContext& ticket, TicketOutcome outcome) {
 void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
   const OutcomeRow& row = OutcomeRowOf(SetAside(run, ticket, outcome));
   if (long long* count = CountOf(run.state, row.fate)) ++*count;
+  if (row.outcome == TicketOutcome::kReplaced) ++run.state.replacedCount;
   if (row.shownMissing) run.progress.ShowMissingFile();
   // A file placed from a mailer's renamed copy names that copy first.
   if (row.fate == TicketFate::kPlaced && !ticket.wasName.empty()) {
@@ -64,7 +65,7 @@ void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
                   ": Long name " + ticket.longName);
   }
   if (row.shownMissing) run.progress.ShowReportHint(run.settings.REPORT);
-  if (row.notice != nullptr) {
+  if (row.notice != nullptr && (run.verbose || !row.verboseOnly)) {
     ticket.ticketPath = run.files.InCurrentDirectory(ticket.ticket.finalPart);
     Notify(run, row.notice(ticket));
   }

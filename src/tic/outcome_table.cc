@@ -59,15 +59,18 @@ std::string Sender(const TicketContext& ticket) {
 }
 
 const OutcomeRow kRows[] = {
-    {TicketOutcome::kPlaced, TicketFate::kPlaced, false, nullptr, nullptr},
+    {TicketOutcome::kPlaced, TicketFate::kPlaced, false, nullptr,
+     [](const TicketContext& t) { return "placed " + t.areaFile.name; }, true},
     {TicketOutcome::kReplaced, TicketFate::kPlaced, false,
      [](const TicketContext&) -> std::string { return ": Replaced"; },
-     [](const TicketContext& t) { return "replaced " + t.areaFile.name; }},
+     [](const TicketContext& t) { return "replaced " + t.areaFile.name; },
+     true},
     {TicketOutcome::kFinishedFromJournal, TicketFate::kFinished, false, nullptr,
      [](const TicketContext& t) {
        return "finished " + t.ticketPath + ": " + t.placedName +
               " was placed by a run that stopped before deleting the ticket";
-     }},
+     },
+     true},
     {TicketOutcome::kNotFound, TicketFate::kWaits, true,
      [](const TicketContext& t) {
        return ": Not found in " + std::string(t.inbound);

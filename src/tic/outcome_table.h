@@ -44,6 +44,9 @@ struct OutcomeRow {
   // begins "left <ticket> where it is: <names> are all taken; it was to be
   // set aside: " instead, and serves kSetAsideNamesTaken.
   std::string (*notice)(const TicketContext& ticket);
+  // The notice tells what a healthy run does and needs no sysop: it is
+  // written only by a verbose run (-v).
+  bool verboseOnly = false;
 };
 
 // The row of an outcome other than kNone.

@@ -29,6 +29,14 @@ TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
       EXPECT_NE(row.logNote, nullptr);
       EXPECT_NE(row.notice, nullptr);
     }
+    // What a healthy run does is told only when asked for (-v); a ticket
+    // that did not get its file placed is always told.
+    const bool healthy =
+        row.fate == TicketFate::kPlaced || row.fate == TicketFate::kFinished;
+    EXPECT_EQ(row.verboseOnly, healthy);
+    if (healthy) {
+      EXPECT_NE(row.notice, nullptr);
+    }
   }
   EXPECT_ANY_THROW(OutcomeRowOf(TicketOutcome::kNone));
 }
@@ -67,6 +75,8 @@ TEST(OutcomeTable, NoticesSayWhatBecameOfTheTicketAndWhy) {
        "same size and CRC)"},
       {"exists", TicketOutcome::kExistsInArea, "NET", "A.ZIP", true,
        "set aside C:\\IN\\A.TIC as A.bad: C:\\FILES\\A.ZIP exists already"},
+      {"placed", TicketOutcome::kPlaced, "NET", "A.ZIP", false,
+       "placed C:\\FILES\\A.ZIP"},
       {"replaced", TicketOutcome::kReplaced, "NET", "A.ZIP", true,
        "replaced C:\\FILES\\A.ZIP"},
       {"still being written", TicketOutcome::kStillBeingWritten, "NET", "A.ZIP",
