@@ -22,6 +22,7 @@
 #include "tic/placed_files.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
+#include "tic/ticket_batch.h"
 
 namespace ferrow {
 
@@ -52,6 +53,8 @@ struct Run {
   // included.
   JournalFile journal{channels};
   PlacedFiles placed;
+  // The placed tickets waiting for their files to be on the disk.
+  TicketBatch batch;
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};
