@@ -140,6 +140,11 @@ bool Channels::HoldsFile(const std::string& hostPath) const {
   return false;
 }
 
+void Channels::WriteOut(int number) {
+  if (!IsOpen(number) || !open_[number].output) return;
+  open_[number].output->WriteOut();
+}
+
 void Channels::Close(int number) {
   if (!IsOpen(number)) return;
   Slot& closing = open_[number];

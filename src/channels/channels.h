@@ -71,6 +71,9 @@ class Channels {
   // a file written whole is not yet under its name to be found in its
   // stored spelling.
   bool HoldsFile(const std::string& hostPath) const;
+  // Writes out the pending bytes of an open output; a number that is not
+  // open, or holds an input, is ignored.
+  void WriteOut(int number);
   // Writes out and closes the channel; a number that is not open is ignored.
   void Close(int number);
   // Takes the open append out of the table without closing it, with its

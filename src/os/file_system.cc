@@ -45,6 +45,7 @@ void Fill(const struct stat& info, FileStatus& status) {
   status.group = info.st_gid;
   status.modified = TimeOf(info.st_mtim);
   status.accessed = TimeOf(info.st_atim);
+  status.changed = TimeOf(info.st_ctim);
 }
 
 int FlagsOf(OpenMode mode) {
@@ -197,6 +198,23 @@ int PosixFileSystem::SyncDirectory(int directory) {
   const int own = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (own < 0) return errno;
   const int error = ErrnoOf(fsync(own));
+  close(own);
+  return error;
+}
+
+int PosixFileSystem::SyncFileSystem(int descriptor) {
+  if (syncfs(descriptor) == 0) return 0;
+  if (errno != EBADF) return errno;
+  // A directory held only to work relative to (O_PATH) takes no syncfs; the
+  // directory itself, opened for reading, does.
+  const int own = openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) {
+    // Without a descriptor to spare (or the right to read the directory),
+    // every file system is synced: more work, the same promise.
+    sync();
+    return 0;
+  }
+  const int error = ErrnoOf(syncfs(own));
   close(own);
   return error;
 }

@@ -57,6 +57,9 @@ struct FileStatus {
   std::uint32_t group = 0;
   FileTime modified;
   FileTime accessed;
+  // The last change of the entry itself (its bytes, name, links or mode),
+  // stamped by the host: no program can set it back.
+  FileTime changed;
 };
 
 struct DirectoryEntry {
@@ -101,6 +104,10 @@ class FileSystem {
   virtual int Truncate(int descriptor, std::uint64_t length) = 0;
   // Flushes an open directory's entries to the disk.
   virtual int SyncDirectory(int directory) = 0;
+  // syncfs: everything written to the file system that holds the open file
+  // or directory, by any program, reaches the disk: file bytes and
+  // directory entries alike.
+  virtual int SyncFileSystem(int descriptor) = 0;
   // Gives an open file the permission bits and dates of another.
   virtual int CopyModeAndTimes(int descriptor, const FileStatus& from) = 0;
   // fchownat without following a final link: gives an entry an owner and a
@@ -173,6 +180,7 @@ class PosixFileSystem : public FileSystem {
   int Sync(int descriptor) override;
   int Truncate(int descriptor, std::uint64_t length) override;
   int SyncDirectory(int directory) override;
+  int SyncFileSystem(int descriptor) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
   int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
                     std::uint32_t group) override;

@@ -59,6 +59,9 @@ class FileSystemWrapper : public FileSystem {
   int SyncDirectory(int directory) override {
     return target_.SyncDirectory(directory);
   }
+  int SyncFileSystem(int descriptor) override {
+    return target_.SyncFileSystem(descriptor);
+  }
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override {
     return target_.CopyModeAndTimes(descriptor, from);
   }

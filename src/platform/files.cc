@@ -301,6 +301,23 @@ void Files::DeleteFile(const DosPath& file) {
   file.directory->NoteRemoved(file.finalPart);
 }
 
+FileTime Files::MakeDurable() {
+  const FileTime before = system_.CoarseNow();
+  // A handful of file systems at most: the inbound's, the areas', the
+  // outputs'.
+  std::vector<std::uint64_t> synced;
+  names_.EachHeld([&](HeldDirectory& directory) {
+    if (std::ranges::find(synced, directory.device()) != synced.end()) return;
+    if (int error = system_.SyncFileSystem(directory.descriptor());
+        error != 0) {
+      RaiseHostFailure(error,
+                       FailureDetail("sync", directory.hostPath(), error));
+    }
+    synced.push_back(directory.device());
+  });
+  return before;
+}
+
 void Files::RenameFile(std::string_view oldName, std::string_view newName) {
   const DosPath from = Resolve(oldName, NameUse::kFile);
   const DosPath to = Resolve(newName, NameUse::kFile);

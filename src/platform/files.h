@@ -91,6 +91,14 @@ class Files {
   // host call (53, 75 for a directory or a read-only file, 76), and deletes
   // nothing, so that a step that ends in the delete can be refused first.
   void CheckDeletable(const DosPath& file);
+  // Makes everything written so far to each file system that holds a
+  // directory of the run durable, with one syncfs a file system: file bytes,
+  // the other programs' included, and directory entries. Gives the time of
+  // the coarse clock read before the first call: a file whose last change
+  // lies before it is on the disk. Raises the host's failure (57 for an input
+  // or output error, 61, ...) with the detail "cannot sync <host path>:
+  // <reason>".
+  FileTime MakeDurable();
   // Gives the file oldName the name newName, moving it into another directory
   // or another drive. Across mounts, and to another drive letter, it copies
   // from the file opened by its entry to a temporary name in the target

@@ -26,6 +26,8 @@ class HeldDirectory {
 
   const std::string& hostPath() const { return hostPath_; }
   int descriptor() const { return descriptor_; }
+  // The file system that holds it.
+  std::uint64_t device() const { return device_; }
   // The directory's owner and group when it was opened.
   std::uint32_t owner() const { return owner_; }
   std::uint32_t group() const { return group_; }

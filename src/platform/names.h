@@ -3,6 +3,7 @@
 // to ASCII case.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,10 @@ class Names {
   // itself when the name ends in a separator, else its final part when that is
   // a directory. Null when there is none.
   std::shared_ptr<HeldDirectory> DirectoryOf(const DosPath& path);
+  // Hands each held directory to each, in no particular order.
+  void EachHeld(const std::function<void(HeldDirectory&)>& each) const {
+    for (const auto& [key, held] : held_) each(*held);
+  }
   // Forgets every held directory, for a new mapping of the drives.
   void Forget() {
     held_.clear();

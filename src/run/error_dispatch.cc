@@ -95,6 +95,10 @@ void ResumeOrStop(Run& run, TicketContext& ticket, const RunError& error) {
 
 void StopRun(Run& run, const RunError& error) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kNo);
+  // The placed tickets of the open batch go once their files are on the
+  // disk; where that fails, they stay, and the journal's next run finishes
+  // them.
+  if (run.batch.size() > 0) PassingOver([&] { run.batch.Close(run.files); });
   std::string message;
   std::string cause;
   OrEmergencyStop(run, [&] {

@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include "os/terminal.h"
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
 #include "outputs/packet_written.h"
 #include "outputs/reply_packet.h"
 #include "outputs/upload_message.h"
-#include "os/terminal.h"
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -38,6 +38,8 @@ bool PackBuiltIn(Files& files, const Settings& settings, const Clock& clock) {
                                                    : error.detail()) +
                            ")");
   }
+  // The packet is on the disk before the message it holds goes.
+  files.MakeDurable();
   files.DeleteFile(MessageFileName(settings));
   return true;
 }
@@ -57,6 +59,7 @@ bool PackUploadMessage(Files& files, const Settings& settings,
   const std::optional<FileStatus> before = PacketNow(files, packet);
   const int status = commands.Run(command);
   if (status == 0 && PacketWritten(before, PacketNow(files, packet))) {
+    files.MakeDurable();
     files.DeleteFile(message);
     return true;
   }
@@ -75,6 +78,9 @@ bool FinishRun(Run& run) {
   Channels& channels = run.channels;
   // A run that placed no file announces nothing: its message has no entry.
   const bool announce = state.placedCount > 0;
+  // First the last batch's tickets go, once their files, listing lines and
+  // records are on the disk.
+  run.batch.Close(run.files);
   if (state.bulletinOpen) {
     WriteBulletinFooter(channels.At(kBulletinChannel), state.placedCount,
                         run.clock);
@@ -83,14 +89,23 @@ bool FinishRun(Run& run) {
   WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
                     state.startDirectory);
   if (announce) WriteMessageClosing(channels.At(kMessageChannel), run.settings);
-  // One by one, so that a channel whose last bytes cannot be written out
-  // stops the finish stage before the message is packed and deleted.
+  // The outputs are written whole under their hidden names and made durable
+  // before they take their names. One by one, so that a channel whose last
+  // bytes cannot be written out stops the finish stage before the message
+  // is packed and deleted.
+  for (int channel = kConfigChannel; channel <= kScanListChannel; ++channel) {
+    channels.WriteOut(channel);
+  }
+  run.files.MakeDurable();
   for (int channel = kConfigChannel; channel <= kScanListChannel; ++channel) {
     channels.Close(channel);
   }
   run.listings.CloseAll();
   run.journal.Close();
   run.aliases.Close();
+  // The outputs under their names and the last tickets' deletions are on
+  // the disk before anything is packed.
+  run.files.MakeDurable();
   run.files.ChangeDirectory(state.startDirectory);
   if (!announce) run.files.DeleteFile(MessageFileName(run.settings));
   Console& console = run.console;
@@ -104,7 +119,12 @@ bool FinishRun(Run& run) {
   // Only now is every file of the journal announced: the batch is complete
   // and the reply packet made, or none was needed. A run stopped before this
   // point leaves the journal, and the next run announces its files.
-  if (packed) run.journal.Remove();
+  if (packed) {
+    run.journal.Remove();
+    // Gone for good before the run says it is done: a journal that came
+    // back after a power cut would announce its files again.
+    run.files.MakeDurable();
+  }
   console.ClearScreen();
   console.ClearScreen();
   console.SetColour(7);

@@ -23,6 +23,7 @@
 #include "tic/placed_files.h"
 #include "tic/route_target.h"
 #include "tic/tic_record.h"
+#include "tic/ticket_batch.h"
 
 namespace ferrow {
 
@@ -55,6 +56,8 @@ struct Run {
   PlacedFiles placed;
   // The aliases runs made for long file names.
   AliasFile aliases{channels};
+  // The placed tickets waiting for their files to be on the disk.
+  TicketBatch batch;
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};

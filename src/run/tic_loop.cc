@@ -51,7 +51,8 @@ bool OpenTicket(Run& run, DosPath& ticket) {
 }
 
 // A ticket whose file a stopped run placed, as a record of its journal
-// says, is deleted with a notice; the record has announced the file.
+// says, goes with a notice; the record has announced the file. It is kept
+// until the file this run may have moved for the record is on the disk.
 // Returns whether it was.
 bool FinishFromJournal(Run& run, const AreaIndex& areas,
                        TicketContext& ticket) {
@@ -66,9 +67,10 @@ bool FinishFromJournal(Run& run, const AreaIndex& areas,
   }
   if (placed == nullptr) return false;
   WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
-  run.files.DeleteFile(ticket.ticket);
+  run.files.CheckDeletable(ticket.ticket);
   ticket.placedName = *placed;
   ConcludeTicket(run, ticket, TicketOutcome::kFinishedFromJournal);
+  run.batch.Keep(run.files, ticket.ticket);
   return true;
 }
 
@@ -132,12 +134,13 @@ bool PlaceTicketFile(Run& run, TicketContext& ticket, TicketOutcome outcome) {
 }
 
 // The placed file's commands in the batch, its bulletin line, message entry
-// and scan line, and then, last of all, the ticket deleted.
-void AnnounceAndDelete(Run& run, const TicketContext& ticket,
-                       QueuedCommands& queued) {
+// and scan line, and then, last of all, the ticket kept for deletion once
+// its batch is on the disk.
+void AnnounceAndKeep(Run& run, const TicketContext& ticket,
+                     QueuedCommands& queued) {
   AnnounceFile(run, ticket.slot, run.target, run.tic, queued);
-  run.files.DeleteFile(ticket.ticket);
   run.placed.AddFile(run.tic.fileName);
+  run.batch.Keep(run.files, ticket.ticket);
 }
 
 // Orders a ticket's steps: read, finished from the journal, logged, its
@@ -145,8 +148,8 @@ void AnnounceAndDelete(Run& run, const TicketContext& ticket,
 // checked (and read for its description when the ticket gives none, which
 // is logged then), its area's file of the name looked at, then placed (or the
 // old file replaced), announced and deleted. The ticket is deleted only once
-// its file is placed and every output names it; any check it fails ends it
-// with that outcome.
+// its file is placed and every output names it, and its batch is on the
+// disk; any check it fails ends it with that outcome.
 void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
                  DosPath& listed, QueuedCommands& queued) {
   if (!OpenTicket(run, listed)) return;
@@ -182,11 +185,18 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   // The ticket is deleted last; one that cannot be stops the run before
   // anything of it is placed.
   run.files.CheckDeletable(ticket.ticket);
+  // A file changed since the last barrier began may have bytes only in
+  // memory: a barrier first, so that its rename never reaches the disk
+  // before its bytes do.
+  if (ticket.received &&
+      run.batch.NeedsBarrierFor(ticket.received->check.file.status)) {
+    run.batch.Close(run.files);
+  }
   RouteTicket(run, ticket);
   if (!PlaceTicketFile(run, ticket, outcome)) return;
   if (outcome == TicketOutcome::kNone) outcome = TicketOutcome::kPlaced;
   ConcludeTicket(run, ticket, outcome);
-  AnnounceAndDelete(run, ticket, queued);
+  AnnounceAndKeep(run, ticket, queued);
 }
 
 void HandleTicket(Run& run, const LinkTable& links, const AreaIndex& areas,

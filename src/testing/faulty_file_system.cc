@@ -160,6 +160,13 @@ int FaultyFileSystem::SyncDirectory(int directory) {
   return target().SyncDirectory(directory);
 }
 
+int FaultyFileSystem::SyncFileSystem(int descriptor) {
+  if (int error = Enter(Call::kSyncFileSystem, NameOf(descriptor))) {
+    return error;
+  }
+  return target().SyncFileSystem(descriptor);
+}
+
 int FaultyFileSystem::CopyModeAndTimes(int descriptor, const FileStatus& from) {
   if (int error = Enter(Call::kCopyModeAndTimes, NameOf(descriptor))) {
     return error;

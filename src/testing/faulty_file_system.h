@@ -44,8 +44,9 @@ class FaultyFileSystem : public FileSystemWrapper {
     kChangeMode,
     kTakeReadLease,
     kStampNow,
+    kSyncFileSystem,
   };
-  static constexpr int kCalls = static_cast<int>(Call::kStampNow) + 1;
+  static constexpr int kCalls = static_cast<int>(Call::kSyncFileSystem) + 1;
 
   explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
 
@@ -94,6 +95,7 @@ class FaultyFileSystem : public FileSystemWrapper {
   int Seek(int descriptor, std::uint64_t offset) override;
   int Sync(int descriptor) override;
   int SyncDirectory(int directory) override;
+  int SyncFileSystem(int descriptor) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
   int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
                     std::uint32_t group) override;

@@ -178,6 +178,8 @@ int MemoryFileSystem::Truncate(int descriptor, std::uint64_t length) {
 
 int MemoryFileSystem::SyncDirectory(int) { return 0; }
 
+int MemoryFileSystem::SyncFileSystem(int) { return 0; }
+
 int MemoryFileSystem::CopyModeAndTimes(int descriptor, const FileStatus&) {
   return opened_.contains(descriptor) ? 0 : EBADF;
 }

@@ -43,6 +43,7 @@ class MemoryFileSystem : public FileSystem {
   int Sync(int descriptor) override;
   int Truncate(int descriptor, std::uint64_t length) override;
   int SyncDirectory(int directory) override;
+  int SyncFileSystem(int descriptor) override;
   int CopyModeAndTimes(int descriptor, const FileStatus& from) override;
   int ChangeOwnerAt(int directory, const std::string& name, std::uint32_t owner,
                     std::uint32_t group) override;
