@@ -3,8 +3,9 @@
 #   build    the build tools and the libraries the program links (libarchive,
 #            zlib)
 #   demo     the build tools and unzip, which lists the reply packet
-#   test     demo's, plus GoogleTest, tmux, faketime, groff, mandoc and man
-#            for the manual page's test, package's for the package's test,
+#   test     demo's, plus GoogleTest, tmux, faketime, the XFS and btrfs
+#            tools for the power-cut test, groff, mandoc and man for the
+#            manual page's test, package's for the package's test,
 #            and fuzz's for the short runs of the fuzz targets
 #   fuzz     the build tools, plus clang and its libFuzzer
 #   package  the build tools, plus dpkg-dev and file to make the .deb and
@@ -21,7 +22,8 @@ case "${1:-}" in
   demo) packages=("${build[@]}" unzip) ;;
   test)
     packages=("${build[@]}" zip unzip libgtest-dev libgmock-dev tmux faketime
-      groff-base mandoc man-db "${package[@]}" "${fuzz[@]}")
+      xfsprogs btrfs-progs groff-base mandoc man-db "${package[@]}"
+      "${fuzz[@]}")
     ;;
   fuzz) packages=("${build[@]}" "${fuzz[@]}") ;;
   package) packages=("${build[@]}" "${package[@]}") ;;

@@ -4,6 +4,7 @@
 // copy is mounted where the image was and run once more; then every
 // received file is either still in the inbound directory with its ticket or
 // whole in its area, listed once and announced once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -89,7 +91,16 @@ std::string FileName(int i) {
   return name;
 }
 
-// Tickets and their files written as a mailer writes them: no sync.
+// Tickets and their files written as a mailer writes them: the files'
+// bytes without a sync.
+// Puts a file's or a directory's own bytes and entries on the disk.
+void SyncPath(const std::string& path, int flags) {
+  const int descriptor = open(path.c_str(), flags);
+  ASSERT_GE(descriptor, 0) << path;
+  EXPECT_EQ(fsync(descriptor), 0) << path;
+  close(descriptor);
+}
+
 void WriteInbound(const TempTree& tree) {
   for (int i = 0; i < kTickets; ++i) {
     const std::string bytes = FileBytes(i);
@@ -102,6 +113,16 @@ void WriteInbound(const TempTree& tree) {
         << "Area UTILS\r\nFile " << FileName(i) << "\r\nDesc file " << i
         << "\r\nSize " << bytes.size() << "\r\nCrc " << crc << "\r\n";
   }
+  // The tickets are on the disk, as a mailer that syncs its tickets leaves
+  // them, and their files' bytes are not: a ticket the cut copy lacks was
+  // deleted by the run, and a file the run placed before its bytes were on
+  // the disk shows short or empty.
+  for (int i = 0; i < kTickets; ++i) {
+    char ticket[16];
+    std::snprintf(ticket, sizeof ticket, "IN/T%04d.TIC", i);
+    SyncPath(tree.Path(ticket), O_RDONLY);
+  }
+  SyncPath(tree.Path("IN"), O_RDONLY | O_DIRECTORY);
 }
 
 // Every received file waits with its ticket or is whole in its area, listed
@@ -127,7 +148,10 @@ void ExpectNothingLost(const TempTree& tree) {
     }
     const auto times = std::count(announced.begin(), announced.end(), name);
     if (waiting) {
-      EXPECT_EQ(tree.Read("IN/" + name), FileBytes(i));
+      // What the mailer wrote without a sync may be short after a cut.
+      if (tree.Exists("IN/" + name)) {
+        EXPECT_TRUE(FileBytes(i).starts_with(tree.Read("IN/" + name)));
+      }
       EXPECT_FALSE(tree.Exists("FILES/UTIL/" + name));
       EXPECT_EQ(lines, 0u);
       continue;
@@ -141,11 +165,27 @@ void ExpectNothingLost(const TempTree& tree) {
   EXPECT_GT(placed, 0);
 }
 
-TEST(PowerCut, EveryFileWaitsOrIsPlacedWholeListedAndAnnouncedOnce) {
+// A file system to cut the power under: the program that makes it and the
+// size of its image (XFS takes no image under 300 MB).
+struct FileSystemKind {
+  const char* mkfs;  // with its options to make it quietly over any old one
+  const char* size;
+};
+
+void CutThePowerOn(const FileSystemKind& kind) {
   if (geteuid() != 0) GTEST_SKIP() << "loop devices need root";
-  if (!Shell("command -v mkfs.ext4 && command -v losetup")) {
-    GTEST_SKIP() << "mkfs.ext4 or losetup is missing";
+  const std::string program(kind.mkfs, std::string_view(kind.mkfs).find(' '));
+  if (!Shell("command -v " + program + " && command -v losetup")) {
+    GTEST_SKIP() << program << " or losetup is missing";
   }
+  // The test ends where it began, whatever the tree entered.
+  struct BackAtEnd {
+    fs::path where = fs::current_path();
+    ~BackAtEnd() {
+      std::error_code ignored;
+      fs::current_path(where, ignored);
+    }
+  } backAtEnd;
   char pattern[] = "/tmp/ferrow-powercut-XXXXXX";
   const char* made = mkdtemp(pattern);
   ASSERT_NE(made, nullptr);
@@ -161,8 +201,8 @@ TEST(PowerCut, EveryFileWaitsOrIsPlacedWholeListedAndAnnouncedOnce) {
   const std::string image = directory + "/disk.img";
   const std::string mount = directory + "/mnt";
   fs::create_directory(mount);
-  ASSERT_TRUE(Shell("truncate -s 64M " + image));
-  ASSERT_TRUE(Shell("mkfs.ext4 -q -F " + image));
+  ASSERT_TRUE(Shell(std::string("truncate -s ") + kind.size + " " + image));
+  ASSERT_TRUE(Shell(std::string(kind.mkfs) + " " + image));
   std::vector<std::string> cuts;
   {
     LoopMount original(directory);
@@ -170,10 +210,16 @@ TEST(PowerCut, EveryFileWaitsOrIsPlacedWholeListedAndAnnouncedOnce) {
       GTEST_SKIP() << "loop devices cannot be used here";
     }
     setenv("TMPDIR", mount.c_str(), 1);
+    const fs::path outside = fs::current_path();
     std::optional<TempTree> tree(std::in_place);
     unsetenv("TMPDIR");
     WriteStandardSetup(*tree, WriteKeepingPacker(*tree));
     tree->MakeDirectory("QWK");
+    // The test stands outside the mount, so that each unmount finds it
+    // free; the tree is reached by its paths.
+    fs::current_path(outside);
+    // The set-up is on the disk before the run, as a BBS's is.
+    ASSERT_TRUE(Shell("sync -f " + mount));
     WriteInbound(*tree);
     std::mt19937 random(std::random_device{}());
     {
@@ -206,6 +252,18 @@ TEST(PowerCut, EveryFileWaitsOrIsPlacedWholeListedAndAnnouncedOnce) {
     }
     tree.reset();
   }
+}
+
+TEST(PowerCut, OnExt4EveryFileWaitsOrIsPlacedWholeListedAndAnnouncedOnce) {
+  CutThePowerOn({"mkfs.ext4 -q -F", "64M"});
+}
+
+TEST(PowerCut, OnXfsEveryFileWaitsOrIsPlacedWholeListedAndAnnouncedOnce) {
+  CutThePowerOn({"mkfs.xfs -q -f", "320M"});
+}
+
+TEST(PowerCut, OnBtrfsEveryFileWaitsOrIsPlacedWholeListedAndAnnouncedOnce) {
+  CutThePowerOn({"mkfs.btrfs -q -f", "128M"});
 }
 
 }  // namespace
