@@ -42,6 +42,9 @@ struct TwoTicketJournal {
     WriteTicket(tree, "B.TIC", "GAMES", "BAR.ZIP", "Second file");
     tree.Write("IN/FOO.ZIP", "foo bytes");
     tree.Write("IN/BAR.ZIP", "bar bytes");
+    // Every received file is newer than the last sync's start, so each gets
+    // its sync before it is placed, however fast the run.
+    faulty.StopCoarseClock({});
   }
 
   // One run here, on the file system that fails what the test asks it to,

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +72,13 @@ class FaultyFileSystem : public FileSystemWrapper {
   // a writer the run's checks must catch where a lease does not hold one
   // up (one broken by the host's timeout, or never taken).
   void GrantLeasesUnheld() { leasesUnheld_ = true; }
+  // From now on the coarse clock stands still at time, so that what the run
+  // decides by it (a batch's age, the start of a sync) does not hang on how
+  // fast the machine is.
+  void StopCoarseClock(FileTime time) { stoppedClock_ = time; }
+  FileTime CoarseNow() override {
+    return stoppedClock_ ? *stoppedClock_ : FileSystemWrapper::CoarseNow();
+  }
 
   long Count(Call call) const { return counts_[static_cast<int>(call)]; }
   long Total() const;
@@ -144,6 +152,7 @@ class FaultyFileSystem : public FileSystemWrapper {
   std::array<long, kCalls> counts_{};
   std::unordered_map<int, std::string> opened_;
   bool leasesUnheld_ = false;
+  std::optional<FileTime> stoppedClock_;
 };
 
 }  // namespace ferrow
