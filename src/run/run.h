@@ -3,6 +3,7 @@
 // the drivers take only the parts they read or write.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "tic/journal_file.h"
 #include "tic/placed_files.h"
 #include "tic/route_target.h"
+#include "tic/set_aside_file.h"
 #include "tic/tic_record.h"
 
 namespace ferrow {
@@ -55,6 +57,8 @@ struct Run {
   PlacedFiles placed;
   // The aliases runs made for long file names.
   AliasFile aliases{channels};
+  // Why each ticket set aside was, for a later look at what waits.
+  SetAsideFile setAside{channels};
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};
@@ -62,6 +66,9 @@ struct Run {
   RunLock lock;
   // Lines for the standard error kept while the screen is drawn.
   std::vector<std::string> notices;
+  // A line per ticket concluded, what became of it, kept only when asked
+  // for (a dry run tells them at its end).
+  std::optional<std::vector<std::string>> ticketOutcomes;
 };
 
 }  // namespace ferrow

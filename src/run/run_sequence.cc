@@ -151,6 +151,7 @@ int RunSteps(Run& run) {
   // the run here.
   run.journal.Start();
   run.aliases.Start();
+  run.setAside.Start();
   CreateUploadMessage(channels, settings);
   OpenScanList(channels, settings.SCANLIST);
   CheckInterrupt();
