@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <utility>
 
 namespace ferrow {
@@ -41,6 +42,8 @@ std::string Joined(const std::string& directory, const std::string& name) {
 // host path, read through until it is written.
 struct OverlayFileSystem::Content {
   bool inMemory = false;
+  // Written in the layer: made there, or changed since it was read.
+  bool changed = false;
   std::string bytes;
   // A file in memory: its status but for the size.
   FileStatus status;
@@ -253,6 +256,7 @@ int OverlayFileSystem::OpenAt(int directory, const std::string& name,
   } else {
     content = std::make_shared<Content>();
     content->inMemory = true;
+    content->changed = true;
     FileStatus& status = content->status;
     status.isRegular = true;
     status.mode = kNewFileMode;
@@ -315,6 +319,7 @@ int OverlayFileSystem::WriteAt(int descriptor, std::uint64_t offset,
   if (content.bytes.size() < offset + size) content.bytes.resize(offset + size);
   std::memcpy(content.bytes.data() + offset, bytes, size);
   content.status.modified = target().FineNow();
+  content.changed = true;
   put = size;
   return 0;
 }
@@ -349,6 +354,7 @@ int OverlayFileSystem::Truncate(int descriptor, std::uint64_t length) {
   if (!file || !file->writable) return EBADF;
   file->content->bytes.resize(length);
   file->content->status.modified = target().FineNow();
+  file->content->changed = true;
   return 0;
 }
 
@@ -359,6 +365,7 @@ int OverlayFileSystem::CopyModeAndTimes(int descriptor,
   const OpenFile* file = Virtual(descriptor);
   if (!file || !file->writable) return EBADF;
   file->content->mode = from.mode;
+  file->content->changed = true;
   file->content->status.modified = from.modified;
   file->content->status.accessed = from.accessed;
   return 0;
@@ -394,7 +401,6 @@ int OverlayFileSystem::UnlinkAt(int directory, const std::string& name) {
   if (Entry* entry = EntryOf(place)) {
     if (!entry->content) return ENOENT;
     entry->content.reset();
-    entry->movedAway = false;
     return 0;
   }
   FileStatus status;
@@ -442,9 +448,8 @@ int OverlayFileSystem::Rename(int fromDirectory, const std::string& from,
   Entry* left = EntryOf(source);
   const bool sourceRealBefore = left ? left->realBefore : true;
   targetPlace.directory->entries[targetPlace.name] =
-      Entry{content, targetRealBefore, false};
-  source.directory->entries[source.name] =
-      Entry{nullptr, sourceRealBefore, true};
+      Entry{content, targetRealBefore};
+  source.directory->entries[source.name] = Entry{nullptr, sourceRealBefore};
   return 0;
 }
 
@@ -482,8 +487,8 @@ int OverlayFileSystem::ExchangeAt(int fromDirectory, const std::string& from,
   const Entry* otherEntry = EntryOf(other);
   const bool oneBefore = oneEntry ? oneEntry->realBefore : true;
   const bool otherBefore = otherEntry ? otherEntry->realBefore : true;
-  one.directory->entries[one.name] = Entry{second, oneBefore, false};
-  other.directory->entries[other.name] = Entry{first, otherBefore, false};
+  one.directory->entries[one.name] = Entry{second, oneBefore};
+  other.directory->entries[other.name] = Entry{first, otherBefore};
   return 0;
 }
 
@@ -511,17 +516,27 @@ int OverlayFileSystem::List(int directory, const EntryVisitor& each) {
 }
 
 std::vector<LayerChange> OverlayFileSystem::Changes() {
+  // The real files that still stand somewhere in the layer, moved or not.
+  std::set<std::string> kept;
+  for (const auto& [id, directory] : directories_) {
+    for (const auto& [name, entry] : directory.entries) {
+      if (entry.content && !entry.content->changed) {
+        kept.insert(entry.content->origin);
+      }
+    }
+  }
   std::vector<LayerChange> changes;
-  for (auto& [id, directory] : directories_) {
-    for (auto& [name, entry] : directory.entries) {
+  for (const auto& [id, directory] : directories_) {
+    for (const auto& [name, entry] : directory.entries) {
       const std::string path = Joined(directory.hostPath, name);
       LayerChange change;
       change.path = path;
       change.replaced = entry.realBefore;
       if (!entry.content) {
-        if (!entry.realBefore || entry.movedAway) continue;
+        // The real file of the name, unless it went to another name.
+        if (!entry.realBefore || kept.contains(path)) continue;
         change.kind = LayerChange::Kind::kRemoved;
-      } else if (entry.content->inMemory) {
+      } else if (entry.content->changed) {
         change.kind = LayerChange::Kind::kWritten;
         change.size = entry.content->bytes.size();
       } else {

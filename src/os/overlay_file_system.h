@@ -82,7 +82,9 @@ class OverlayFileSystem : public FileSystemWrapper {
 
   // What the layer holds against the real file system, sorted by path: the
   // files written, moved and removed. A file made and gone again in the
-  // layer (a hidden name renamed over another) is no change.
+  // layer (a hidden name renamed over another), and one opened for writing
+  // but not written, is no change; a real file gone from its name is a
+  // removal only when no name of the layer holds it.
   std::vector<LayerChange> Changes();
 
   struct Content;
@@ -95,8 +97,6 @@ class OverlayFileSystem : public FileSystemWrapper {
     std::shared_ptr<Content> content;
     // A real file stood under the name before the layer took it.
     bool realBefore = false;
-    // Deleted because the file was moved to another name.
-    bool movedAway = false;
   };
   struct Directory {
     std::string hostPath;

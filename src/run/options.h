@@ -12,6 +12,8 @@ namespace ferrow {
 enum class ProgramAction {
   kRun,         // no option but -C: the run
   kCheck,       // --check: the configuration check
+  kStatus,      // --status: what waits for the sysop
+  kRetry,       // --retry: set-aside tickets put back
   kHelp,        // -h, --help
   kVersion,     // -V, --version
   kUsageError,  // anything else; error says what
@@ -21,12 +23,15 @@ struct ProgramOptions {
   ProgramAction action = ProgramAction::kRun;
   // The directories of -C, each entered after the one before.
   std::vector<std::string> directories;
+  // -n, --dry-run: the run made in memory, nothing on the disk changed.
+  bool dryRun = false;
   // Why the command line was refused, such as "unknown option --fast".
   std::string error;
 };
 
 // Reads the options with getopt_long: -h/--help wins over every other one,
-// then -V/--version, then --check; -C DIR may be given several times. An
+// then -V/--version, then --check, --status, --retry; -n/--dry-run makes the
+// run a dry one; -C DIR may be given several times. An
 // unknown option, a missing directory after -C or an argument that is no
 // option gives kUsageError. Writes nothing; the argument vector may be
 // reordered.
