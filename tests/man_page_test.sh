@@ -36,7 +36,8 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS CONFIGURATION ENVIRONMENT \
   FILES 'EXIT STATUS' EXAMPLES; do
   grep -qx "$section" <<<"$rendered" || fault "no section $section in the rendered page"
 done
-for option in '-h, --help' '-V, --version' '-C dir' '--check' 'FERROW_DRIVE_L'; do
+for option in '-h, --help' '-V, --version' '-C dir' '--check' '-n, --dry-run' \
+  '--status' '--retry' 'FERROW_DRIVE_L'; do
   grep -qE "^ {7}$option( |\$)" <<<"$rendered" || fault "the rendered page has no entry for $option"
 done
 

@@ -204,7 +204,13 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
     std::map<std::string, std::string> unknown =
         RunOneTicket("NOSUCH", c.claims, c.received, unknownResult);
     EXPECT_EQ(unknownResult.status, 0);
-    for (const char* differs : {"IN/A.bad", "IN/A.TIC", "FERROW/TICKS.LOG"}) {
+    // ferrow.bad keeps the reason of a ticket set aside, which differs too.
+    if (!waits) {
+      EXPECT_EQ(after["FERROW/ferrow.bad"],
+                "A.bad\tA.TIC\t03-07-2026 14:05:09\t" + c.reason + "\r\n");
+    }
+    for (const char* differs :
+         {"IN/A.bad", "IN/A.TIC", "FERROW/TICKS.LOG", "FERROW/ferrow.bad"}) {
       after.erase(differs);
       unknown.erase(differs);
     }
@@ -243,6 +249,11 @@ TEST(TicketIntegrity, DamagedFileBesideGoodOnesIsTheOnlyOneSetAside) {
   EXPECT_EQ(tree.Read("IN/D.ZIP"), "ddd");
   EXPECT_TRUE(tree.Exists("IN/B.bad"));
   EXPECT_TRUE(tree.Exists("IN/D.bad"));
+  EXPECT_EQ(tree.Read("FERROW/ferrow.bad"),
+            "B.bad\tB.TIC\t03-07-2026 14:05:09\tbad CRC (ticket 8C736521, "
+            "file F2C2199C)\r\n"
+            "D.bad\tD.TIC\t03-07-2026 14:05:09\tbad size (ticket 2 bytes, "
+            "file 3 bytes)\r\n");
 
   // Every other file is what the good tickets alone give.
   TempTree good;
@@ -253,8 +264,8 @@ TEST(TicketIntegrity, DamagedFileBesideGoodOnesIsTheOnlyOneSetAside) {
   good.Write("IN/C.ZIP", "ccc");
   ASSERT_EQ(RunFerrow(good).status, 0);
   std::map<std::string, std::string> after = Snapshot(tree);
-  for (const char* kept :
-       {"FERROW/TICKS.LOG", "IN/B.ZIP", "IN/D.ZIP", "IN/B.bad", "IN/D.bad"}) {
+  for (const char* kept : {"FERROW/TICKS.LOG", "FERROW/ferrow.bad", "IN/B.ZIP",
+                           "IN/D.ZIP", "IN/B.bad", "IN/D.bad"}) {
     after.erase(kept);
   }
   std::map<std::string, std::string> expected = Snapshot(good);

@@ -30,6 +30,7 @@ enum ChannelNumber : int {
   kScanListChannel = 8,
   kJournalChannel = 9,
   kAliasChannel = 10,  // the aliases of long file names, ferrow.lfn
+  kSetAsideChannel = 11,  // why tickets were set aside, ferrow.bad
 };
 
 class Channels {

@@ -29,6 +29,20 @@ long long EpochSeconds(const ClockReading& reading) {
   return static_cast<long long>(mktime(&local));
 }
 
+ClockReading LocalReadingOf(long long epochSeconds) {
+  const time_t seconds = static_cast<time_t>(epochSeconds);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  ClockReading reading;
+  reading.year = local.tm_year + 1900;
+  reading.month = local.tm_mon + 1;
+  reading.day = local.tm_mday;
+  reading.hour = local.tm_hour;
+  reading.minute = local.tm_min;
+  reading.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  return reading;
+}
+
 ClockReading RealClock::Now() const {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

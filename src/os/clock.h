@@ -26,6 +26,10 @@ class RealClock : public Clock {
 // zone counts them.
 long long EpochSeconds(const ClockReading& reading);
 
+// The local time of a number of seconds since the epoch, as the host's time
+// zone counts them.
+ClockReading LocalReadingOf(long long epochSeconds);
+
 // MM-DD-YYYY.
 std::string DateText(const Clock& clock);
 // HH:MM:SS rounded to the nearest second; never 24:00:00 (held at 23:59:59).

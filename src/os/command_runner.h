@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ferrow {
 
@@ -26,6 +27,20 @@ class ShellCommandRunner : public CommandRunner {
 
  private:
   std::string shell_;
+};
+
+// Runs no command: keeps each command line it is given, in order, and gives
+// 0 for it, for a run that is to change nothing.
+class RecordedCommands : public CommandRunner {
+ public:
+  int Run(const std::string& commandLine) override {
+    commands_.push_back(commandLine);
+    return 0;
+  }
+  const std::vector<std::string>& commands() const { return commands_; }
+
+ private:
+  std::vector<std::string> commands_;
 };
 
 // True when the shell would find a program of that name: a name with a

@@ -9,7 +9,6 @@ namespace ferrow {
 
 namespace {
 
-constexpr char kErrorLogName[] = "ferrow.err";
 // Lines that begin with this are rules of the log's own making.
 constexpr std::string_view kRuleStart = "**********";
 

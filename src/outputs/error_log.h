@@ -9,6 +9,8 @@
 
 namespace ferrow {
 
+inline constexpr char kErrorLogName[] = "ferrow.err";
+
 // Makes sure ferrow.err exists in the current directory, tests its content (a
 // line that does not begin with ten asterisks means it has some), opens it
 // for appending as channel 6 and, when it has no content, writes the header:

@@ -7,7 +7,9 @@
 #include "os/working_directory.h"
 #include "run/config_check.h"
 #include "run/options.h"
+#include "run/retry.h"
 #include "run/run_sequence.h"
+#include "run/status_report.h"
 
 namespace ferrow {
 
@@ -25,6 +27,8 @@ int RunCommandLine(int argc, char* argv[]) {
       return kExitUsage;
     case ProgramAction::kRun:
     case ProgramAction::kCheck:
+    case ProgramAction::kStatus:
+    case ProgramAction::kRetry:
       break;
   }
   // Before the lock, the drives and everything else, so that all of it
@@ -38,8 +42,16 @@ int RunCommandLine(int argc, char* argv[]) {
     }
   }
   try {
-    if (options.action == ProgramAction::kCheck) return RunConfigurationCheck();
-    return RunProgram(options.verbose);
+    switch (options.action) {
+      case ProgramAction::kCheck:
+        return RunConfigurationCheck();
+      case ProgramAction::kStatus:
+        return RunStatusReport();
+      case ProgramAction::kRetry:
+        return RunRetry();
+      default:
+        return RunProgram(options.verbose, options.dryRun);
+    }
   } catch (const std::bad_alloc&) {
     // Memory ran out where no run is there to dispatch it: before the run is
     // made or after it is over.

@@ -6,19 +6,24 @@ namespace ferrow {
 
 namespace {
 
-// The value getopt_long gives for --check, which has no short form.
+// The values getopt_long gives for the options without a short form.
 constexpr int kCheckOption = 256;
+constexpr int kStatusOption = 257;
+constexpr int kRetryOption = 258;
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"check", no_argument, nullptr, kCheckOption},
     {"verbose", no_argument, nullptr, 'v'},
+    {"status", no_argument, nullptr, kStatusOption},
+    {"retry", no_argument, nullptr, kRetryOption},
+    {"dry-run", no_argument, nullptr, 'n'},
     {nullptr, 0, nullptr, 0},
 };
 
 // The leading colon tells a missing argument from an unknown option.
-constexpr char kShortOptions[] = ":hVvC:";
+constexpr char kShortOptions[] = ":hVvnC:";
 
 // Why getopt_long refused an option; element is the argument it was in.
 std::string Refusal(const std::string& element) {
@@ -26,8 +31,9 @@ std::string Refusal(const std::string& element) {
   if (optopt == 0)
     return "unknown option " + element.substr(0, element.find('='));
   // A known long option given a value, as in --check=yes.
-  if (optopt == 'h' || optopt == 'V' || optopt == 'v' ||
-      optopt == kCheckOption) {
+  if (optopt == 'h' || optopt == 'V' || optopt == 'v' || optopt == 'n' ||
+      optopt == kCheckOption || optopt == kStatusOption ||
+      optopt == kRetryOption) {
     return "option " + element.substr(0, element.find('=')) + " takes no value";
   }
   // A short option, perhaps among others in one argument such as -hx.
@@ -41,6 +47,8 @@ ProgramOptions ParseOptions(int argc, char* argv[]) {
   bool help = false;
   bool version = false;
   bool check = false;
+  bool status = false;
+  bool retry = false;
   // The parser keeps its place in the C library; 0 starts it afresh, and it
   // prints nothing of its own.
   optind = 0;
@@ -59,6 +67,15 @@ ProgramOptions ParseOptions(int argc, char* argv[]) {
         break;
       case 'v':
         options.verbose = true;
+        break;
+      case kStatusOption:
+        status = true;
+        break;
+      case kRetryOption:
+        retry = true;
+        break;
+      case 'n':
+        options.dryRun = true;
         break;
       case 'C':
         options.directories.emplace_back(optarg);
@@ -86,13 +103,18 @@ ProgramOptions ParseOptions(int argc, char* argv[]) {
     options.action = ProgramAction::kVersion;
   } else if (check) {
     options.action = ProgramAction::kCheck;
+  } else if (status) {
+    options.action = ProgramAction::kStatus;
+  } else if (retry) {
+    options.action = ProgramAction::kRetry;
   }
   return options;
 }
 
 namespace {
 
-constexpr char kUsageLine[] = "ferrow [-C DIR] [--check]";
+constexpr char kUsageLine[] =
+    "ferrow [-C DIR] [-n | --check | --status | --retry]";
 
 }  // namespace
 
@@ -117,6 +139,15 @@ std::string UsageText() {
          "      --check    check ferrow.cfg and ferrow.bbs: report every\n"
          "                 problem a run would meet, one a line; change\n"
          "                 nothing (exit 0 when there is none, 1 otherwise)\n"
+         "  -n, --dry-run  make the whole run in memory: change nothing on\n"
+         "                 the disk, run no packer; then say what became of\n"
+         "                 each ticket and which files the run would write\n"
+         "      --status   show what waits: tickets without their files,\n"
+         "                 set-aside tickets and why, a stopped run's files,\n"
+         "                 kept reply packets, the last stop; change nothing\n"
+         "                 (exit 0 when nothing needs the sysop, 1 otherwise)\n"
+         "      --retry    put set-aside tickets back under their ticket\n"
+         "                 names, so that the next run tries them again\n"
          "  -v, --verbose  also tell each file placed or replaced, and end\n"
          "                 with the run's totals, on the standard error\n"
          "  -h, --help     show this text\n"

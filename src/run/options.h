@@ -12,6 +12,8 @@ namespace ferrow {
 enum class ProgramAction {
   kRun,         // no option but -C: the run
   kCheck,       // --check: the configuration check
+  kStatus,      // --status: what waits for the sysop
+  kRetry,       // --retry: set-aside tickets put back
   kHelp,        // -h, --help
   kVersion,     // -V, --version
   kUsageError,  // anything else; error says what
@@ -24,15 +26,18 @@ struct ProgramOptions {
   // -v, --verbose: a line on the standard error for every file placed or
   // replaced and the run's totals at its end.
   bool verbose = false;
+  // -n, --dry-run: the run made in memory, nothing on the disk changed.
+  bool dryRun = false;
   // Why the command line was refused, such as "unknown option --fast".
   std::string error;
 };
 
 // Reads the options with getopt_long: -h/--help wins over every other one,
-// then -V/--version, then --check; -C DIR may be given several times. An
-// unknown option or a missing directory after -C gives kUsageError; so does
-// an argument that is no option, even beside -h, since no option takes one.
-// Writes nothing; the argument vector may be reordered.
+// then -V/--version, then --check, --status, --retry; -v/--verbose makes the
+// run tell more, -n/--dry-run makes it a dry one; -C DIR may be given
+// several times. An unknown option, a missing directory after -C or an
+// argument that is no option, even beside -h, since no option takes one,
+// gives kUsageError. Writes nothing; the argument vector may be reordered.
 ProgramOptions ParseOptions(int argc, char* argv[]);
 
 // The usage text for --help.

@@ -33,6 +33,23 @@ TEST(ParseOptions, ActionsDirectoriesAndRefusals) {
       {"-V", {"-V"}, ProgramAction::kVersion, {}, ""},
       {"--version", {"--version"}, ProgramAction::kVersion, {}, ""},
       {"--check", {"--check"}, ProgramAction::kCheck, {}, ""},
+      {"--status", {"--status"}, ProgramAction::kStatus, {}, ""},
+      {"--retry", {"--retry"}, ProgramAction::kRetry, {}, ""},
+      {"the check wins over the status",
+       {"--status", "--check"},
+       ProgramAction::kCheck,
+       {},
+       ""},
+      {"a value for --retry",
+       {"--retry=all"},
+       ProgramAction::kUsageError,
+       {},
+       "option --retry takes no value"},
+      {"a value for --dry-run",
+       {"--dry-run=1"},
+       ProgramAction::kUsageError,
+       {},
+       "option --dry-run takes no value"},
       {"-C before the run",
        {"-C", "/bbs/ferrow"},
        ProgramAction::kRun,
@@ -168,10 +185,31 @@ TEST(ParseOptions, VerboseGoesWithEveryAction) {
   }
 }
 
+TEST(ParseOptions, DryRunMakesTheRunADryOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool dryRun;
+  };
+  const Case cases[] = {
+      {"-n", {"-n"}, true},
+      {"--dry-run", {"--dry-run"}, true},
+      {"-n among others", {"-nC", "bbs"}, true},
+      {"a plain run", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramOptions options = Parse(c.arguments);
+    EXPECT_EQ(options.action, ProgramAction::kRun);
+    EXPECT_EQ(options.dryRun, c.dryRun);
+  }
+}
+
 TEST(UsageText, NamesEveryOptionAndFitsTheTerminal) {
   const std::string usage = UsageText();
-  for (const char* option : {"-C DIR", "--check", "-v, --verbose", "-h, --help",
-                             "-V, --version", "FERROW_DRIVE_"}) {
+  for (const char* option :
+       {"-C DIR", "--check", "-v, --verbose", "-n, --dry-run", "--status",
+        "--retry", "-h, --help", "-V, --version", "FERROW_DRIVE_"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(usage.find(option), std::string::npos);
   }

@@ -3,6 +3,7 @@
 // the drivers take only the parts they read or write.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "tic/journal_file.h"
 #include "tic/placed_files.h"
 #include "tic/route_target.h"
+#include "tic/set_aside_file.h"
 #include "tic/tic_record.h"
 #include "tic/ticket_batch.h"
 
@@ -58,6 +60,8 @@ struct Run {
   AliasFile aliases{channels};
   // The placed tickets waiting for their files to be on the disk.
   TicketBatch batch;
+  // Why each ticket set aside was, for a later look at what waits.
+  SetAsideFile setAside{channels};
   // The screen model; a terminal renderer may draw it.
   Console console;
   ProgressDisplay progress{console};
@@ -68,6 +72,9 @@ struct Run {
   // -v: the notices a healthy run gives (a file placed or replaced, a ticket
   // finished from the journal) are written too.
   bool verbose = false;
+  // A line per ticket concluded, what became of it, kept only when asked
+  // for (a dry run tells them at its end).
+  std::optional<std::vector<std::string>> ticketOutcomes;
 };
 
 }  // namespace ferrow

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "os/overlay_file_system.h"
 #include "os/run_lock.h"
 #include "os/signals.h"
 #include "os/terminal.h"
@@ -10,6 +11,7 @@
 #include "outputs/error_log.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
+#include "run/dry_run_report.h"
 #include "run/error_dispatch.h"
 #include "run/notices.h"
 #include "run/run_summary.h"
@@ -27,6 +29,8 @@ namespace {
 // directory it names.
 constexpr char kAnotherRunIn[] = "another run is active in ";
 constexpr char kNothingDone[] = "; nothing done.";
+
+}  // namespace
 
 // Takes the inbound directory for this run, so that two start directories
 // sharing one inbound never work through it at once. False when another run
@@ -47,6 +51,8 @@ bool LockInbound(Run& run) {
   return false;
 }
 
+namespace {
+
 int DispatchedRun(Run& run) {
   try {
     try {
@@ -61,14 +67,7 @@ int DispatchedRun(Run& run) {
 
 }  // namespace
 
-int RunProgram(bool verbose) {
-  RealClock clock;
-  ShellCommandRunner commands;
-  PosixFileSystem system;
-  Run run(clock, commands, system);
-  run.verbose = verbose;
-  // Before anything is read, written or shown, so that a second run started
-  // meanwhile leaves every file as the first one has it.
+int LockStartDirectory(Run& run) {
   switch (run.lock.Take(".")) {
     case LockOutcome::kTaken:
       break;
@@ -81,13 +80,34 @@ int RunProgram(bool verbose) {
                          run.lock.reason() + "\n");
       return kExitFatal;
   }
-  if (!run.files.MapDrives()) {
-    WriteStandardError(
-        "ferrow: the working directory lies under no mapped drive; set "
-        "FERROW_DRIVE_C (or another FERROW_DRIVE_<letter>) to a directory "
-        "that holds it.\n");
-    return kExitFatal;
+  return 0;
+}
+
+bool MapRunDrives(Run& run) {
+  if (run.files.MapDrives()) return true;
+  WriteStandardError(
+      "ferrow: the working directory lies under no mapped drive; set "
+      "FERROW_DRIVE_C (or another FERROW_DRIVE_<letter>) to a directory "
+      "that holds it.\n");
+  return false;
+}
+
+int RunProgram(bool verbose, bool dryRun) {
+  RealClock clock;
+  ShellCommandRunner shell;
+  RecordedCommands recorded;
+  PosixFileSystem posix;
+  OverlayFileSystem overlay(posix);
+  Run run(clock, dryRun ? static_cast<CommandRunner&>(recorded) : shell,
+          dryRun ? static_cast<FileSystem&>(overlay) : posix);
+  run.verbose = verbose;
+  if (dryRun) run.ticketOutcomes.emplace();
+  // Before anything is read, written or shown, so that a second run started
+  // meanwhile leaves every file as the first one has it.
+  if (const int refused = LockStartDirectory(run); refused != 0) {
+    return refused;
   }
+  if (!MapRunDrives(run)) return kExitFatal;
   InstallStopSignals();
   const std::optional<WindowSize> window = SmallTerminal();
   if (window) {
@@ -114,6 +134,10 @@ int RunProgram(bool verbose) {
     WriteStandardError(RunSummaryLine(run.state) + "\n");
   }
   if (verbose) WriteStandardError(RunTotalsLine(run.state) + "\n");
+  if (dryRun) {
+    WriteStandardOutput(DryRunReport(*run.ticketOutcomes, overlay.Changes(),
+                                     recorded.commands()));
+  }
   return status;
 }
 
@@ -153,6 +177,7 @@ int RunSteps(Run& run) {
   // the run here.
   run.journal.Start();
   run.aliases.Start();
+  run.setAside.Start();
   CreateUploadMessage(channels, settings);
   OpenScanList(channels, settings.SCANLIST);
   CheckInterrupt();

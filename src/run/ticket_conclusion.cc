@@ -43,6 +43,31 @@ TicketOutcome SetAside(Run& run, TicketContext& ticket, TicketOutcome outcome) {
   return TicketOutcome::kSetAsideNamesTaken;
 }
 
+// What became of the ticket, in one line after its name: where its file was
+// placed, or the notice or note its row gives.
+std::string OutcomeLine(const OutcomeRow& row, const TicketContext& ticket,
+                        const std::string& notice) {
+  std::string line = ticket.ticket.finalPart + ": ";
+  if (!notice.empty()) return line + notice;
+  if (row.fate == TicketFate::kPlaced)
+    return line + "placed as " + ticket.areaFile.name;
+  line += row.fate == TicketFate::kWaits ? "waits" : "stays";
+  if (row.logNote != nullptr) line += row.logNote(ticket);
+  return line;
+}
+
+// Keeps the reason a ticket was set aside in the set-aside file: its notice
+// after "set aside <ticket> as <name>: ".
+void RecordSetAside(Run& run, const TicketContext& ticket,
+                    const std::string& notice) {
+  const std::string prefix =
+      "set aside " + ticket.ticketPath + " as " + ticket.setAsideName + ": ";
+  run.setAside.Add(
+      {ticket.setAsideName, ticket.ticket.finalPart,
+       SetAsideFile::When(run.clock),
+       notice.starts_with(prefix) ? notice.substr(prefix.size()) : notice});
+}
+
 }  // namespace
 
 void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
@@ -65,9 +90,17 @@ void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
                   ": Long name " + ticket.longName);
   }
   if (row.shownMissing) run.progress.ShowReportHint(run.settings.REPORT);
-  if (row.notice != nullptr && (run.verbose || !row.verboseOnly)) {
+  std::string notice;
+  if (row.notice != nullptr) {
     ticket.ticketPath = run.files.InCurrentDirectory(ticket.ticket.finalPart);
-    Notify(run, row.notice(ticket));
+    notice = row.notice(ticket);
+  }
+  if (row.fate == TicketFate::kSetAside) RecordSetAside(run, ticket, notice);
+  if (!notice.empty() && (run.verbose || !row.verboseOnly)) {
+    Notify(run, notice);
+  }
+  if (run.ticketOutcomes) {
+    run.ticketOutcomes->push_back(OutcomeLine(row, ticket, notice));
   }
 }
 

@@ -15,8 +15,12 @@ namespace ferrow {
 // progress row; the row's note goes under the ticket's line in the activity
 // log, the hint to the log on the screen after it, and the row's notice to the
 // standard error. A placed file that came under a mailer's renamed name
-// (ticket.wasName) has the note ": Was <name>" before the row's. Raises the
-// errors of renaming and writing.
+// (ticket.wasName) has the note ": Was <name>" before the row's. A ticket
+// set aside gets its line in ferrow.bad (SetAsideFile) with the reason its
+// notice gives. When the run keeps ticket outcomes (Run::ticketOutcomes),
+// one line "<ticket>: <what became of it>" is added: the notice, or "placed
+// as <name>", or "waits" and the note. Raises the errors of renaming and
+// writing.
 void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome);
 
 }  // namespace ferrow
