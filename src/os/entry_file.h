@@ -42,6 +42,8 @@ struct EntryFile {
 inline constexpr std::string_view kStillBeingWritten = "still being written";
 inline constexpr std::string_view kChangedWhileChecked =
     "changed while checked";
+// The reason a copy whose bytes are not the ticket's is not placed (251).
+inline constexpr std::string_view kCrcDiffers = "CRC differs from the ticket's";
 
 // True when the file's size and modification time are those it had when it
 // was opened: nobody has written it since.

@@ -325,7 +325,7 @@ void Files::RenameFile(std::string_view oldName, std::string_view newName) {
 }
 
 void Files::RenameFile(const DosPath& from, const DosPath& to,
-                       const EntryFile* checked) {
+                       const EntryFile* checked, CopyCrc* crc) {
   // A file that stays in its directory is renamed; one that leaves it is
   // moved.
   const std::string_view operation =
@@ -366,7 +366,7 @@ void Files::RenameFile(const DosPath& from, const DosPath& to,
   }
   if (IsFault(error, HostFault::kOtherMount)) {
     MoveByCopy(from, toDirectory, to.finalPart, what(), MoveOnto::kFreeName,
-               checked);
+               checked, crc);
   } else if (error != 0) {
     RaiseRenameFailure(error, FailureDetail(operation, what(), error));
   } else if (checked != nullptr) {
@@ -380,7 +380,7 @@ void Files::RenameFile(const DosPath& from, const DosPath& to,
 
 void Files::MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
                        const std::string& to, const std::string& what,
-                       MoveOnto onto, const EntryFile* checked) {
+                       MoveOnto onto, const EntryFile* checked, CopyCrc* crc) {
   // The copy reads from a file opened by its entry: the checked file's own,
   // or one opened now, which must be the checked file as it was checked.
   EntryFile opened;
@@ -394,7 +394,13 @@ void Files::MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
     checked = &opened;
   }
   MoveAcrossMounts(system_, *checked, *from.directory, from.finalPart,
-                   toDirectory, to, what, onto);
+                   toDirectory, to, what, onto, crc);
+}
+
+bool Files::MovesByCopy(const DosPath& from, const DosPath& to) const {
+  if (!from.directory || !to.directory) return false;
+  return from.drive != to.drive ||
+         from.directory->device() != to.directory->device();
 }
 
 void Files::RequireMoved(const EntryFile& checked, const DosPath& from,
@@ -419,7 +425,8 @@ void Files::RequireMoved(const EntryFile& checked, const DosPath& from,
 }
 
 void Files::ReplaceFile(const DosPath& from, const DosPath& old,
-                        const std::string& spelling, const EntryFile* checked) {
+                        const std::string& spelling, const EntryFile* checked,
+                        CopyCrc* crc) {
   const std::string_view operation =
       from.hostDirectory == old.hostDirectory ? "rename" : "move";
   const std::string what = Named(from) + " over " + Named(old);
@@ -446,8 +453,8 @@ void Files::ReplaceFile(const DosPath& from, const DosPath& old,
                               toDirectory.descriptor(), spelling);
   }
   if (IsFault(error, HostFault::kOtherMount)) {
-    MoveByCopy(from, toDirectory, spelling, what, MoveOnto::kReplacing,
-               checked);
+    MoveByCopy(from, toDirectory, spelling, what, MoveOnto::kReplacing, checked,
+               crc);
     placedAs = spelling;
   } else if (IsFault(error, HostFault::kNoEntry)) {
     Refuse(kFileNotFound, operation, what, HostFault::kNoEntry);

@@ -115,8 +115,11 @@ class Files {
   // names it with another link. Each has a detail naming the file. A file
   // placed with checked takes the owner and group of its new directory and
   // loses write permission for others where the run may give it away.
+  // With crc, a move that copies takes the CRC-32 of the bytes it copies
+  // and places nothing when it is not the claimed one (251, see
+  // MoveAcrossMounts); a rename leaves crc as it is.
   void RenameFile(const DosPath& from, const DosPath& to,
-                  const EntryFile* checked = nullptr);
+                  const EntryFile* checked = nullptr, CopyCrc* crc = nullptr);
   // Puts the file from in the place of the existing regular file old, under
   // the name spelling in old's directory, in one step: a rename over it, or
   // across mounts and drives a hidden copy renamed over it. When spelling
@@ -124,11 +127,15 @@ class Files {
   // right after, unless the file system holds both as one entry. Raises 53
   // (from or old gone), 75 (old is no regular file), 76, and the errors of
   // renaming and copying; a failure leaves old as it was.
-  // With checked, as RenameFile; a file put back after 250 has replaced old
-  // already, which is then gone.
+  // With checked and crc, as RenameFile; a file put back after 250 has
+  // replaced old already, which is then gone.
   void ReplaceFile(const DosPath& from, const DosPath& old,
                    const std::string& spelling,
-                   const EntryFile* checked = nullptr);
+                   const EntryFile* checked = nullptr, CopyCrc* crc = nullptr);
+  // True when moving the resolved file from to the resolved name to copies
+  // it: to lies on another drive, or its directory on another file system
+  // than from's. False while either directory is missing.
+  bool MovesByCopy(const DosPath& from, const DosPath& to) const;
   // Raises 76 when the directory that is to hold a resolved file does not
   // exist, with the detail "cannot <operation> <directory> (<host path>):
   // <reason>", the reason "Not a directory" when a part of its way is a
@@ -169,7 +176,7 @@ class Files {
   // its entry now, which must be the checked file unchanged (249, 250).
   void MoveByCopy(const DosPath& from, HeldDirectory& toDirectory,
                   const std::string& to, const std::string& what, MoveOnto onto,
-                  const EntryFile* checked);
+                  const EntryFile* checked, CopyCrc* crc);
   // Puts the checked file in old's place by exchanging the two entries, so
   // that another entry swapped in for it trades back and old stays (250);
   // then removes the old file from from's name. Gives the host error of the

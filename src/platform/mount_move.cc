@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "os/host_error.h"
+#include "text/crc32.h"
 #include "text/run_error.h"
 
 namespace ferrow {
@@ -100,11 +101,13 @@ class HiddenCopy {
   bool kept_ = false;
 };
 
-// The whole source, read from its start, one piece after another.
+// The whole source, read from its start, one piece after another; each
+// piece read goes into crc on its way.
 void CopyBytes(FileSystem& system, HostFile& from, int to,
-               const MoveChecker& check) {
+               const MoveChecker& check, Crc32& crc) {
   for (std::uint64_t offset = 0;;) {
     const std::string piece = from.ReadAt(offset, kCopyPiece);
+    crc.Add(piece);
     std::size_t done = 0;
     while (done < piece.size()) {
       std::size_t put = 0;
@@ -127,7 +130,7 @@ std::string MoveCopyName(const std::string& target) {
 void MoveAcrossMounts(FileSystem& system, const EntryFile& source,
                       HeldDirectory& fromDirectory, const std::string& from,
                       HeldDirectory& toDirectory, const std::string& to,
-                      const std::string& what, MoveOnto onto) {
+                      const std::string& what, MoveOnto onto, CopyCrc* crc) {
   const MoveChecker check(what);
   if (!source.file) check.Refuse(kIllegalFunctionCall, HostFault::kInvalid);
   const FileStatus& status = source.status;
@@ -136,12 +139,22 @@ void MoveAcrossMounts(FileSystem& system, const EntryFile& source,
   // The copy is never readable by more people than the source, not even
   // while it is partial; the bytes written below move its date again.
   check(system.CopyModeAndTimes(copy.descriptor(), status));
-  CopyBytes(system, *source.file, copy.descriptor(), check);
+  Crc32 copied;
+  CopyBytes(system, *source.file, copy.descriptor(), check, copied);
   // A file that grew or was written while it was copied is not complete:
   // the copy goes, and the file waits.
   if (!Unchanged(status, source.file->Status())) {
     throw RunError(kFileGrowing)
         .With(FailureDetail("move", what, kStillBeingWritten));
+  }
+  // Bytes other than the ticket's are not placed: the copy goes, and the
+  // file stays where it was received.
+  if (crc != nullptr) {
+    crc->taken = copied.Value();
+    if (*crc->taken != crc->claimed) {
+      throw RunError(kCopyBadCrc)
+          .With(FailureDetail("move", what, kCrcDiffers));
+    }
   }
   // The moved file keeps its permissions and its date.
   check(system.CopyModeAndTimes(copy.descriptor(), status));

@@ -59,6 +59,8 @@ TicketOutcome OutcomeOf(Reaction reaction) {
       return TicketOutcome::kNameTaken;
     case Reaction::kSetAsideTicket:
       return TicketOutcome::kChangedWhileChecked;
+    case Reaction::kSetAsideBadCrc:
+      return TicketOutcome::kBadCrc;
     case Reaction::kFatalStop:
     case Reaction::kFatalStopWithoutKey:
       break;
@@ -83,7 +85,8 @@ void ResumeOrStop(Run& run, TicketContext& ticket, const RunError& error) {
   const TicketOutcome outcome = OutcomeOf(reaction);
   if (outcome == TicketOutcome::kNone) StopRun(run, error);
   ticket.detail = error.detail();
-  if (reaction == Reaction::kSetAsideTicket) {
+  if (reaction == Reaction::kSetAsideTicket ||
+      reaction == Reaction::kSetAsideBadCrc) {
     // Setting the ticket aside is a step of its own, whose failure stops
     // the run as any step's does; the report of a waiting ticket is part
     // of the reaction.

@@ -27,6 +27,8 @@ constexpr ErrorEntry kErrors[] = {
      Reaction::kReportGrowingFile},
     {kFileChanged, kUnexpected, nullptr, Reaction::kFatalStop,
      Reaction::kSetAsideTicket},
+    {kCopyBadCrc, kUnexpected, nullptr, Reaction::kFatalStop,
+     Reaction::kSetAsideBadCrc},
     {kDeviceIoError, "You should probably format the diskette.", nullptr,
      Reaction::kFatalStop},
     {kFileAlreadyExists, "The File Name ", " Already Exists",

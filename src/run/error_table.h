@@ -25,6 +25,9 @@ enum class Reaction {
   // The caller sets its ticket aside and goes on: the received file's name
   // held another entry when it was moved.
   kSetAsideTicket,
+  // The caller sets its ticket aside as a bad CRC and goes on: the bytes
+  // its move copied have another CRC-32 than the ticket claims.
+  kSetAsideBadCrc,
   // CannotContinue with the number's fatal message, waiting for a key.
   kFatalStop,
   // The same without waiting: whoever stopped the run wants the process gone.

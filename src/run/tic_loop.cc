@@ -18,6 +18,7 @@
 #include "tic/archive_description.h"
 #include "tic/area_index.h"
 #include "tic/area_router.h"
+#include "tic/crc_taking.h"
 #include "tic/file_placement.h"
 #include "tic/received_file_check.h"
 #include "tic/sender_check.h"
@@ -84,14 +85,17 @@ void LogTicket(Run& run) {
 // and, for a ticket logged only now (one that does not describe its file),
 // takes the description of the file's FILE_ID.DIZ when its area does; a
 // file that is not there, or is still being written, goes to the error
-// dispatch, and its ticket waits for a later run. Returns whether the
-// check was made.
+// dispatch, and its ticket waits for a later run. A file its move copies
+// onto another file system is read for its CRC by that copy only. Returns
+// whether the check was made.
 bool CheckArrivedFile(Run& run, TicketContext& ticket, bool logNow) {
   try {
-    ticket.received->check =
-        CheckReceivedFile(run.files, ticket.received->path, run.tic);
+    const AreaSlot& slot = run.areas.slots[ticket.slot - 1];
+    ticket.received->check = CheckReceivedFile(
+        run.files, ticket.received->path, run.tic,
+        CrcTakingFor(run.files, slot, run.tic, ticket.received->path));
     if (logNow && ticket.received->check.problem == TicketOutcome::kNone &&
-        AreaTakesDiz(run.areas.slots[ticket.slot - 1])) {
+        AreaTakesDiz(slot)) {
       TakeArchiveDescription(run.files, ticket);
     }
     return true;

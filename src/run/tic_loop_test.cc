@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "testing/faulty_file_system.h"
 #include "testing/ferrow_run.h"
 #include "testing/fixed_clock.h"
+#include "testing/other_mount.h"
 #include "testing/recording_command_runner.h"
 #include "testing/temp_tree.h"
 #include "testing/test_run.h"
@@ -520,6 +522,113 @@ TEST(TicketCalls, OneMoreTicketCostsNineteenHostCallsAndTwentyChecked) {
     EXPECT_LE(calls, c.most);
     EXPECT_GE(calls, 8);
   }
+}
+
+// A ticket whose area lies on another file system (/dev/shm, through a
+// link in the tree), its file of a few copy pieces with the ticket's Size
+// and, when given, a Crc line; the run counts the host calls.
+struct AcrossMountsRun {
+  static constexpr std::size_t kBytes = 5 * 65536 + 100;
+
+  explicit AcrossMountsRun(const std::optional<std::uint32_t>& crc) {
+    if (mount.path().empty()) return;
+    WriteStandardSetup(tree, "",
+                       "Area 3=SHM\r\nPath 3=C:\\FILES\\SHM\\\r\n"
+                       "File Area 3=9\r\n");
+    std::filesystem::create_directory_symlink(mount.path(),
+                                              tree.Path("FILES/SHM"));
+    std::string ticket = "Area SHM\r\nFile BIG.BIN\r\nDesc big\r\nSize " +
+                         std::to_string(kBytes) + "\r\n";
+    if (crc) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%08X", *crc);
+      ticket += "Crc " + std::string(text) + "\r\n";
+    }
+    tree.Write("IN/A.TIC", ticket);
+    tree.Write("IN/BIG.BIN", bytes);
+  }
+
+  int RunIt() {
+    tree.Enter("FERROW");
+    run.files.MapDrives();
+    return RunUnderDispatch(run);
+  }
+
+  bool NoHiddenCopy() const {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(mount.path())) {
+      if (entry.path().filename().string().starts_with(".ferrow-")) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  TempTree tree;
+  OtherMount mount{tree};
+  std::string bytes =
+      std::string(kBytes / 2, 'a') + std::string(kBytes - kBytes / 2, 'b');
+  PosixFileSystem posix;
+  FaultyFileSystem faulty{posix};
+  FixedClock clock{{2026, 3, 7, 14, 5, 9, 0}};
+  RecordingCommandRunner commands;
+  ferrow::Run run{clock, commands, faulty};
+};
+
+// The reads of the received file alone: the run with a Crc line against the
+// same run without one, in which only the copy reads the file.
+TEST(CrcAcrossMounts, AFileIsReadOnceByItsCopyWhichTakesItsCrc) {
+  long reads[2] = {};
+  for (const bool withCrc : {false, true}) {
+    SCOPED_TRACE(withCrc ? "with a Crc line" : "without one");
+    const std::string whole =
+        std::string(AcrossMountsRun::kBytes / 2, 'a') +
+        std::string(AcrossMountsRun::kBytes - AcrossMountsRun::kBytes / 2, 'b');
+    AcrossMountsRun t(withCrc ? std::optional(Crc32Of(whole)) : std::nullopt);
+    if (t.mount.path().empty()) {
+      GTEST_SKIP() << "/dev/shm is not another file system here";
+    }
+    EXPECT_EQ(t.RunIt(), kExitNoPacket);
+    EXPECT_EQ(t.tree.Read("FILES/SHM/BIG.BIN"), whole);
+    EXPECT_FALSE(t.tree.Exists("IN/BIG.BIN"));
+    EXPECT_FALSE(t.tree.Exists("IN/A.TIC"));
+    EXPECT_EQ(t.tree.Read("FILES/SHM/SHM.bbs"), ListingLine("BIG.BIN", "big"));
+    EXPECT_TRUE(t.NoHiddenCopy());
+    reads[withCrc] = t.faulty.Count(Call::kReadAt);
+  }
+  // The copy reads the file in its six pieces; the check adds none.
+  EXPECT_GE(reads[false], 6);
+  EXPECT_EQ(reads[true], reads[false]);
+}
+
+// A copy whose bytes are not what the ticket claims is removed before it
+// takes its name: the ticket is set aside as a bad CRC naming the file's
+// CRC, the file stays where it was received, the listing and the journal
+// take nothing of it.
+TEST(CrcAcrossMounts, AWrongCrcSetsTheTicketAsideAndPlacesNothing) {
+  AcrossMountsRun t(0x12345678u);
+  if (t.mount.path().empty()) {
+    GTEST_SKIP() << "/dev/shm is not another file system here";
+  }
+  testing::internal::CaptureStderr();
+  // Nothing placed, nothing to pack.
+  EXPECT_EQ(t.RunIt(), kExitDone);
+  const std::string err = testing::internal::GetCapturedStderr();
+  char fileCrc[16];
+  std::snprintf(fileCrc, sizeof fileCrc, "%08X", Crc32Of(t.bytes));
+  EXPECT_NE(
+      err.find("bad CRC (ticket 12345678, file " + std::string(fileCrc) + ")"),
+      std::string::npos)
+      << err;
+  EXPECT_TRUE(t.tree.Exists("IN/A.bad"));
+  EXPECT_FALSE(t.tree.Exists("IN/A.TIC"));
+  EXPECT_EQ(t.tree.Read("IN/BIG.BIN"), t.bytes);
+  EXPECT_FALSE(t.tree.Exists("FILES/SHM/BIG.BIN"));
+  EXPECT_TRUE(t.NoHiddenCopy());
+  EXPECT_EQ(t.tree.Read("FILES/SHM/SHM.bbs"), "");
+  EXPECT_FALSE(t.tree.Exists("FERROW/ferrow.jnl"));
+  EXPECT_NE(t.tree.Read("FERROW/TICKS.LOG").find("BIG.BIN     : Bad CRC"),
+            std::string::npos);
 }
 
 // A file that replaces an older one of its name: whichever step of the

@@ -38,6 +38,7 @@ constexpr MessageEntry kMessages[] = {
     {kJournalUnusable, "Run journal unusable"},
     {kFileGrowing, "File still being written"},
     {kFileChanged, "File changed while checked"},
+    {kCopyBadCrc, "Bad CRC"},
 };
 
 // The base name of a source file, so that the place does not depend on the

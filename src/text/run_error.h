@@ -51,6 +51,10 @@ enum ErrorNumber : int {
   // detail names the file; the ticket waits, or is set aside.
   kFileGrowing = 249,
   kFileChanged = 250,
+  // A received file copied onto another file system whose bytes, as the
+  // copy read them, have another CRC-32 than its ticket claims; the copy is
+  // removed and the ticket set aside.
+  kCopyBadCrc = 251,
   // A signal asked the run to stop; it is stopped at the next step boundary.
   kRunInterrupted = 255,
 };

@@ -49,7 +49,8 @@ void PlaceReceivedFile(Files& files, JournalFile& journal,
   listing.AppendLine();
   try {
     MoveReceivedFile(files, ticket.received->path, ticket.areaFile,
-                     ticket.received->check.file);
+                     ticket.received->check.file,
+                     CrcForCopy(ticket.received->check));
   } catch (const RunError&) {
     ticket.lineStayed = !listing.Undo();
     listing.Close();
@@ -64,9 +65,9 @@ void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
   try {
     listing.ReplaceLines();
     try {
-      files.ReplaceFile(ticket.received->path, ticket.areaFile,
-                        ticket.tic.fileName.Trimmed(),
-                        &ticket.received->check.file);
+      files.ReplaceFile(
+          ticket.received->path, ticket.areaFile, ticket.tic.fileName.Trimmed(),
+          &ticket.received->check.file, CrcForCopy(ticket.received->check));
     } catch (const RunError&) {
       ticket.lineStayed = !listing.Undo();
       throw;
@@ -81,8 +82,9 @@ void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
 }
 
 void MoveReceivedFile(Files& files, const DosPath& received,
-                      const DosPath& target, const EntryFile& checked) {
-  files.RenameFile(received, target, &checked);
+                      const DosPath& target, const EntryFile& checked,
+                      CopyCrc* crc) {
+  files.RenameFile(received, target, &checked, crc);
 }
 
 std::optional<std::string> SetAsideTicket(Files& files, const DosPath& ticket) {

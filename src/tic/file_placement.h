@@ -40,11 +40,14 @@ void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
 // Raises the errors of opening and reading.
 bool SameBytes(Files& files, const DosPath& one, const DosPath& other);
 // Moves the received file, as it was checked, into the target's directory
-// under the ticket's spelling of its name (see Files::RenameFile). Raises 53
-// when it has gone, 58 when the target exists, 74, 76, 249 when it is still
-// being written, 250 when its name held another entry.
+// under the ticket's spelling of its name (see Files::RenameFile); with
+// crc, a copy takes the CRC-32 of what it copies. Raises 53 when it has
+// gone, 58 when the target exists, 74, 76, 249 when it is still being
+// written, 250 when its name held another entry, 251 when the copy's CRC is
+// not the claimed one.
 void MoveReceivedFile(Files& files, const DosPath& received,
-                      const DosPath& target, const EntryFile& checked);
+                      const DosPath& target, const EntryFile& checked,
+                      CopyCrc* crc = nullptr);
 // Renames the ticket in its directory to its stem (as the directory holds
 // it) with the extension .bad, so that it is kept but not taken again; when
 // any entry holds that name in any case, to the first free of .b01 to .b99,

@@ -138,7 +138,7 @@ const OutcomeRow kRows[] = {
      [](const TicketContext& t) {
        return SetAside(t, "bad CRC (ticket " +
                               Hex8(t.tic.crcClaim.value_or(0)) + ", file " +
-                              Hex8(CheckOf(t).crc.value_or(0)) + ")");
+                              Hex8(CrcRead(CheckOf(t)).value_or(0)) + ")");
      }},
     {TicketOutcome::kDuplicate, TicketFate::kSetAside, false,
      [](const TicketContext&) -> std::string { return ": Duplicate"; },

@@ -81,8 +81,17 @@ void RequireNoWriter(Files& files, const DosPath& received,
 
 }  // namespace
 
+std::optional<std::uint32_t> CrcRead(const ReceivedFileCheck& check) {
+  if (check.crc || !check.crcByCopy) return check.crc;
+  return check.crcByCopy->taken;
+}
+
+CopyCrc* CrcForCopy(ReceivedFileCheck& check) {
+  return check.crcByCopy ? &*check.crcByCopy : nullptr;
+}
+
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
-                                    const TicRecord& tic) {
+                                    const TicRecord& tic, CrcTaking taking) {
   if (!received.exists) throw RunError(kFileNotFound);
   ReceivedFileCheck check;
   // The entry itself counts: a link is never published, whatever it leads
@@ -111,6 +120,9 @@ ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
   }
   if (tic.sizeClaim && *tic.sizeClaim != check.size) {
     check.problem = TicketOutcome::kBadSize;
+  } else if (tic.crcClaim && taking == CrcTaking::kByCopy) {
+    check.crcByCopy = CopyCrc{*tic.crcClaim, std::nullopt};
+    return check;
   } else if (tic.crcClaim) {
     check.crc = FileCrc(file);
     if (*check.crc == *tic.crcClaim) return check;

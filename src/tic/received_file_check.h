@@ -10,6 +10,7 @@
 
 #include "os/entry_file.h"
 #include "platform/files.h"
+#include "platform/mount_move.h"
 #include "tic/tic_record.h"
 #include "tic/ticket_outcome.h"
 
@@ -28,7 +29,21 @@ struct ReceivedFileCheck {
   // The file's length in bytes, and its CRC-32 when the file was read.
   std::uint64_t size = 0;
   std::optional<std::uint32_t> crc;
+  // Set when the CRC-32 the ticket claims is held against the file by the
+  // copy that moves it (CrcTaking::kByCopy); the copy fills in its taken.
+  std::optional<CopyCrc> crcByCopy;
 };
+
+// Who reads a received file for its CRC-32: its check, or its move, which
+// copies it onto another file system and takes the CRC of what it copies.
+enum class CrcTaking { kByCheck, kByCopy };
+
+// The CRC-32 of the received file as its check or its copy read it; none
+// while neither has.
+std::optional<std::uint32_t> CrcRead(const ReceivedFileCheck& check);
+// What the move of the checked file is to hold its copy's CRC-32 against:
+// null unless the check left the CRC to the copy.
+CopyCrc* CrcForCopy(ReceivedFileCheck& check);
 
 // The CRC-32 of an open file, read once from its start to its end in pieces
 // of at most kCrcChunk bytes. Raises the errors of reading.
@@ -57,9 +72,12 @@ constexpr int kSettleSeconds = 2;
 // only when the ticket claims a CRC and the size agrees, its CRC is read
 // from it (kBadCrc). A file that disagrees is looked at once more: when its
 // size or date has moved it is still being written (249). A file that
-// agrees is looked at again by its move. Raises 53, 249 and the errors of
-// opening and reading.
+// agrees is looked at again by its move. With CrcTaking::kByCopy the file
+// is not read at all: the claim goes into crcByCopy, for the copy to hold
+// the bytes it copies against. Raises 53, 249 and the errors of opening and
+// reading.
 ReceivedFileCheck CheckReceivedFile(Files& files, const DosPath& received,
-                                    const TicRecord& tic);
+                                    const TicRecord& tic,
+                                    CrcTaking taking = CrcTaking::kByCheck);
 
 }  // namespace ferrow
