@@ -247,7 +247,7 @@ TEST(JournalReplay, AJournalWriteThatFailsLeavesTheTicketWaiting) {
   EXPECT_EQ(t.tree.Read("IN/BAR.ZIP"), "bar bytes");
   EXPECT_EQ(t.tree.Read("FILES/GAMES/GAMES.bbs"), "");
   const std::string journal = t.tree.Read("FERROW/ferrow.jnl");
-  EXPECT_EQ(journal.substr(0, 22), "Ferrow run journal 1\r\n");
+  EXPECT_EQ(journal.substr(0, 22), "Ferrow run journal 2\r\n");
   EXPECT_EQ(journal.find("B.TIC"), std::string::npos);
   EXPECT_NE(journal.find("A.TIC"), std::string::npos);
 

@@ -43,9 +43,16 @@ bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
 
 void PlaceReceivedFile(Files& files, JournalFile& journal,
                        TicketContext& ticket, ListingEdit& listing) {
-  const SharedAppend::Point record = journal.Append(
-      {ticket.ticket.finalPart, ticket.slot, ticket.areaFile.name,
-       listing.LineOffset(), ticket.target, ticket.tic});
+  const SharedAppend::Point record = journal.Append({ticket.ticket.finalPart,
+                                                     ticket.slot,
+                                                     ticket.areaFile.name,
+                                                     listing.LineOffset(),
+                                                     ticket.target,
+                                                     ticket.tic,
+                                                     0,
+                                                     0,
+                                                     {},
+                                                     JournalKind::kPlaced});
   listing.AppendLine();
   try {
     MoveReceivedFile(files, ticket.received->path, ticket.areaFile,
@@ -61,6 +68,19 @@ void PlaceReceivedFile(Files& files, JournalFile& journal,
 
 void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
                     ListingEdit& listing) {
+  JournalRecord record{ticket.ticket.finalPart,
+                       ticket.slot,
+                       ticket.areaFile.name,
+                       0,
+                       ticket.target,
+                       ticket.tic,
+                       ticket.areaFile.entry.device,
+                       ticket.areaFile.entry.inode,
+                       {},
+                       JournalKind::kReplacing};
+  // What is about to happen is on the disk before its first step, so that
+  // a run stopped at any step is finished by the next one.
+  const SharedAppend::Point intent = journal.Append(record);
   try {
     listing.ReplaceLines();
     try {
@@ -73,11 +93,14 @@ void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
     }
   } catch (const RunError&) {
     listing.Close();
+    journal.TakeBack(intent);
     throw;
   }
   listing.Close();
-  journal.Append({ticket.ticket.finalPart, ticket.slot, ticket.areaFile.name, 0,
-                  ticket.target, ticket.tic});
+  // The replacement is done: its record says so, and the next run finishes
+  // the ticket from it.
+  record.kind = JournalKind::kPlaced;
+  journal.Append(record);
 }
 
 void MoveReceivedFile(Files& files, const DosPath& received,
