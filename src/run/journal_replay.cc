@@ -184,16 +184,43 @@ std::vector<bool> DoneLater(const std::vector<JournalRecord>& records) {
   return done;
 }
 
+// For each record, whether a later one gives the same ticket's log bytes
+// again: only the last one says where they went.
+std::vector<bool> LoggedLater(const std::vector<JournalRecord>& records) {
+  std::vector<bool> later(records.size(), false);
+  std::set<std::string> logged;
+  for (std::size_t i = records.size(); i-- > 0;) {
+    if (records[i].kind != JournalKind::kLogged) continue;
+    later[i] = !logged.insert(records[i].ticketName).second;
+  }
+  return later;
+}
+
+// A ticket's activity-log bytes that the stopped run had not written where
+// the record says go into this run's log, recorded again with their new
+// offset before they are written out, so that they are in the log once
+// whenever a run stops.
+void TakeLogLines(Run& run, const JournalRecord& record) {
+  run.placed.MarkLogged(record.ticketName);
+  SharedAppend& log = run.channels.Appending(kActivityLogChannel);
+  if (log.HoldsAt(record.listingOffset, record.logBytes)) return;
+  const std::uint64_t at = log.position();
+  run.journal.AppendLog(record.ticketName, at, record.logBytes);
+  log.Write(record.logBytes);
+}
+
 }  // namespace
 
 void TakeJournalRecords(Run& run, QueuedCommands& queued) {
   const std::vector<JournalRecord> records = run.journal.TakeRecords();
   const std::vector<bool> doneLater = DoneLater(records);
+  const std::vector<bool> loggedLater = LoggedLater(records);
   for (std::size_t i = 0; i < records.size(); ++i) {
     const JournalRecord& record = records[i];
     CheckInterrupt();
     switch (record.kind) {
       case JournalKind::kLogged:
+        if (!loggedLater[i]) TakeLogLines(run, record);
         continue;
       case JournalKind::kReplacing:
         if (doneLater[i] || !FinishReplacement(run, record)) continue;

@@ -234,8 +234,9 @@ TEST(JournalReplay, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
 // it are announced once, by the next run.
 TEST(JournalReplay, AJournalWriteThatFailsLeavesTheTicketWaiting) {
   TwoTicketJournal t;
-  // Room for the first line and the first record, and a little more.
-  t.faulty.LimitRoom("ferrow.jnl", 160, ENOSPC);
+  // Room for the first line, the first record and its ticket's log lines,
+  // and a little more.
+  t.faulty.LimitRoom("ferrow.jnl", 280, ENOSPC);
   EXPECT_EQ(t.RunIt(), kExitFatal);
   EXPECT_NE(t.err.find("ferrow: cannot write C:\\FERROW\\ferrow.jnl"),
             std::string::npos)

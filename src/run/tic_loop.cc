@@ -49,14 +49,29 @@ bool OpenTicket(Run& run, DosPath& ticket) {
   return true;
 }
 
+// The ticket's activity-log lines, written since logStart, go into the
+// journal before the ticket goes and before they reach the log, so that a
+// run stopped in between has them written by the next one, once.
+void JournalLogLines(Run& run, const TicketContext& ticket,
+                     std::uint64_t logStart) {
+  run.journal.AppendLog(
+      ticket.ticket.finalPart, logStart,
+      run.channels.At(kActivityLogChannel).PendingSince(logStart));
+}
+
 // A ticket whose file a stopped run placed, as a record of its journal
-// says, is deleted with a notice; the record has announced the file.
+// says, is deleted with a notice; the record has announced the file, and
+// its log line is written unless the stopped run or the journal wrote it.
 // Returns whether it was.
-bool FinishFromJournal(Run& run, TicketContext& ticket) {
+bool FinishFromJournal(Run& run, TicketContext& ticket,
+                       std::uint64_t logStart) {
   const std::string* placed =
       run.placed.PlacedByRecord(ticket.ticket.finalPart, run.tic);
   if (placed == nullptr) return false;
-  WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
+  if (!run.placed.LoggedByRecord(ticket.ticket.finalPart)) {
+    WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
+    JournalLogLines(run, ticket, logStart);
+  }
   run.files.DeleteFile(ticket.ticket);
   ticket.placedName = *placed;
   ConcludeTicket(run, ticket, TicketOutcome::kFinishedFromJournal);
@@ -145,7 +160,9 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   ReadTicket(run.channels, run.tic);
   TicketContext ticket(listed, run.tic, run.target);
   ticket.inbound = run.settings.INBOUND.TrimmedView();
-  if (FinishFromJournal(run, ticket)) return;
+  const std::uint64_t logStart =
+      run.channels.At(kActivityLogChannel).position();
+  if (FinishFromJournal(run, ticket, logStart)) return;
   // A ticket that does not describe its file is logged once its file's own
   // description has been looked for, and before any outcome of its checks.
   const bool logLater = !run.tic.describedByTicket;
@@ -177,6 +194,7 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   if (!PlaceTicketFile(run, ticket, outcome)) return;
   if (outcome == TicketOutcome::kNone) outcome = TicketOutcome::kPlaced;
   ConcludeTicket(run, ticket, outcome);
+  JournalLogLines(run, ticket, logStart);
   AnnounceAndDelete(run, ticket, queued);
 }
 

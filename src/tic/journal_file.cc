@@ -135,6 +135,17 @@ SharedAppend::Point JournalFile::Append(const JournalRecord& record) {
   return before;
 }
 
+void JournalFile::AppendLog(const std::string& ticketName, std::uint64_t offset,
+                            std::string_view bytes) {
+  if (bytes.empty()) return;
+  JournalRecord record;
+  record.kind = JournalKind::kLogged;
+  record.ticketName = ticketName;
+  record.listingOffset = offset;
+  record.logBytes = bytes;
+  Append(record);
+}
+
 void JournalFile::TakeBack(const SharedAppend::Point& point) {
   channels_.Appending(kJournalChannel).GoBackTo(point);
 }
