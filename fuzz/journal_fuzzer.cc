@@ -36,9 +36,10 @@ const std::string& FirstLine() {
 bool SameRecord(const ferrow::JournalRecord& a,
                 const ferrow::JournalRecord& b) {
   return a.kind == b.kind && a.oldDevice == b.oldDevice &&
-         a.oldInode == b.oldInode && a.logBytes == b.logBytes &&
-         a.ticketName == b.ticketName && a.slot == b.slot &&
-         a.placedName == b.placedName && a.listingOffset == b.listingOffset &&
+         a.oldInode == b.oldInode && a.receivedName == b.receivedName &&
+         a.logBytes == b.logBytes && a.ticketName == b.ticketName &&
+         a.slot == b.slot && a.placedName == b.placedName &&
+         a.listingOffset == b.listingOffset &&
          a.target.comment.Padded() == b.target.comment.Padded() &&
          a.target.fileArea.Padded() == b.target.fileArea.Padded() &&
          a.target.path.Padded() == b.target.path.Padded() &&
@@ -110,11 +111,11 @@ void CheckShape(std::string_view bytes, const ferrow::JournalReading& reading) {
   const std::string_view complete = bytes.substr(0, reading.completeLength);
   Require(complete.empty() || complete.ends_with(kLineEnd),
           "a complete length inside a line");
-  Require(complete.empty() || complete.starts_with(FirstLine()) ||
-              complete.starts_with(
-                  std::string(ferrow::kJournalFirstLineBefore) +
-                  std::string(kLineEnd)),
-          "lines taken without the first line");
+  Require(
+      complete.empty() || complete.starts_with(FirstLine()) ||
+          complete.starts_with(std::string(ferrow::kJournalFirstLineBefore) +
+                               std::string(kLineEnd)),
+      "lines taken without the first line");
   const std::size_t lines = CountLineEnds(complete);
   Require(reading.records.size() == (lines == 0 ? 0 : lines - 1),
           "records other than the complete lines");

@@ -114,7 +114,7 @@ void ReplaceListingLines(Run& run, const JournalRecord& record,
 bool FinishReplacement(Run& run, const JournalRecord& record) {
   Files& files = run.files;
   const DosPath area = files.Resolve(record.placedName, NameUse::kFile);
-  const DosPath received = FindReceivedFile(files, record.tic.fileName);
+  const DosPath received = files.Resolve(record.receivedName, NameUse::kFile);
   const ListingRewrite stopped =
       StoppedRewrite(files, record.target.listingName);
   const std::string spelling = record.tic.fileName.Trimmed();

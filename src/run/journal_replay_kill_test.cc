@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "testing/fixed_clock.h"
 #include "testing/kept_packets.h"
 #include "testing/temp_tree.h"
+#include "text/crc32.h"
 
 namespace ferrow {
 namespace {
@@ -40,9 +42,10 @@ const std::string kBarLine = ListingLine("BAR.ZIP", "Second file");
 
 // A.TIC sends FOO.ZIP to UTILS, whose slot replaces an old FOO.ZIP; B.TIC
 // sends BAR.ZIP to GAMES. Every run that gets as far as its reply packet
-// keeps it.
+// keeps it. With renamedCopy, a mailer has stored FOO.ZIP as FOO.ZI0, which
+// the ticket's Crc line tells.
 struct ReplacingRun {
-  explicit ReplacingRun(const std::string& listing) {
+  ReplacingRun(const std::string& listing, bool renamedCopy) {
     WriteStandardSetup(tree, WriteKeepingPacker(tree));
     tree.Write("FERROW/ferrow.bbs",
                tree.Read("FERROW/ferrow.bbs") + "Replace 1=Y\r\n");
@@ -52,6 +55,12 @@ struct ReplacingRun {
     tree.Write("IN/BAR.ZIP", "bar bytes");
     tree.Write("FILES/UTIL/FOO.ZIP", "old bytes");
     tree.Write("FILES/UTIL/UTILS.bbs", listing);
+    if (renamedCopy) {
+      char crc[16];
+      std::snprintf(crc, sizeof crc, "%08X", Crc32Of("foo bytes"));
+      tree.Write("IN/A.TIC", tree.Read("IN/A.TIC") + "Crc " + crc + "\r\n");
+      std::filesystem::rename(tree.Path("IN/FOO.ZIP"), tree.Path("IN/FOO.ZI0"));
+    }
   }
 
   // One run here on the file system given; gives its exit status.
@@ -101,29 +110,35 @@ struct ReplacingRun {
   std::string err;
 };
 
-// Where the first ticket's open and the second ticket's open (or the
-// message's first write) stand among the host calls of a run that is not
-// ended.
+// Where the first ticket's open, its delete and the second ticket's listing
+// line (or the message's first write) stand among the host calls of a run
+// that is not ended.
 struct CallRange {
   long first = 0;
   long last = 0;
+  // The first ticket's delete.
+  long firstDelete = 0;
 };
 
-CallRange ReplacementCalls(const std::string& listing,
+CallRange ReplacementCalls(const std::string& listing, bool renamedCopy,
                            const std::function<void(FaultyFileSystem&)>& how,
                            bool throughSecond) {
-  ReplacingRun t(listing);
+  ReplacingRun t(listing, renamedCopy);
   how(t.faulty);
   CallRange range;
   // From the first ticket's open, so that every step of its replacement
   // and what follows its delete are within.
   t.faulty.Before(Call::kOpenAt, "A.TIC",
                   [&] { range.first = t.faulty.Total(); });
-  // To the second ticket's open, or to the finish stage's first write of the
-  // message, so that the second ticket's placement and delete are within.
-  t.faulty.Before(throughSecond ? Call::kWrite : Call::kOpenAt,
-                  throughSecond ? ".ferrow-new-MYBBS.msg" : "B.TIC",
+  // To the second ticket's listing line (the first ticket's check for a
+  // renamed copy opens the second ticket), or to the finish stage's first
+  // write of the message, so that the second ticket's placement and delete
+  // are within.
+  t.faulty.Before(throughSecond ? Call::kWrite : Call::kAppend,
+                  throughSecond ? ".ferrow-new-MYBBS.msg" : "GAMES.bbs",
                   [&] { range.last = t.faulty.Total(); });
+  t.faulty.Before(Call::kUnlinkAt, "A.TIC",
+                  [&] { range.firstDelete = t.faulty.Total(); });
   EXPECT_EQ(t.RunOn(t.faulty), kExitDone) << t.err;
   return range;
 }
@@ -132,32 +147,37 @@ TEST(KilledReplacement, EveryKillPointIsFinishedOrUndoneAndDoneOnce) {
   struct Case {
     const char* name;
     std::string listing;
+    bool renamedCopy;
     std::function<void(FaultyFileSystem&)> how;
     // The plain placement of the second ticket is ended at every call too.
     bool throughSecond = false;
   };
   const Case cases[] = {
       {"the listing rewritten, the file exchanged", kOldLine + kOtherLine,
-       [](FaultyFileSystem&) {}, true},
-      {"the line appended, the file exchanged", kOtherLine,
+       false, [](FaultyFileSystem&) {}, true},
+      {"the line appended, the file exchanged", kOtherLine, false,
        [](FaultyFileSystem&) {}},
-      {"the file renamed over the old one", kOldLine + kOtherLine,
+      {"a copy the mailer renamed, exchanged", kOldLine + kOtherLine, true,
+       [](FaultyFileSystem&) {}},
+      {"the file renamed over the old one", kOldLine + kOtherLine, false,
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kExchangeAt, "FOO.ZIP", EINVAL);
        }},
-      {"the file copied across mounts", kOldLine + kOtherLine,
+      {"the file copied across mounts", kOldLine + kOtherLine, false,
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kExchangeAt, "FOO.ZIP", EXDEV);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CallRange range = ReplacementCalls(c.listing, c.how, c.throughSecond);
+    const CallRange range =
+        ReplacementCalls(c.listing, c.renamedCopy, c.how, c.throughSecond);
     ASSERT_GT(range.first, 0);
-    ASSERT_GT(range.last, range.first);
+    ASSERT_GT(range.firstDelete, range.first);
+    ASSERT_GT(range.last, range.firstDelete);
     for (long n = range.first; n <= range.last; ++n) {
       SCOPED_TRACE("ended before call " + std::to_string(n));
-      ReplacingRun t(c.listing);
+      ReplacingRun t(c.listing, c.renamedCopy);
       c.how(t.faulty);
       ASSERT_TRUE(t.RunKilledAtCall(n)) << "the run was not ended";
       EXPECT_EQ(t.RunOn(t.posix), kExitDone) << t.err;

@@ -20,9 +20,9 @@ constexpr std::string_view kVersionStart = "Ferrow run journal ";
 constexpr std::size_t kFields = 10;
 constexpr std::string_view kReplacingWord = "replacing";
 constexpr std::string_view kLoggedWord = "logged";
-// The longest line: a replacement's word, its ten fields and the old
-// file's device and inode.
-constexpr std::size_t kMostFields = kFields + 4;
+// The longest line: a replacement's word, its ten fields, the old file's
+// device and inode and the received file's name.
+constexpr std::size_t kMostFields = kFields + 5;
 
 bool Escaped(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || byte == kEscape;
@@ -161,7 +161,7 @@ std::optional<JournalRecord> ParsePlaced(const Fields& fields,
 
 std::optional<JournalRecord> ParseReplacing(const Fields& fields,
                                             std::size_t count) {
-  if (count != kFields + 4) return std::nullopt;
+  if (count != kMostFields || fields[14].empty()) return std::nullopt;
   std::optional<JournalRecord> record = ParsePlaced(fields, 2);
   const std::optional<std::uint64_t> device = IdentityValue(fields[12]);
   const std::optional<std::uint64_t> inode = IdentityValue(fields[13]);
@@ -169,6 +169,7 @@ std::optional<JournalRecord> ParseReplacing(const Fields& fields,
   record->kind = JournalKind::kReplacing;
   record->oldDevice = *device;
   record->oldInode = *inode;
+  record->receivedName = fields[14];
   return record;
 }
 
@@ -239,6 +240,7 @@ void AppendJournalLine(std::string& line, const JournalRecord& record) {
       AppendPlacedFields(line, record);
       AddNumberField(line, record.oldDevice);
       AddNumberField(line, record.oldInode);
+      AddField(line, record.receivedName);
       break;
     case JournalKind::kLogged:
       AddField(line, kLoggedWord);

@@ -50,9 +50,12 @@ struct JournalRecord {
   // them. Only these two are written, and a record read back holds nothing
   // else of the ticket.
   TicRecord tic;
-  // kReplacing: the old file the new one is to replace.
+  // kReplacing: the old file the new one is to replace, and the received
+  // file's name in the inbound directory (a copy a mailer renamed has
+  // another than the ticket's).
   std::uint64_t oldDevice = 0;
   std::uint64_t oldInode = 0;
+  std::string receivedName;
   // kLogged: the ticket's lines as the activity log takes them; their
   // offset in the log is listingOffset. Only ticketName is set besides.
   std::string logBytes;
@@ -63,7 +66,8 @@ struct JournalRecord {
 // order of the struct (target: comment, file area, path, listing name; tic:
 // file name, description), fixed-width ones trimmed, joined by tabs. The
 // other kinds start with an empty field and their word ("replacing": the
-// ten fields, the old file's device and inode; "logged": the ticket's name,
+// ten fields, the old file's device and inode, the received file's name;
+// "logged": the ticket's name,
 // the log offset and the log bytes). A byte below 0x20, 0x7F and "%" stand
 // as "%" and two upper-case hex digits, so a line holds no tab, line end or
 // Ctrl-Z of its fields.

@@ -120,6 +120,7 @@ TEST(JournalLine, WritesAndReadsBackEachKind) {
   replacing.listingOffset = 0;
   replacing.oldDevice = 2049;
   replacing.oldInode = 18446744073709551615u;  // 20 digits
+  replacing.receivedName = "FOO.ZIP";
   JournalRecord logged;
   logged.kind = JournalKind::kLogged;
   logged.ticketName = "A.TIC";
@@ -134,7 +135,7 @@ TEST(JournalLine, WritesAndReadsBackEachKind) {
       {"a replacement about to be made", replacing,
        "\treplacing\tA.TIC\t1\tC:\\FILES\\UTIL\\FOO.ZIP\t0\tUtilities\t12\t"
        "C:\\FILES\\UTIL\\\tC:\\FILES\\UTIL\\UTILS.bbs\tFOO.ZIP\tA file\t2049\t"
-       "18446744073709551615\r\n"},
+       "18446744073709551615\tFOO.ZIP\r\n"},
       {"a ticket's log bytes", logged,
        "\tlogged\tA.TIC\t4096\tUTILS     FOO.ZIP     : A file%0D%0A%25\r\n"},
   };
@@ -152,6 +153,7 @@ TEST(JournalLine, WritesAndReadsBackEachKind) {
     EXPECT_EQ(got.oldDevice, c.record.oldDevice);
     EXPECT_EQ(got.oldInode, c.record.oldInode);
     EXPECT_EQ(got.logBytes, c.record.logBytes);
+    EXPECT_EQ(got.receivedName, c.record.receivedName);
     if (c.record.kind == JournalKind::kReplacing) {
       ExpectSameRecord(got, c.record);
     }
@@ -307,11 +309,15 @@ TEST(ReadJournal, FindsWhatMakesAJournalUnusable) {
        JournalProblem::kDamagedRecord, 2},
       {"a replacement without the old file's inode",
        kFirst + "\treplacing\t" + kFooLine.substr(0, kFooLine.size() - 2) +
-           "\t2049\r\n",
+           "\t2049\tFOO.ZIP\r\n",
        JournalProblem::kDamagedRecord, 2},
       {"a replacement whose inode is no number",
        kFirst + "\treplacing\t" + kFooLine.substr(0, kFooLine.size() - 2) +
-           "\t2049\tx\r\n",
+           "\t2049\tx\tFOO.ZIP\r\n",
+       JournalProblem::kDamagedRecord, 2},
+      {"a replacement without the received file's name",
+       kFirst + "\treplacing\t" + kFooLine.substr(0, kFooLine.size() - 2) +
+           "\t2049\t131\t\r\n",
        JournalProblem::kDamagedRecord, 2},
       {"log bytes without their ticket", kFirst + "\tlogged\t\t0\tline\r\n",
        JournalProblem::kDamagedRecord, 2},
