@@ -150,9 +150,9 @@ void AnnounceAndDelete(Run& run, const TicketContext& ticket,
 // sender checked against the links, its names checked, its received file
 // checked (and read for its description when the ticket gives none, which
 // is logged then), its area's file of the name looked at, then placed (or the
-// old file replaced), announced and deleted. The ticket is deleted only once
-// its file is placed and every output names it; any check it fails ends it
-// with that outcome.
+// old file replaced), its log lines put in the journal, announced and
+// deleted. The ticket is deleted only once its file is placed and every
+// output names it; any check it fails ends it with that outcome.
 void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
                  DosPath& listed, QueuedCommands& queued) {
   if (!OpenTicket(run, listed)) return;
