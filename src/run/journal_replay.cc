@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "os/signals.h"
-#include "outputs/activity_log.h"
 #include "outputs/area_listing.h"
 #include "platform/mount_move.h"
 #include "run/file_announcement.h"
@@ -169,16 +168,18 @@ bool FinishReplacement(Run& run, const JournalRecord& record) {
 }
 
 // For each record, whether a later one records the same ticket's file as
-// placed: a replacement's intent is done then.
+// placed under the same name: a replacement's intent is done then.
 std::vector<bool> DoneLater(const std::vector<JournalRecord>& records) {
   std::vector<bool> done(records.size(), false);
   std::set<std::string> placed;
   for (std::size_t i = records.size(); i-- > 0;) {
     const JournalRecord& record = records[i];
+    // Neither name holds a tab: the journal escapes it.
+    const std::string key = record.ticketName + '\t' + record.placedName;
     if (record.kind == JournalKind::kReplacing) {
-      done[i] = placed.contains(record.ticketName);
+      done[i] = placed.contains(key);
     } else if (record.kind == JournalKind::kPlaced) {
-      placed.insert(record.ticketName);
+      placed.insert(key);
     }
   }
   return done;
