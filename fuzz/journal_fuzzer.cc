@@ -35,8 +35,11 @@ const std::string& FirstLine() {
 
 bool SameRecord(const ferrow::JournalRecord& a,
                 const ferrow::JournalRecord& b) {
-  return a.ticketName == b.ticketName && a.slot == b.slot &&
-         a.placedName == b.placedName && a.listingOffset == b.listingOffset &&
+  return a.kind == b.kind && a.oldDevice == b.oldDevice &&
+         a.oldInode == b.oldInode && a.receivedName == b.receivedName &&
+         a.logBytes == b.logBytes && a.ticketName == b.ticketName &&
+         a.slot == b.slot && a.placedName == b.placedName &&
+         a.listingOffset == b.listingOffset &&
          a.target.comment.Padded() == b.target.comment.Padded() &&
          a.target.fileArea.Padded() == b.target.fileArea.Padded() &&
          a.target.path.Padded() == b.target.path.Padded() &&
@@ -108,8 +111,11 @@ void CheckShape(std::string_view bytes, const ferrow::JournalReading& reading) {
   const std::string_view complete = bytes.substr(0, reading.completeLength);
   Require(complete.empty() || complete.ends_with(kLineEnd),
           "a complete length inside a line");
-  Require(complete.empty() || complete.starts_with(FirstLine()),
-          "lines taken without the first line");
+  Require(
+      complete.empty() || complete.starts_with(FirstLine()) ||
+          complete.starts_with(std::string(ferrow::kJournalFirstLineBefore) +
+                               std::string(kLineEnd)),
+      "lines taken without the first line");
   const std::size_t lines = CountLineEnds(complete);
   Require(reading.records.size() == (lines == 0 ? 0 : lines - 1),
           "records other than the complete lines");
@@ -212,8 +218,8 @@ void CheckProblemIsFinal(std::string_view bytes,
 }
 
 // A run that starts with the journal takes its records or stops with 248,
-// leaving the file as it was; one that goes on writes its records after the
-// complete ones.
+// leaving the file as it was; one that goes on names this layout in the
+// first line and writes its records after the complete ones.
 void CheckJournalFile(std::string_view bytes,
                       const ferrow::JournalReading& reading,
                       const ferrow::JournalRecord& record, bool append) {
@@ -244,8 +250,13 @@ void CheckJournalFile(std::string_view bytes,
   Require(SameRecords(journal.TakeRecords(), reading.records),
           "the file's records are not the bytes' records");
   const std::string& file = memory.system.Get(ferrow::kJournalName);
-  Require(file == bytes.substr(0, reading.completeLength),
-          "a cut record left in the file or more cut off");
+  // A journal of the earlier layout has its first line named anew.
+  std::string kept(bytes.substr(0, reading.completeLength));
+  if (reading.earlierLayout && !kept.empty()) {
+    kept.replace(0, ferrow::kJournalFirstLine.size(),
+                 ferrow::kJournalFirstLine);
+  }
+  Require(file == kept, "a cut record left in the file or more cut off");
   if (!append) return;
   journal.Append(record);
   journal.Close();

@@ -2,7 +2,7 @@
 // end: every ticket and its received file are either placed exactly once
 // (the file in its area, one listing line, the ticket gone) or waiting
 // untouched in the inbound directory, no partial copy is left behind, and
-// every placed file is announced once.
+// every placed file is announced once and has its activity-log line once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +249,31 @@ int CheckAnnouncements(const TempTree& tree, int tickets,
   return again;
 }
 
+// Each ticket's line in the activity log exactly once: a kill between a
+// ticket's delete and the log's write-out once lost it.
+void CheckLoggedOnce(const TempTree& tree, int tickets) {
+  std::map<std::string, int> logged;
+  const std::string log = tree.Read("FERROW/TICKS.LOG");
+  for (std::size_t at = 0; at < log.size();) {
+    std::size_t end = log.find("\r\n", at);
+    end = end == std::string::npos ? log.size() : end + 2;
+    ++logged[log.substr(at, end - at)];
+    at = end;
+  }
+  int lost = 0;
+  int twice = 0;
+  for (int i = 0; i < tickets; ++i) {
+    const std::string line = Pad(kAreas[i % 3].tag, 8) + "  " +
+                             Pad(Stem(i) + ".ZIP", 12) + ": " +
+                             Pad("file " + Stem(i), 55) + "\r\n";
+    const int count = logged[line];
+    if (count == 0) ++lost;
+    if (count > 1) ++twice;
+  }
+  EXPECT_EQ(lost, 0) << "tickets without their activity-log line";
+  EXPECT_EQ(twice, 0) << "tickets logged more than once";
+}
+
 void WriteTickets(const TempTree& tree, int from, int to) {
   for (int i = from; i < to; ++i) {
     tree.Write("IN/" + Stem(i) + ".TIC", TicketBytes(i));
@@ -258,7 +283,8 @@ void WriteTickets(const TempTree& tree, int from, int to) {
 
 // Runs killed at random moments, some of them in the finish stage while a
 // slow packer runs, with new tickets before each run; then a run to the
-// end. Nothing is lost or placed twice, and every file is announced once.
+// end. Nothing is lost or placed twice, and every file is announced and
+// logged once.
 TEST(KilledRun, KillsAtRandomMomentsLoseNothingAndAnnounceEachFileOnce) {
   constexpr int kTickets = 3000;
   constexpr int kMoreEachRun = 200;
@@ -323,6 +349,7 @@ TEST(KilledRun, KillsAtRandomMomentsLoseNothingAndAnnounceEachFileOnce) {
   EXPECT_EQ(census.placed, tickets) << Described(census);
   EXPECT_FALSE(tree.Exists("FERROW/ferrow.jnl"));
   const int again = CheckAnnouncements(tree, tickets, packetOfKilledRun);
+  CheckLoggedOnce(tree, tickets);
   std::cout << "kills " << landed << " (" << inFinishStage
             << " after the packer started), announcements made again " << again
             << "\n";

@@ -19,7 +19,7 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-const std::string kFirst = "Ferrow run journal 1\r\n";
+const std::string kFirst = "Ferrow run journal 2\r\n";
 // The record of FOO.ZIP, placed in UTILS at the start of its listing for
 // A.TIC, and of BAR.ZIP, in GAMES for B.TIC.
 const std::string kFooRecord =
@@ -145,7 +145,7 @@ TEST(JournalRun, AJournalThatCannotBeUsedStopsTheRunFirst) {
     std::string message;
   };
   const Case cases[] = {
-      {"another version", "Ferrow run journal 2\r\n" + kFooRecord,
+      {"another version", "Ferrow run journal 3\r\n" + kFooRecord,
        "The run journal " + name +
            " was written by another version of Ferrow. Run that version once "
            "to announce the files it lists, or announce them by hand and "
@@ -153,7 +153,7 @@ TEST(JournalRun, AJournalThatCannotBeUsedStopsTheRunFirst) {
       {"not a journal", "REM notes\r\n",
        name +
            " is not a run journal: its first line is not \"Ferrow run journal "
-           "1\". Rename or remove it; a run keeps its journal under that "
+           "2\". Rename or remove it; a run keeps its journal under that "
            "name."},
       {"a damaged record", kFirst + kFooRecord.substr(0, 40) + "\r\n",
        "The run journal " + name +

@@ -132,6 +132,13 @@ void BufferedOutput::MoveToColumn(long c) {
 
 void BufferedOutput::EndLine() { Put(kLineEnd); }
 
+std::string_view BufferedOutput::PendingSince(std::uint64_t offset) const {
+  const std::uint64_t handed = sink_->position();
+  if (offset < handed || offset > position()) return {};
+  return std::string_view(pending_).substr(
+      static_cast<std::size_t>(offset - handed));
+}
+
 void BufferedOutput::OverwriteAt(std::uint64_t offset, std::string_view bytes) {
   RequireOpen();
   WriteOut();

@@ -32,6 +32,9 @@ class BufferedOutput {
   // The file offset at which the next written byte lands, as far as the
   // output knows.
   std::uint64_t position() const { return sink_->position() + pending_.size(); }
+  // The bytes written from offset on while none of them has been handed to
+  // the file yet; empty otherwise.
+  std::string_view PendingSince(std::uint64_t offset) const;
 
   // Writes the bytes as they are. Raises 52 (closed), 61 (disk full; the
   // output is then closed) or 57.

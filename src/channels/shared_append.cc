@@ -52,6 +52,10 @@ bool SharedAppend::IsEntry(const FileStatus& status) const {
   return IsOpen() && File().IsEntry(status);
 }
 
+bool SharedAppend::HoldsAt(std::uint64_t offset, std::string_view bytes) {
+  return File().HoldsAt(offset, bytes);
+}
+
 bool SharedAppend::Holds(const FileStatus& status) const {
   return IsOpen() && !HasPending() && File().Holds(status);
 }

@@ -53,6 +53,9 @@ class SharedAppend : public BufferedOutput {
   // True when the file is the entry a status describes, whoever wrote to it
   // since: its name still names the file the output writes to.
   bool IsEntry(const FileStatus& status) const;
+  // True when the file holds the bytes at the offset. Raises the errors of
+  // reading.
+  bool HoldsAt(std::uint64_t offset, std::string_view bytes);
   // Says that the file's end is looked for only when it is opened: each
   // later write lands at the end as it is at the moment of the write, where
   // another program's appended lines stay whole, without a look at the file

@@ -93,6 +93,10 @@ void SharedAppendFile::Close() {
   closing->Close();
 }
 
+bool SharedAppendFile::HoldsAt(std::uint64_t offset, std::string_view bytes) {
+  return IsOpen() && file_->ReadAt(offset, bytes.size()) == bytes;
+}
+
 bool SharedAppendFile::Holds(const FileStatus& status) const {
   // A file of another length has been written by someone else since.
   return IsOpen() && file_->Is(status) && status.size == fileEnd_;

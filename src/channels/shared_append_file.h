@@ -59,6 +59,8 @@ class SharedAppendFile : public OutputSink {
   // True when the file is the entry a status describes, with the length
   // this run left it at.
   bool Holds(const FileStatus& status) const;
+  // True when the file holds the bytes at the offset.
+  bool HoldsAt(std::uint64_t offset, std::string_view bytes);
   // True when the file is the entry a status describes, whatever its length.
   bool IsEntry(const FileStatus& status) const {
     return IsOpen() && file_->IsEntry(status);

@@ -154,6 +154,13 @@ std::optional<ListingRewrite> RewriteListing(Files& files,
   return rewrite;
 }
 
+ListingRewrite StoppedRewrite(Files& files, const std::string& listingName) {
+  ListingRewrite stopped{files.Resolve(listingName, NameUse::kFile), {}, {}};
+  stopped.rewritten = HiddenBeside(files, stopped.listing, ".ferrow-list-");
+  stopped.copy = HiddenBeside(files, stopped.listing, ".ferrow-keep-");
+  return stopped;
+}
+
 void PublishListing(Files& files, const ListingRewrite& rewrite) {
   files.ReplaceFile(files.Resolve(rewrite.rewritten.name, NameUse::kFile),
                     rewrite.listing, rewrite.listing.finalPart);

@@ -63,6 +63,9 @@ void RestoreListing(Files& files, const ListingRewrite& rewrite);
 // Removes the hidden files that are still there; failures are passed over,
 // since a later rewrite writes them anew.
 void DiscardListingFiles(Files& files, const ListingRewrite& rewrite);
+// The listing and the hidden files beside it that a stopped rewrite may have
+// left (see RewriteListing), as they stand now.
+ListingRewrite StoppedRewrite(Files& files, const std::string& listingName);
 // The listing of a routed ticket as its placement changes it: the ticket's
 // line appended on channel 2 (KeptListings) or, for a file that replaces an
 // older one of its name, the listing rewritten beside it and renamed over it.

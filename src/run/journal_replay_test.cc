@@ -293,8 +293,9 @@ TEST(JournalReplay, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
 // it are announced once, by the next run.
 TEST(JournalReplay, AJournalWriteThatFailsLeavesTheTicketWaiting) {
   TwoTicketJournal t;
-  // Room for the first line and the first record, and a little more.
-  t.faulty.LimitRoom("ferrow.jnl", 160, ENOSPC);
+  // Room for the first line, the first record and its ticket's log lines,
+  // and a little more.
+  t.faulty.LimitRoom("ferrow.jnl", 280, ENOSPC);
   EXPECT_EQ(t.RunIt(), kExitFatal);
   EXPECT_NE(t.err.find("ferrow: cannot write C:\\FERROW\\ferrow.jnl"),
             std::string::npos)
@@ -306,7 +307,7 @@ TEST(JournalReplay, AJournalWriteThatFailsLeavesTheTicketWaiting) {
   EXPECT_EQ(t.tree.Read("IN/BAR.ZIP"), "bar bytes");
   EXPECT_EQ(t.tree.Read("FILES/GAMES/GAMES.bbs"), "");
   const std::string journal = t.tree.Read("FERROW/ferrow.jnl");
-  EXPECT_EQ(journal.substr(0, 22), "Ferrow run journal 1\r\n");
+  EXPECT_EQ(journal.substr(0, 22), "Ferrow run journal 2\r\n");
   EXPECT_EQ(journal.find("B.TIC"), std::string::npos);
   EXPECT_NE(journal.find("A.TIC"), std::string::npos);
 

@@ -51,12 +51,23 @@ bool OpenTicket(Run& run, DosPath& ticket) {
   return true;
 }
 
+// The ticket's activity-log lines, written since logStart, go into the
+// journal before the ticket goes and before they reach the log, so that a
+// run stopped in between has them written by the next one, once.
+void JournalLogLines(Run& run, const TicketContext& ticket,
+                     std::uint64_t logStart) {
+  run.journal.AppendLog(
+      ticket.ticket.finalPart, logStart,
+      run.channels.At(kActivityLogChannel).PendingSince(logStart));
+}
+
 // A ticket whose file a stopped run placed, as a record of its journal
-// says, goes with a notice; the record has announced the file. It is kept
+// says, goes with a notice; the record has announced the file, and its log
+// line is written unless the stopped run or the journal wrote it. It is kept
 // until the file this run may have moved for the record is on the disk.
 // Returns whether it was.
-bool FinishFromJournal(Run& run, const AreaIndex& areas,
-                       TicketContext& ticket) {
+bool FinishFromJournal(Run& run, const AreaIndex& areas, TicketContext& ticket,
+                       std::uint64_t logStart) {
   const std::string* placed =
       run.placed.PlacedByRecord(ticket.ticket.finalPart, run.tic);
   // A long name's file was placed under its alias.
@@ -67,7 +78,10 @@ bool FinishFromJournal(Run& run, const AreaIndex& areas,
     }
   }
   if (placed == nullptr) return false;
-  WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
+  if (!run.placed.LoggedByRecord(ticket.ticket.finalPart)) {
+    WriteLogLine(run.channels.At(kActivityLogChannel), run.tic);
+    JournalLogLines(run, ticket, logStart);
+  }
   run.files.CheckDeletable(ticket.ticket);
   ticket.placedName = *placed;
   ConcludeTicket(run, ticket, TicketOutcome::kFinishedFromJournal);
@@ -151,9 +165,10 @@ void AnnounceAndKeep(Run& run, const TicketContext& ticket,
 // sender checked against the links, its names checked, its received file
 // checked (and read for its description when the ticket gives none, which
 // is logged then), its area's file of the name looked at, then placed (or the
-// old file replaced), announced and deleted. The ticket is deleted only once
-// its file is placed and every output names it, and its batch is on the
-// disk; any check it fails ends it with that outcome.
+// old file replaced), its log lines put in the journal, announced and
+// deleted. The ticket is deleted only once its file is placed and every
+// output names it, and its batch is on the disk; any check it fails ends it
+// with that outcome.
 void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
                  DosPath& listed, QueuedCommands& queued) {
   if (!OpenTicket(run, listed)) return;
@@ -161,7 +176,9 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   ReadTicket(run.channels, run.tic);
   TicketContext ticket(listed, run.tic, run.target);
   ticket.inbound = run.settings.INBOUND.TrimmedView();
-  if (FinishFromJournal(run, areas, ticket)) return;
+  const std::uint64_t logStart =
+      run.channels.At(kActivityLogChannel).position();
+  if (FinishFromJournal(run, areas, ticket, logStart)) return;
   // A ticket that does not describe its file is logged once its file's own
   // description has been looked for, and before any outcome of its checks.
   const bool logLater = !run.tic.describedByTicket;
@@ -200,6 +217,7 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   if (!PlaceTicketFile(run, ticket, outcome)) return;
   if (outcome == TicketOutcome::kNone) outcome = TicketOutcome::kPlaced;
   ConcludeTicket(run, ticket, outcome);
+  JournalLogLines(run, ticket, logStart);
   AnnounceAndKeep(run, ticket, queued);
 }
 

@@ -503,18 +503,19 @@ long CallsForTickets(int n, bool checked) {
 // written into a listing another program replaced meanwhile goes into the
 // one standing there); the file moved and its moved entry looked
 // at, given to its area's owner and looked at again (a run as root, as
-// tests run; one that may not give it away makes one call); the ticket
-// deleted; the activity log's lines written out. A checked
-// ticket's file is read besides.
+// tests run; one that may not give it away makes one call); the ticket's
+// activity-log lines written to the journal; the ticket deleted with its
+// batch; the activity log's lines written out. A checked ticket's file is
+// read besides.
 // A walk of a path per ticket, or a listing file opened per ticket, shows
 // here.
-TEST(TicketCalls, OneMoreTicketCostsNineteenHostCallsAndTwentyChecked) {
+TEST(TicketCalls, OneMoreTicketCostsTwentyHostCallsAndTwentyOneChecked) {
   struct Case {
     const char* name;
     bool checked;
     long most;
   };
-  const Case cases[] = {{"plain", false, 19}, {"with Size and Crc", true, 20}};
+  const Case cases[] = {{"plain", false, 20}, {"with Size and Crc", true, 21}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const long calls =

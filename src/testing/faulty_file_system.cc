@@ -18,6 +18,11 @@ void FaultyFileSystem::Before(Call call, const std::string& name,
   rules_.push_back(Rule{call, name, 1, 0, std::move(step)});
 }
 
+void FaultyFileSystem::BeforeNthCall(long n, std::function<void()> step) {
+  nthCallCountdown_ = n;
+  nthCallStep_ = std::move(step);
+}
+
 void FaultyFileSystem::LimitRoom(const std::string& name, std::uint64_t bytes,
                                  int error) {
   rooms_.push_back(Room{name, bytes, error});
@@ -44,6 +49,10 @@ const std::string& FaultyFileSystem::NameOf(int descriptor) const {
 int FaultyFileSystem::Enter(Call call, const std::string& name,
                             const std::string& otherName) {
   ++counts_[static_cast<int>(call)];
+  if (nthCallCountdown_ > 0 && --nthCallCountdown_ == 0) {
+    std::function<void()> step = std::move(nthCallStep_);
+    if (step) step();
+  }
   for (auto rule = rules_.begin(); rule != rules_.end(); ++rule) {
     if (rule->call != call) continue;
     if (!rule->name.empty() && rule->name != name && rule->name != otherName) {

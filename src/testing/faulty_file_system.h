@@ -60,6 +60,9 @@ class FaultyFileSystem : public FileSystemWrapper {
   void FailOn(Call call, const std::string& name, int error);
   // Runs step once, just before the next call of the kind on the name.
   void Before(Call call, const std::string& name, std::function<void()> step);
+  // Runs step once, just before the nth host call of any kind from now on (1
+  // for the next one), so that a test can end a run at every call in turn.
+  void BeforeNthCall(long n, std::function<void()> step);
   // From now on the writes to the file of that name take bytes bytes in all,
   // as a disk with that much room left would: a write gets as much of its
   // bytes through as there is room for, and once the room is used up each
@@ -150,6 +153,9 @@ class FaultyFileSystem : public FileSystemWrapper {
   std::vector<Rule> rules_;
   std::vector<Room> rooms_;
   std::array<long, kCalls> counts_{};
+  // BeforeNthCall's step and the calls still to come before it.
+  long nthCallCountdown_ = 0;
+  std::function<void()> nthCallStep_;
   std::unordered_map<int, std::string> opened_;
   bool leasesUnheld_ = false;
   std::optional<FileTime> stoppedClock_;

@@ -25,6 +25,20 @@ std::string StemOf(std::string_view name) {
   return std::string(name.substr(0, name.rfind('.')));
 }
 
+// The journal's record of the ticket's placed file, its listing line at the
+// offset.
+JournalRecord PlacedRecord(const TicketContext& ticket,
+                           std::uint64_t listingOffset) {
+  JournalRecord record;
+  record.ticketName = ticket.ticket.finalPart;
+  record.slot = ticket.slot;
+  record.placedName = ticket.areaFile.name;
+  record.listingOffset = listingOffset;
+  record.target = ticket.target;
+  record.tic = ticket.tic;
+  return record;
+}
+
 // Files are compared this much at a time.
 constexpr std::size_t kComparedPiece = 64 * 1024;
 
@@ -43,9 +57,8 @@ bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
 
 void PlaceReceivedFile(Files& files, JournalFile& journal,
                        TicketContext& ticket, ListingEdit& listing) {
-  const SharedAppend::Point record = journal.Append(
-      {ticket.ticket.finalPart, ticket.slot, ticket.areaFile.name,
-       listing.LineOffset(), ticket.target, ticket.tic});
+  const SharedAppend::Point record =
+      journal.Append(PlacedRecord(ticket, listing.LineOffset()));
   listing.AppendLine();
   try {
     MoveReceivedFile(files, ticket.received->path, ticket.areaFile,
@@ -62,6 +75,14 @@ void PlaceReceivedFile(Files& files, JournalFile& journal,
 
 void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
                     ListingEdit& listing) {
+  JournalRecord record = PlacedRecord(ticket, 0);
+  record.kind = JournalKind::kReplacing;
+  record.oldDevice = ticket.areaFile.entry.device;
+  record.oldInode = ticket.areaFile.entry.inode;
+  record.receivedName = ticket.received->path.finalPart;
+  // What is about to happen is on the disk before its first step, so that
+  // a run stopped at any step is finished by the next one.
+  const SharedAppend::Point intent = journal.Append(record);
   try {
     listing.ReplaceLines();
     try {
@@ -74,11 +95,14 @@ void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
     }
   } catch (const RunError&) {
     listing.Close();
+    journal.TakeBack(intent);
     throw;
   }
   listing.Close();
-  journal.Append({ticket.ticket.finalPart, ticket.slot, ticket.areaFile.name, 0,
-                  ticket.target, ticket.tic});
+  // The replacement is done: its record says so, and the next run finishes
+  // the ticket from it.
+  record.kind = JournalKind::kPlaced;
+  journal.Append(record);
 }
 
 void MoveReceivedFile(Files& files, const DosPath& received,

@@ -27,13 +27,14 @@ namespace ferrow {
 void PlaceReceivedFile(Files& files, JournalFile& journal,
                        TicketContext& ticket, ListingEdit& listing);
 // The received file takes the place of the old file of its name
-// (ticket.areaFile): the listing changes first (ListingEdit::ReplaceLines),
-// then the file is renamed over the old one (Files::ReplaceFile). A failing
-// step puts the listing back, so that the old file and the old listing stay
-// as they were, and raises. Once the file has its place its journal record
-// is written, so that a stopped run's next one finishes the ticket from it;
-// the listing has its line then, and the record's offset is never asked
-// for.
+// (ticket.areaFile): a journal record says so first (JournalKind::kReplacing,
+// with the old file's device and inode), then the listing changes
+// (ListingEdit::ReplaceLines), then the file is renamed over the old one
+// (Files::ReplaceFile), and a record of the placed file follows. A failing
+// step puts the listing back and takes the first record out, so that the
+// old file and the old listing stay as they were, and raises. A run stopped
+// between the records is finished by the next one (FinishReplacement); the
+// listing has its line then, and the record's offset is never asked for.
 void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
                     ListingEdit& listing);
 // True when two existing files hold the same bytes; read a piece at a time.

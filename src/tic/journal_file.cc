@@ -101,6 +101,13 @@ void JournalFile::Start() {
   // A record the file did not take whole was begun by a run killed before
   // it placed anything of that file.
   if (reading->cutRecord) journal.CutBackTo(reading->completeLength);
+  // The first line names this layout before a record of a kind the earlier
+  // one lacks is added, so that a version that reads only the earlier
+  // layout refuses the journal as another version's. Both lines are of one
+  // length, and the one write cannot be cut.
+  if (reading->earlierLayout && reading->completeLength > 0) {
+    journal.OverwriteAt(0, kJournalFirstLine);
+  }
 }
 
 // The journal is the run's own file, written by no other program while the
@@ -126,6 +133,17 @@ SharedAppend::Point JournalFile::Append(const JournalRecord& record) {
   journal.Write(line_);
   journal.WriteThrough(before);
   return before;
+}
+
+void JournalFile::AppendLog(const std::string& ticketName, std::uint64_t offset,
+                            std::string_view bytes) {
+  if (bytes.empty()) return;
+  JournalRecord record;
+  record.kind = JournalKind::kLogged;
+  record.ticketName = ticketName;
+  record.listingOffset = offset;
+  record.logBytes = bytes;
+  Append(record);
 }
 
 void JournalFile::TakeBack(const SharedAppend::Point& point) {

@@ -44,6 +44,11 @@ class JournalFile {
   // none yet. Gives the point before them. What the file does not take whole
   // is taken back, and the error raised (61 for a full disk).
   SharedAppend::Point Append(const JournalRecord& record);
+  // Writes a ticket's activity-log bytes, with the log offset they go to, as
+  // Append writes a record, so that a run stopped before they reach the log
+  // has them written by the next; nothing when there are none.
+  void AppendLog(const std::string& ticketName, std::uint64_t offset,
+                 std::string_view bytes);
   // Takes an appended record back out. Raises the errors of GoBackTo.
   void TakeBack(const SharedAppend::Point& point);
   // Closes channel 9. Raises what closing raises.

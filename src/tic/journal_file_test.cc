@@ -14,7 +14,7 @@ namespace {
 
 using Call = FaultyFileSystem::Call;
 
-const std::string kFirst = "Ferrow run journal 1\r\n";
+const std::string kFirst = "Ferrow run journal 2\r\n";
 
 JournalRecord Record(const std::string& ticket, const std::string& file) {
   JournalRecord record;
@@ -78,6 +78,10 @@ TEST(JournalFile, TakesTheRecordsOfAnEarlierRunAndGoesOnAfterThem) {
       {"a cut last record", kFirst + a + b.substr(0, 9), 1, kFirst + a + c},
       {"a cut first line", kFirst.substr(0, 7), 0, kFirst + c},
       {"an empty file", "", 0, kFirst + c},
+      // Its first line names this layout before anything is added, so that
+      // a version that knows only the earlier one refuses the journal.
+      {"the earlier layout", "Ferrow run journal 1\r\n" + a + b, 2,
+       kFirst + a + b + c},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +115,7 @@ TEST(JournalFile, AJournalThatCannotBeUsedIsRefusedUntouched) {
        "announce them by hand and remove the journal."},
       {"not a journal", "some notes\r\n", 0,
        "C:\\ferrow.jnl is not a run journal: its first line is not \"Ferrow "
-       "run journal 1\". Rename or remove it; a run keeps its journal under "
+       "run journal 2\". Rename or remove it; a run keeps its journal under "
        "that name."},
       {"a damaged record", kFirst + a + "A.TIC\t1\r\n" + a, 0,
        "The run journal C:\\ferrow.jnl is damaged at line 3. It lists files a "

@@ -45,7 +45,7 @@ void PlacedFiles::AddRecord(const JournalRecord& record) {
   tickets_.insert_or_assign(
       UpperCase(record.ticketName),
       Placed{record.tic.fileName.Padded(), record.tic.description.Padded(),
-             record.placedName});
+             record.placedName, false});
 }
 
 const std::string* PlacedFiles::PlacedByRecord(std::string_view ticketName,
@@ -57,6 +57,16 @@ const std::string* PlacedFiles::PlacedByRecord(std::string_view ticketName,
     return nullptr;
   }
   return &found->second.placedName;
+}
+
+void PlacedFiles::MarkLogged(std::string_view ticketName) {
+  const auto found = tickets_.find(UpperCase(ticketName));
+  if (found != tickets_.end()) found->second.logged = true;
+}
+
+bool PlacedFiles::LoggedByRecord(std::string_view ticketName) const {
+  const auto found = tickets_.find(UpperCase(ticketName));
+  return found != tickets_.end() && found->second.logged;
 }
 
 }  // namespace ferrow

@@ -29,12 +29,18 @@ class PlacedFiles {
   // null when none does.
   const std::string* PlacedByRecord(std::string_view ticketName,
                                     const TicRecord& tic) const;
+  // The ticket of a record has its activity-log lines: a stopped run wrote
+  // them, or the journal gave them to this run's log.
+  void MarkLogged(std::string_view ticketName);
+  // True when MarkLogged said so of the ticket (its name in any case).
+  bool LoggedByRecord(std::string_view ticketName) const;
 
  private:
   struct Placed {
     std::string fileName;
     std::string description;
     std::string placedName;
+    bool logged = false;
   };
   // The placed files' names, folded, as 64-bit hashes: sorted, and the
   // latest ones unsorted until they are many enough to merge in, so that a

@@ -15,7 +15,14 @@ constexpr char kSeparator = '\t';
 constexpr char kEscape = '%';
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kVersionStart = "Ferrow run journal ";
+// A placed file's fields; the other kinds' lines start with an empty field
+// and their word.
 constexpr std::size_t kFields = 10;
+constexpr std::string_view kReplacingWord = "replacing";
+constexpr std::string_view kLoggedWord = "logged";
+// The longest line: a replacement's word, its ten fields, the old file's
+// device and inode and the received file's name.
+constexpr std::size_t kMostFields = kFields + 5;
 
 bool Escaped(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || byte == kEscape;
@@ -95,6 +102,19 @@ std::optional<std::uint64_t> DecimalValue(std::string_view text) {
   return value;
 }
 
+// A device or inode number: any 64-bit value, up to 20 digits.
+std::optional<std::uint64_t> IdentityValue(std::string_view text) {
+  if (text.size() < 20) return DecimalValue(text);
+  const std::optional<std::uint64_t> high = DecimalValue(text.substr(0, 19));
+  if (text.size() > 20 || !high || text[19] < '0' || text[19] > '9') {
+    return std::nullopt;
+  }
+  const auto last = static_cast<std::uint64_t>(text[19] - '0');
+  constexpr std::uint64_t kMost = ~std::uint64_t{0};
+  if (*high > (kMost - last) / 10) return std::nullopt;
+  return *high * 10 + last;
+}
+
 // Stores a value into a field that must hold it whole.
 bool StoreWhole(FixedField& field, const std::string& value) {
   if (value.size() > field.width()) return false;
@@ -108,47 +128,93 @@ bool IsOtherVersion(std::string_view line) {
          DecimalValue(line.substr(kVersionStart.size())).has_value();
 }
 
-std::optional<JournalRecord> ParseRecord(std::string_view line) {
-  std::array<std::string, kFields> fields;
-  std::size_t count = 0;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = line.find(kSeparator, start);
-    const std::string_view raw =
-        line.substr(start, end == std::string_view::npos ? end : end - start);
-    if (count == kFields) return std::nullopt;
-    std::optional<std::string> value = FieldValue(raw);
-    if (!value) return std::nullopt;
-    fields[count++] = std::move(*value);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  if (count != kFields) return std::nullopt;
+using Fields = std::array<std::string, kMostFields>;
+
+// A placed file's ten fields, from fields[first] on.
+std::optional<JournalRecord> ParsePlaced(const Fields& fields,
+                                         std::size_t first) {
+  const auto field = [&](std::size_t n) -> const std::string& {
+    return fields[first + n];
+  };
   JournalRecord record;
-  record.ticketName = fields[0];
-  const std::optional<std::uint64_t> slot = DecimalValue(fields[1]);
+  record.ticketName = field(0);
+  const std::optional<std::uint64_t> slot = DecimalValue(field(1));
   if (!slot || *slot < 1 || *slot > kAreaSlots) return std::nullopt;
   record.slot = static_cast<int>(*slot);
-  record.placedName = fields[2];
-  const std::optional<std::uint64_t> offset = DecimalValue(fields[3]);
+  record.placedName = field(2);
+  const std::optional<std::uint64_t> offset = DecimalValue(field(3));
   if (!offset) return std::nullopt;
   record.listingOffset = *offset;
-  record.target.listingName = fields[7];
+  record.target.listingName = field(7);
   if (record.ticketName.empty() || record.placedName.empty() ||
       record.target.listingName.empty() ||
-      !StoreWhole(record.target.comment, fields[4]) ||
-      !StoreWhole(record.target.fileArea, fields[5]) ||
-      !StoreWhole(record.target.path, fields[6]) ||
-      !StoreWhole(record.tic.fileName, fields[8]) ||
-      !StoreWhole(record.tic.description, fields[9]) ||
+      !StoreWhole(record.target.comment, field(4)) ||
+      !StoreWhole(record.target.fileArea, field(5)) ||
+      !StoreWhole(record.target.path, field(6)) ||
+      !StoreWhole(record.tic.fileName, field(8)) ||
+      !StoreWhole(record.tic.description, field(9)) ||
       record.tic.fileName.StartsBlank()) {
     return std::nullopt;
   }
   return record;
 }
 
+std::optional<JournalRecord> ParseReplacing(const Fields& fields,
+                                            std::size_t count) {
+  if (count != kMostFields || fields[14].empty()) return std::nullopt;
+  std::optional<JournalRecord> record = ParsePlaced(fields, 2);
+  const std::optional<std::uint64_t> device = IdentityValue(fields[12]);
+  const std::optional<std::uint64_t> inode = IdentityValue(fields[13]);
+  if (!record || !device || !inode) return std::nullopt;
+  record->kind = JournalKind::kReplacing;
+  record->oldDevice = *device;
+  record->oldInode = *inode;
+  record->receivedName = fields[14];
+  return record;
+}
+
+std::optional<JournalRecord> ParseLogged(const Fields& fields,
+                                         std::size_t count) {
+  if (count != 5) return std::nullopt;
+  const std::optional<std::uint64_t> offset = DecimalValue(fields[3]);
+  if (fields[2].empty() || !offset || fields[4].empty()) return std::nullopt;
+  JournalRecord record;
+  record.kind = JournalKind::kLogged;
+  record.ticketName = fields[2];
+  record.listingOffset = *offset;
+  record.logBytes = fields[4];
+  return record;
+}
+
+std::optional<JournalRecord> ParseRecord(std::string_view line) {
+  Fields fields;
+  std::size_t count = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(kSeparator, start);
+    const std::string_view raw =
+        line.substr(start, end == std::string_view::npos ? end : end - start);
+    if (count == kMostFields) return std::nullopt;
+    std::optional<std::string> value = FieldValue(raw);
+    if (!value) return std::nullopt;
+    fields[count++] = std::move(*value);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  // A placed file's first field, the ticket's name, is never empty.
+  if (fields[0].empty() && count > 1) {
+    if (fields[1] == kReplacingWord) return ParseReplacing(fields, count);
+    if (fields[1] == kLoggedWord) return ParseLogged(fields, count);
+    return std::nullopt;
+  }
+  if (count != kFields) return std::nullopt;
+  return ParsePlaced(fields, 0);
+}
+
 }  // namespace
 
-void AppendJournalLine(std::string& line, const JournalRecord& record) {
+namespace {
+
+void AppendPlacedFields(std::string& line, const JournalRecord& record) {
   AppendEscaped(line, record.ticketName);
   AddNumberField(line, record.slot);
   AddField(line, record.placedName);
@@ -159,6 +225,30 @@ void AppendJournalLine(std::string& line, const JournalRecord& record) {
   AddField(line, record.target.listingName);
   AddField(line, record.tic.fileName.TrimmedView());
   AddField(line, record.tic.description.TrimmedView());
+}
+
+}  // namespace
+
+void AppendJournalLine(std::string& line, const JournalRecord& record) {
+  switch (record.kind) {
+    case JournalKind::kPlaced:
+      AppendPlacedFields(line, record);
+      break;
+    case JournalKind::kReplacing:
+      AddField(line, kReplacingWord);
+      line += kSeparator;
+      AppendPlacedFields(line, record);
+      AddNumberField(line, record.oldDevice);
+      AddNumberField(line, record.oldInode);
+      AddField(line, record.receivedName);
+      break;
+    case JournalKind::kLogged:
+      AddField(line, kLoggedWord);
+      AddField(line, record.ticketName);
+      AddNumberField(line, record.listingOffset);
+      AddField(line, record.logBytes);
+      break;
+  }
   line += kLineEnd;
 }
 
@@ -182,12 +272,13 @@ JournalReading ReadJournal(std::string_view bytes) {
     ++number;
     start = end + kLineEnd.size();
     if (number == 1) {
-      if (line != kJournalFirstLine) {
+      if (line != kJournalFirstLine && line != kJournalFirstLineBefore) {
         reading.problem = IsOtherVersion(line) ? JournalProblem::kOtherVersion
                                                : JournalProblem::kNotAJournal;
         reading.problemLine = number;
         return reading;
       }
+      reading.earlierLayout = line == kJournalFirstLineBefore;
     } else {
       std::optional<JournalRecord> record = ParseRecord(line);
       if (!record) {

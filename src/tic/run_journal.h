@@ -1,6 +1,8 @@
 // The run journal's layout: one line per file a run placed, holding all that
-// the run's outputs say of it, after a first line that names the layout.
-// Turning a record into its line and reading a journal's bytes back are pure.
+// the run's outputs say of it, a line before each replacement of an old file
+// saying what it is about to do, and a line with each finished ticket's
+// activity-log bytes, after a first line that names the layout. Turning a
+// record into its line and reading a journal's bytes back are pure.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +16,24 @@
 namespace ferrow {
 
 // The first line of a journal of this layout, without its CR LF.
-inline constexpr std::string_view kJournalFirstLine = "Ferrow run journal 1";
+inline constexpr std::string_view kJournalFirstLine = "Ferrow run journal 2";
+// The first line of the earlier layout, which held placed files only; its
+// records are read as this layout's.
+inline constexpr std::string_view kJournalFirstLineBefore =
+    "Ferrow run journal 1";
 
-// A placed file's record: the one type both written and read back.
+// What a record says.
+enum class JournalKind {
+  // A file placed, or put in an old file's place.
+  kPlaced,
+  // A file about to take the place of the old file of its name (the old
+  // file's device and inode tell it from the new one).
+  kReplacing,
+  // A ticket's activity-log bytes, and where in the log they go.
+  kLogged,
+};
+
+// A record: the one type both written and read back.
 struct JournalRecord {
   // The ticket's name as the inbound directory held it, and its slot (1 to
   // kAreaSlots).
@@ -33,13 +50,27 @@ struct JournalRecord {
   // them. Only these two are written, and a record read back holds nothing
   // else of the ticket.
   TicRecord tic;
+  // kReplacing: the old file the new one is to replace, and the received
+  // file's name in the inbound directory (a copy a mailer renamed has
+  // another than the ticket's).
+  std::uint64_t oldDevice = 0;
+  std::uint64_t oldInode = 0;
+  std::string receivedName;
+  // kLogged: the ticket's lines as the activity log takes them; their
+  // offset in the log is listingOffset. Only ticketName is set besides.
+  std::string logBytes;
+  JournalKind kind = JournalKind::kPlaced;
 };
 
-// The record's line, CR LF at its end: its fields in the order of the
-// struct (target: comment, file area, path, listing name; tic: file name,
-// description), fixed-width ones trimmed, joined by tabs. A byte below 0x20,
-// 0x7F and "%" stand as "%" and two upper-case hex digits, so a line holds
-// no tab, line end or Ctrl-Z of its fields.
+// The record's line, CR LF at its end. A placed file's: its fields in the
+// order of the struct (target: comment, file area, path, listing name; tic:
+// file name, description), fixed-width ones trimmed, joined by tabs. The
+// other kinds start with an empty field and their word ("replacing": the
+// ten fields, the old file's device and inode, the received file's name;
+// "logged": the ticket's name,
+// the log offset and the log bytes). A byte below 0x20, 0x7F and "%" stand
+// as "%" and two upper-case hex digits, so a line holds no tab, line end or
+// Ctrl-Z of its fields.
 std::string JournalLine(const JournalRecord& record);
 // Appends the record's line, as JournalLine makes it, to line.
 void AppendJournalLine(std::string& line, const JournalRecord& record);
@@ -63,6 +94,8 @@ struct JournalReading {
   std::uint64_t completeLength = 0;
   // Bytes after that: a record (or the first line) that a kill cut short.
   bool cutRecord = false;
+  // The first line names the earlier layout (kJournalFirstLineBefore).
+  bool earlierLayout = false;
   JournalProblem problem = JournalProblem::kNone;
   // The line of the problem, from 1.
   long problemLine = 0;

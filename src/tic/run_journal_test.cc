@@ -8,7 +8,7 @@
 namespace ferrow {
 namespace {
 
-const std::string kFirst = "Ferrow run journal 1\r\n";
+const std::string kFirst = "Ferrow run journal 2\r\n";
 
 JournalRecord Record(const std::string& ticket, int slot,
                      const std::string& file, const std::string& description) {
@@ -111,6 +111,55 @@ std::string EscapedByByte(const std::string& value) {
 
 // An escaped byte is escaped wherever it stands among plain bytes, and the
 // bytes around it go in unchanged.
+// A replacement's intent and a ticket's log bytes have lines of their own
+// kind, which start with an empty field (a placed file's never does), and
+// come back as they were written.
+TEST(JournalLine, WritesAndReadsBackEachKind) {
+  JournalRecord replacing = Record("A.TIC", 1, "FOO.ZIP", "A file");
+  replacing.kind = JournalKind::kReplacing;
+  replacing.listingOffset = 0;
+  replacing.oldDevice = 2049;
+  replacing.oldInode = 18446744073709551615u;  // 20 digits
+  replacing.receivedName = "FOO.ZIP";
+  JournalRecord logged;
+  logged.kind = JournalKind::kLogged;
+  logged.ticketName = "A.TIC";
+  logged.listingOffset = 4096;
+  logged.logBytes = "UTILS     FOO.ZIP     : A file\r\n%";
+  struct Case {
+    const char* name;
+    JournalRecord record;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a replacement about to be made", replacing,
+       "\treplacing\tA.TIC\t1\tC:\\FILES\\UTIL\\FOO.ZIP\t0\tUtilities\t12\t"
+       "C:\\FILES\\UTIL\\\tC:\\FILES\\UTIL\\UTILS.bbs\tFOO.ZIP\tA file\t2049\t"
+       "18446744073709551615\tFOO.ZIP\r\n"},
+      {"a ticket's log bytes", logged,
+       "\tlogged\tA.TIC\t4096\tUTILS     FOO.ZIP     : A file%0D%0A%25\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(JournalLine(c.record), c.line);
+    const JournalReading reading = ReadJournal(kFirst + kFooLine + c.line);
+    ASSERT_EQ(reading.problem, JournalProblem::kNone);
+    ASSERT_EQ(reading.records.size(), 2u);
+    EXPECT_EQ(reading.records[0].kind, JournalKind::kPlaced);
+    const JournalRecord& got = reading.records[1];
+    EXPECT_EQ(got.kind, c.record.kind);
+    EXPECT_EQ(got.ticketName, c.record.ticketName);
+    EXPECT_EQ(got.listingOffset, c.record.listingOffset);
+    EXPECT_EQ(got.oldDevice, c.record.oldDevice);
+    EXPECT_EQ(got.oldInode, c.record.oldInode);
+    EXPECT_EQ(got.logBytes, c.record.logBytes);
+    EXPECT_EQ(got.receivedName, c.record.receivedName);
+    if (c.record.kind == JournalKind::kReplacing) {
+      ExpectSameRecord(got, c.record);
+    }
+  }
+}
+
 TEST(JournalLine, EscapesEachByteWhereverItStandsInARun) {
   struct Case {
     const char* name;
@@ -231,7 +280,7 @@ TEST(ReadJournal, FindsWhatMakesAJournalUnusable) {
     long line;
   };
   const Case cases[] = {
-      {"another version", "Ferrow run journal 2\r\n" + kFooLine,
+      {"another version", "Ferrow run journal 3\r\n" + kFooLine,
        JournalProblem::kOtherVersion, 1},
       {"another file", "@echo off\r\n", JournalProblem::kNotAJournal, 1},
       {"a first line with LF alone", "Ferrow run journal 1\n" + kFooLine,
@@ -255,6 +304,24 @@ TEST(ReadJournal, FindsWhatMakesAJournalUnusable) {
        kFirst + withField(3, "123456789012345678901"),
        JournalProblem::kDamagedRecord, 2},
       {"no ticket name", kFirst + withField(0, ""),
+       JournalProblem::kDamagedRecord, 2},
+      {"a kind no layout has", kFirst + "\tmoved\tA.TIC\r\n",
+       JournalProblem::kDamagedRecord, 2},
+      {"a replacement without the old file's inode",
+       kFirst + "\treplacing\t" + kFooLine.substr(0, kFooLine.size() - 2) +
+           "\t2049\tFOO.ZIP\r\n",
+       JournalProblem::kDamagedRecord, 2},
+      {"a replacement whose inode is no number",
+       kFirst + "\treplacing\t" + kFooLine.substr(0, kFooLine.size() - 2) +
+           "\t2049\tx\tFOO.ZIP\r\n",
+       JournalProblem::kDamagedRecord, 2},
+      {"a replacement without the received file's name",
+       kFirst + "\treplacing\t" + kFooLine.substr(0, kFooLine.size() - 2) +
+           "\t2049\t131\t\r\n",
+       JournalProblem::kDamagedRecord, 2},
+      {"log bytes without their ticket", kFirst + "\tlogged\t\t0\tline\r\n",
+       JournalProblem::kDamagedRecord, 2},
+      {"no log bytes", kFirst + "\tlogged\tA.TIC\t0\t\r\n",
        JournalProblem::kDamagedRecord, 2},
       {"no file name", kFirst + withField(8, ""),
        JournalProblem::kDamagedRecord, 2},
