@@ -502,6 +502,7 @@ std::string LeadingBlankWords(BlankStart blankStart,
     case BlankStart::kKept:
       return "";
     case BlankStart::kMistake:
+    case BlankStart::kNoLimit:
       return "which a run keeps as part of it";
     case BlankStart::kDefault:
     case BlankStart::kDefaultOnOpen:

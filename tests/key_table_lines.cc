@@ -33,6 +33,8 @@ std::string_view BlankStartWord(BlankStart blankStart) {
       return "no-bulletin";
     case BlankStart::kBuiltIn:
       return "built-in";
+    case BlankStart::kNoLimit:
+      return "no-limit";
   }
   return "?";
 }

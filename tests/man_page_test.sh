@@ -155,6 +155,10 @@ while IFS=$'\t' read -r file key taken refused required blank default meaning fo
     expect "the manual's $key" "$entry" "Default: empty, packed by ferrow itself."
     expect "${example##*/}'s $key" "$block" "default empty (packed by ferrow itself)"
     ;;
+  no-limit)
+    expect "the manual's $key" "$entry" "Default: $default; empty sets no limit."
+    expect "${example##*/}'s $key" "$block" "default $default; empty sets no limit"
+    ;;
   *)
     if [ "$file" = ferrow.cfg ] && [ "$required" = optional ]; then
       expect "the manual's $key" "$entry" "Default: empty"

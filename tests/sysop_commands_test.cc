@@ -30,9 +30,10 @@ std::string LocalDate(std::chrono::seconds since) {
 }
 
 // A placed, a replaced, a waiting and a set-aside ticket, after a first run
-// that set one ticket aside for a bad CRC.
+// that set one ticket aside for a bad CRC. The waiting ticket is older than
+// the run's clock by days, so WAITDAYS is blank: it waits for ever.
 void WriteWeekTree(const TempTree& tree) {
-  WriteStandardSetup(tree, "", "Replace 2=Y\r\n");
+  WriteStandardSetup(tree, "WAITDAYS=\r\n", "Replace 2=Y\r\n");
   WriteTicket(tree, "BADCRC.TIC", "UTILS", "BROKEN.ZIP", "Broken");
   tree.Write("IN/BADCRC.TIC", tree.Read("IN/BADCRC.TIC") + "Crc 12345678\r\n");
   tree.Write("IN/BROKEN.ZIP", "not what the ticket says");

@@ -357,7 +357,7 @@ TEST(TicketRun, NothingToDoLeavesTheStartOfEveryOutput) {
   const FerrowResult r = RunFerrow(tree);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), kLogStart);
-  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening);
+  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"), kBatchOpening + kBatchClosing);
   EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
   // Nothing is announced: no message, and no mail line in the batch.
   EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg"));

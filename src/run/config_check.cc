@@ -97,6 +97,7 @@ std::string LeadingBlank(const std::string& key, BlankStart blankStart,
     case BlankStart::kKept:
       return "";
     case BlankStart::kMistake:
+    case BlankStart::kNoLimit:
       return key + " begins with a blank, which a run keeps as part of it. " +
              "Remove the blank.";
     case BlankStart::kDefault:

@@ -19,6 +19,7 @@
 #include "screen/start_screen.h"
 #include "settings/area_file.h"
 #include "settings/settings_file.h"
+#include "text/text_ops.h"
 #include "tic/tic_queue.h"
 
 namespace ferrow {
@@ -192,6 +193,10 @@ int RunSteps(Run& run) {
                      state.startDirectory);
   state.ticCount = static_cast<long long>(tickets.size());
   if (state.ticCount == 0 && !run.journal.HasRecords()) {
+    // Like every batch, it returns to the start drive and directory.
+    state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
+    WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
+                      state.startDirectory);
     CloseOutputsOrEmergencyStop(run);
     // Nothing is announced: the message stays unwritten and goes, and the
     // batch has no mail line to upload an old packet with.

@@ -4,10 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "os/clock.h"
 #include "outputs/activity_log.h"
 #include "run/notices.h"
 #include "tic/file_placement.h"
 #include "tic/outcome_table.h"
+#include "tic/wait_limit.h"
 
 namespace ferrow {
 
@@ -68,10 +70,24 @@ void RecordSetAside(Run& run, const TicketContext& ticket,
        notice.starts_with(prefix) ? notice.substr(prefix.size()) : notice});
 }
 
+// A ticket whose file has not come gives up waiting once it is older than
+// the days WAITDAYS lets it wait.
+TicketOutcome GiveUpWaiting(Run& run, TicketContext& ticket,
+                            TicketOutcome outcome) {
+  if (outcome != TicketOutcome::kNotFound) return outcome;
+  const std::optional<long> days = WaitDaysOf(run.settings.WAITDAYS);
+  if (!days || !WaitedTooLong(ticket, *days, EpochSeconds(run.clock.Now()))) {
+    return outcome;
+  }
+  ticket.waitDays = *days;
+  return TicketOutcome::kNotReceived;
+}
+
 }  // namespace
 
 void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
-  const OutcomeRow& row = OutcomeRowOf(SetAside(run, ticket, outcome));
+  const OutcomeRow& row =
+      OutcomeRowOf(SetAside(run, ticket, GiveUpWaiting(run, ticket, outcome)));
   if (long long* count = CountOf(run.state, row.fate)) ++*count;
   if (row.outcome == TicketOutcome::kReplaced) ++run.state.replacedCount;
   if (row.shownMissing) run.progress.ShowMissingFile();

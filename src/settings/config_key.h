@@ -24,6 +24,8 @@ enum class BlankStart : unsigned char {
                    // the value names is opened
   kNoBulletin,     // taken as not given: no bulletin is made
   kBuiltIn,        // taken as not given: the program does the job itself
+  kNoLimit,        // a value given blank sets no limit; ReadSettings stores
+                   // defaultText only when no line gives the key
 };
 
 // The directory a relative name that a value gives is taken from.
@@ -81,6 +83,10 @@ struct ConfigKey {
     return blankStart == BlankStart::kDefault ||
            blankStart == BlankStart::kDefaultOnOpen;
   }
+  // True when a run can store defaultText into the field.
+  constexpr bool UsesDefaultText() const {
+    return HasDefault() || blankStart == BlankStart::kNoLimit;
+  }
 };
 
 // True when a table's rows can work: distinct names without "=", so that no
@@ -94,7 +100,7 @@ constexpr bool WellFormed(const ConfigKey<Record> (&table)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
     const ConfigKey<Record>& key = table[i];
     if (key.name.empty() || key.name.find('=') != std::string_view::npos ||
-        key.taken < 0 || key.HasDefault() == key.defaultText.empty() ||
+        key.taken < 0 || key.UsesDefaultText() == key.defaultText.empty() ||
         key.meaning.empty()) {
       return false;
     }

@@ -8,6 +8,7 @@ namespace ferrow {
 void KeyField::StoreValue(std::string_view line, long column, long taken) {
   Store(MidPart(line, column, taken));
   given_ = MeasureValue(line, column);
+  present_ = true;
 }
 
 }  // namespace ferrow

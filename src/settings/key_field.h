@@ -21,9 +21,12 @@ class KeyField : public FixedField {
   // before it was cut and whether or not a default then replaced it; 0 for a
   // key not given.
   long given() const { return given_; }
+  // True once a line gave the key, even with an empty value.
+  bool present() const { return present_; }
 
  private:
   long given_ = 0;
+  bool present_ = false;
 };
 
 }  // namespace ferrow

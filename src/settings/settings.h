@@ -34,6 +34,9 @@ struct Settings {
   KeyField LINK7{60};
   KeyField LINK8{60};
   KeyField LINK9{60};
+  // The days a ticket waits for its file before it is set aside; blank
+  // waits for ever.
+  KeyField WAITDAYS{4};
 };
 
 }  // namespace ferrow

@@ -46,6 +46,9 @@ void ReadSettings(Files& files, Channels& channels, Settings& settings,
     if (key.blankStart == BlankStart::kDefault && field.StartsBlank()) {
       field.Store(key.defaultText);
     }
+    if (key.blankStart == BlankStart::kNoLimit && !field.present()) {
+      field.Store(key.defaultText);
+    }
   }
 }
 

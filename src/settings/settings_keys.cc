@@ -124,6 +124,15 @@ constexpr SettingKey kSettingKeys[] = {
     LinkKey("LINK7", &Settings::LINK7),
     LinkKey("LINK8", &Settings::LINK8),
     LinkKey("LINK9", &Settings::LINK9),
+    {.name = "WAITDAYS",
+     .field = &Settings::WAITDAYS,
+     .refusedWhenLonger = true,
+     .blankStart = BlankStart::kNoLimit,
+     .form = ValueForm::kNumber,
+     .range = {1, 9999},
+     .defaultText = "3",
+     .meaning = "The days a ticket waits for its file before it is set "
+                "aside; blank waits for ever"},
 };
 
 // A key in upper case, digits after its first letter, as the configuration

@@ -24,7 +24,7 @@ const std::string kRequired = "BBSID=B\r\nINBOUND=I\r\nREPORT=R\r\n";
 // or refused past them, stops a run with its own number when it is required
 // and blank, takes its default after a leading blank, and is documented.
 TEST(SettingKeys, EveryRowIsReadCheckedAndDocumented) {
-  ASSERT_EQ(SettingKeys().size(), 25u);
+  ASSERT_EQ(SettingKeys().size(), 26u);
   // Every field of Settings has its row, since the table names each field
   // once.
   EXPECT_EQ(sizeof(Settings), SettingKeys().size() * sizeof(KeyField));

@@ -208,6 +208,14 @@ const OutcomeRow kRows[] = {
               std::to_string(t.tic.sizeClaim.value_or(0)) +
               " bytes); its ticket waits for a later run";
      }},
+    {TicketOutcome::kNotReceived, TicketFate::kSetAside, false,
+     [](const TicketContext& t) {
+       return ": Not received in " + std::to_string(t.waitDays) + " days";
+     },
+     [](const TicketContext& t) {
+       return SetAside(t, "its file " + t.tic.fileValue + " not received in " +
+                              std::to_string(t.waitDays) + " days");
+     }},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace ferrow {
 namespace {
 
-constexpr TicketOutcome kLastOutcome = TicketOutcome::kStillArriving;
+constexpr TicketOutcome kLastOutcome = TicketOutcome::kNotReceived;
 
 TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
   for (int at = static_cast<int>(TicketOutcome::kPlaced);
@@ -83,6 +83,9 @@ TEST(OutcomeTable, NoticesSayWhatBecameOfTheTicketAndWhy) {
        false,
        "cannot move A.ZIP: still being written; its ticket waits for a later "
        "run"},
+      {"not received", TicketOutcome::kNotReceived, "NET", "A.ZIP", false,
+       "set aside C:\\IN\\A.TIC as A.bad: its file A.ZIP not received in 3 "
+       "days"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +101,7 @@ TEST(OutcomeTable, NoticesSayWhatBecameOfTheTicketAndWhy) {
     ticket.setAsideName = "A.bad";
     ticket.detail = "cannot move A.ZIP: still being written";
     ticket.areaFile.name = "C:\\FILES\\A.ZIP";
+    ticket.waitDays = 3;
     ticket.areaFile.exists = c.oldFile;
     EXPECT_EQ(OutcomeRowOf(c.outcome).notice(ticket), c.notice);
   }

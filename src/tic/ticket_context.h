@@ -60,6 +60,8 @@ struct TicketContext {
   // A failed move had to leave the ticket's listing line where it was,
   // since another program wrote after it.
   bool lineStayed = false;
+  // The days the ticket waited for its file before it was set aside.
+  long waitDays = 0;
 
   // The old file of the name in the area, or null.
   const DosPath* old() const { return areaFile.exists ? &areaFile : nullptr; }

@@ -44,6 +44,8 @@ enum class TicketOutcome {
   // Its received file is shorter than the ticket says: the rest is still
   // to come.
   kStillArriving,
+  // Its file has not arrived in the days a ticket may wait for it.
+  kNotReceived,
 };
 
 }  // namespace ferrow
