@@ -43,6 +43,10 @@ struct TwoTicketRun {
     tree.Write("IN/BAR.ZIP", "bar bytes");
     ticketA = tree.Read("IN/A.TIC");
     ticketB = tree.Read("IN/B.TIC");
+    // Every received file is newer than the last sync's start, so each gets
+    // its sync (and the tickets before it their deletes) before it is
+    // placed, however fast the machine: the steps come in one order.
+    faulty.StopCoarseClock({});
   }
 
   int RunIt() {
