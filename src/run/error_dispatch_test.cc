@@ -83,6 +83,9 @@ struct CapturedRun {
     WriteTicket(tree, "B.TIC", "GAMES", "BAR.ZIP", "Second file");
     tree.Write("IN/FOO.ZIP", "foo bytes");
     tree.Write("IN/BAR.ZIP", "bar bytes");
+    // Each received file gets its sync before it is placed, however fast
+    // the machine: the steps come in one order.
+    faulty.StopCoarseClock({});
   }
 
   // Runs with the commands given, or ones that are recorded and not run.
