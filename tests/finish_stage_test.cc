@@ -112,7 +112,9 @@ TEST(MessageRun, WithoutAPackerTheRunPacksTheMessageItself) {
 }
 
 // The exit status tells whether the reply packet was made: 3 when the
-// packer failed or left no packet, and the message then stays.
+// packer failed or left no packet, and the message then stays. A packet an
+// earlier run left is kept as MYBBS.r01 before the packer runs, whatever the
+// packer does then.
 TEST(MessageRun, ExitStatusTellsWhetherTheReplyPacketWasMade) {
   const std::string made = ExpectedMessage({}, kThree);
   struct Case {
@@ -130,15 +132,12 @@ TEST(MessageRun, ExitStatusTellsWhetherTheReplyPacketWasMade) {
       {"exit 0 without a packet", "PACKER=true\r\n", nullptr, 3, "",
        "the packer made no reply packet"},
       {"an older packet and a packer that fails", "PACKER=sh -c 'exit 2'\r\n",
-       "older packet", 3, "older packet", "the packer exited with status 2"},
-      // A packet the packer did not write is an earlier run's, whatever the
-      // packer says.
+       "older packet", 3, "", "the packer exited with status 2"},
       {"an older packet and a packer that exits 0 without writing",
-       "PACKER=true\r\n", "older packet", 3, "older packet",
-       "the packer made no reply packet (the one there is older than this "
-       "run)"},
-      {"an older packet the packer writes anew", kCopyPacker, "older packet", 0,
-       made, ""},
+       "PACKER=true\r\n", "older packet", 3, "",
+       "the packer made no reply packet"},
+      {"an older packet and a packer that writes a new one", kCopyPacker,
+       "older packet", 0, made, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,12 +152,21 @@ TEST(MessageRun, ExitStatusTellsWhetherTheReplyPacketWasMade) {
     } else {
       EXPECT_EQ(tree.Read("QWK/MYBBS.rep"), c.packet);
     }
+    std::string err;
+    if (c.olderPacket != nullptr) {
+      EXPECT_EQ(tree.Read("QWK/MYBBS.r01"), c.olderPacket);
+      err = "ferrow: kept the reply packet of an earlier run as " +
+            tree.Path("QWK/MYBBS.r01") + ".\n";
+    } else {
+      EXPECT_FALSE(tree.Exists("QWK/MYBBS.r01"));
+    }
     if (*c.why == '\0') {
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, err);
       EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg")) << "deleted once packed";
     } else {
-      EXPECT_EQ(r.err, "ferrow: " + std::string(c.why) + "; the message " +
-                           tree.Path("QWK/MYBBS.msg") + " is kept.\n");
+      EXPECT_EQ(r.err, err + "ferrow: " + std::string(c.why) +
+                           "; the message " + tree.Path("QWK/MYBBS.msg") +
+                           " is kept.\n");
       EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), made);
     }
     // The rest of the finish stage is done either way.
@@ -167,6 +175,54 @@ TEST(MessageRun, ExitStatusTellsWhetherTheReplyPacketWasMade) {
     EXPECT_TRUE(
         batch.ends_with("CLS\r\nC:\r\nCD C:\\FERROW               \r\n"))
         << batch;
+  }
+}
+
+// A reply packet the BBS has not taken yet is never packed over: the built-in
+// packer finds it kept under the first free .rNN, both packets whole; with
+// every kept name taken, nothing is overwritten and the message stays.
+TEST(MessageRun, AnEarlierRunsPacketIsKeptNeverOverwritten) {
+  struct Case {
+    const char* name;
+    int taken;  // kept packets already there, .r01 onwards
+    int status;
+    const char* kept;  // where the earlier packet goes; null: it stays
+  };
+  const Case cases[] = {
+      {"first free name", 0, 0, "QWK/MYBBS.r01"},
+      {"after two kept ones", 2, 0, "QWK/MYBBS.r03"},
+      {"every name taken", 99, 3, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, "PACKER=\r\n");
+    WriteThreeTickets(tree);
+    const std::string earlier = "earlier packet";
+    tree.Write("QWK/MYBBS.rep", earlier);
+    for (int n = 1; n <= c.taken; ++n) {
+      tree.Write("QWK/MYBBS.r" + std::string(1, '0' + n / 10) +
+                     std::string(1, '0' + n % 10),
+                 "kept " + std::to_string(n));
+    }
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(tree.Read("QWK/MYBBS.r01"), c.taken == 0 ? earlier : "kept 1");
+    if (c.kept != nullptr) {
+      EXPECT_EQ(tree.Read(c.kept), earlier);
+      EXPECT_EQ(Unzip(tree, "QWK/MYBBS.rep", "MYBBS.MSG"),
+                ExpectedMessage({}, kThree));
+      EXPECT_EQ(r.err, "ferrow: kept the reply packet of an earlier run as " +
+                           tree.Path(c.kept) + ".\n");
+      EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg"));
+    } else {
+      EXPECT_EQ(tree.Read("QWK/MYBBS.rep"), earlier);
+      EXPECT_EQ(tree.Read("QWK/MYBBS.r99"), "kept 99");
+      EXPECT_EQ(tree.Read("QWK/MYBBS.msg"), ExpectedMessage({}, kThree));
+      EXPECT_NE(r.err.find("are all taken; it is not overwritten"),
+                std::string::npos)
+          << r.err;
+    }
   }
 }
 

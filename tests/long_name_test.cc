@@ -4,6 +4,7 @@
 // again meets its alias and is replaced, a duplicate or existing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "testing/expected_lines.h"
@@ -115,6 +116,8 @@ TEST(LongNameRun, LongNameSentAgainMeetsItsAlias) {
     tree.Write("IN/A.TIC", LongNameTicket("File " + kLongName + "\r\n"));
     tree.Write("IN/" + kLongName, "first");
     ASSERT_EQ(RunFerrow(tree).status, 0);
+    // The BBS takes the first run's packet.
+    std::filesystem::remove(tree.Path("QWK/MYBBS.rep"));
     // Another long name of the same alias stem comes meanwhile.
     tree.Write("FILES/UTIL/LONGFI~2.ZIP", "other");
     tree.Write("FERROW/TICKS.LOG", "");

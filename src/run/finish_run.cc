@@ -1,11 +1,13 @@
 #include "run/finish_run.h"
 
 #include <optional>
+#include <string>
 
 #include "os/terminal.h"
 #include "outputs/activity_log.h"
 #include "outputs/bulletin.h"
 #include "outputs/command_batch.h"
+#include "outputs/earlier_packet.h"
 #include "outputs/packet_written.h"
 #include "outputs/reply_packet.h"
 #include "outputs/upload_message.h"
@@ -46,10 +48,24 @@ bool PackBuiltIn(Files& files, const Settings& settings, const Clock& clock) {
 
 // Packs the message, with the configured packer or without one; deletes the
 // message only when the packer exited 0 and wrote the reply packet, so the
-// message is never lost. A packet an earlier run left is not this run's.
+// message is never lost. A packet an earlier run left is kept first under
+// its numbered name.
 // Gives true when it was packed.
 bool PackUploadMessage(Files& files, const Settings& settings,
                        CommandRunner& commands, const Clock& clock) {
+  // A packet the BBS has not taken yet holds an earlier run's announcements:
+  // it is kept, never packed over.
+  try {
+    if (const std::optional<std::string> kept =
+            KeepEarlierPacket(files, settings)) {
+      WriteStandardError("ferrow: kept the reply packet of an earlier run as " +
+                         *kept + ".\n");
+    }
+  } catch (const RunError& error) {
+    return MessageKept(
+        files, settings,
+        error.detail().empty() ? std::string(error.what()) : error.detail());
+  }
   if (settings.PACKER.StartsBlank()) return PackBuiltIn(files, settings, clock);
   const std::string packet = ReplyPacketName(settings);
   const std::string message = MessageFileName(settings);

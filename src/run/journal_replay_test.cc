@@ -146,6 +146,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
     std::vector<Files> announced;  // by every run, the ended one's first
     std::string finished;          // what the run to the end says
     bool acrossMounts = false;     // the first move copies onto another mount
+    bool keptPacket = false;       // the ended run's packet is kept as .r01
   };
   const Case cases[] = {
       {"before the first listing line",
@@ -188,7 +189,9 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
        Call::kUnlinkAt,
        "ferrow.jnl",
        {kBoth, kBoth},
-       ""},
+       "",
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +203,11 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
     ASSERT_TRUE(t.RunKilledBefore(c.call, c.file)) << "the run was not ended";
     EXPECT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
     EXPECT_EQ(t.RunIt(false), kExitDone) << t.err;
-    EXPECT_EQ(t.err, c.finished);
+    const std::string kept =
+        c.keptPacket ? "ferrow: kept the reply packet of an earlier run as " +
+                           t.tree.Path("QWK/MYBBS.r01") + ".\n"
+                     : "";
+    EXPECT_EQ(t.err, kept + c.finished);
     EXPECT_EQ(t.placed, 2) << "the journal's files count as placed";
     t.ExpectBothPlacedOnce();
     EXPECT_EQ(t.Announced(), c.announced);
