@@ -52,12 +52,20 @@ bool PackBuiltIn(Files& files, const Settings& settings, const Clock& clock) {
 // its numbered name.
 // Gives true when it was packed.
 bool PackUploadMessage(Files& files, const Settings& settings,
-                       CommandRunner& commands, const Clock& clock) {
+                       CommandRunner& commands, const Clock& clock,
+                       const std::optional<FileTime>& journalLeftAt) {
   // A packet the BBS has not taken yet holds an earlier run's announcements:
-  // it is kept, never packed over.
+  // it is kept, never packed over. One made after the last record of the
+  // journal this run finished was made by the run that left it, from
+  // announcements this run's message holds again: this packet takes its
+  // place, so that none is uploaded twice.
+  const std::optional<FileStatus> left =
+      PacketNow(files, ReplyPacketName(settings));
+  const bool superseded =
+      left && journalLeftAt && !(left->modified < *journalLeftAt);
   try {
     if (const std::optional<std::string> kept =
-            KeepEarlierPacket(files, settings)) {
+            superseded ? std::nullopt : KeepEarlierPacket(files, settings)) {
       WriteStandardError("ferrow: kept the reply packet of an earlier run as " +
                          *kept + ".\n");
     }
@@ -130,8 +138,9 @@ bool FinishRun(Run& run) {
   console.SetColour(7);
   // From here on outside programs write to the terminal; what they show stays.
   DetachTerminal();
-  const bool packed = !announce || PackUploadMessage(run.files, run.settings,
-                                                     run.commands, run.clock);
+  const bool packed =
+      !announce || PackUploadMessage(run.files, run.settings, run.commands,
+                                     run.clock, run.journal.LeftAt());
   // Only now is every file of the journal announced: the batch is complete
   // and the reply packet made, or none was needed. A run stopped before this
   // point leaves the journal, and the next run announces its files.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,7 +138,8 @@ const std::string kFinishedB =
 // stage leaves the next run what it needs: the files are placed and listed
 // once and announced in its message, in the order they were placed, with
 // their areas' WCFILE lines in its batch; only a run ended after its packet
-// and before the journal's removal announces them twice.
+// and before the journal's removal has them packed twice, the second packet
+// taking the first one's place, so that the BBS uploads them once.
 TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
   struct Case {
     const char* name;
@@ -146,7 +148,6 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
     std::vector<Files> announced;  // by every run, the ended one's first
     std::string finished;          // what the run to the end says
     bool acrossMounts = false;     // the first move copies onto another mount
-    bool keptPacket = false;       // the ended run's packet is kept as .r01
   };
   const Case cases[] = {
       {"before the first listing line",
@@ -189,9 +190,7 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
        Call::kUnlinkAt,
        "ferrow.jnl",
        {kBoth, kBoth},
-       "",
-       false,
-       true},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,11 +202,9 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
     ASSERT_TRUE(t.RunKilledBefore(c.call, c.file)) << "the run was not ended";
     EXPECT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
     EXPECT_EQ(t.RunIt(false), kExitDone) << t.err;
-    const std::string kept =
-        c.keptPacket ? "ferrow: kept the reply packet of an earlier run as " +
-                           t.tree.Path("QWK/MYBBS.r01") + ".\n"
-                     : "";
-    EXPECT_EQ(t.err, kept + c.finished);
+    EXPECT_EQ(t.err, c.finished);
+    // A packet the ended run made is this run's to replace, never one kept.
+    EXPECT_FALSE(t.tree.Exists("QWK/MYBBS.r01"));
     EXPECT_EQ(t.placed, 2) << "the journal's files count as placed";
     t.ExpectBothPlacedOnce();
     EXPECT_EQ(t.Announced(), c.announced);
@@ -215,6 +212,24 @@ TEST(JournalReplay, ARunEndedAtAnyStepIsFinishedByTheNext) {
       EXPECT_EQ(packet.batch, kBothCommands);
     }
   }
+}
+
+// A packet an earlier run left before a stopped run's journal was written
+// holds other announcements: the run that finishes the journal keeps it.
+TEST(JournalReplay, AnOlderPacketIsKeptByTheRunThatFinishesAJournal) {
+  TwoTicketJournal t;
+  t.tree.Write("QWK/MYBBS.rep", "an earlier run's packet");
+  std::filesystem::last_write_time(
+      t.tree.Path("QWK/MYBBS.rep"),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_TRUE(t.RunKilledBefore(Call::kRenameAt, "FOO.ZIP"));
+  ASSERT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
+  EXPECT_EQ(t.RunIt(false), kExitDone) << t.err;
+  EXPECT_EQ(t.tree.Read("QWK/MYBBS.r01"), "an earlier run's packet");
+  EXPECT_NE(t.err.find("kept the reply packet of an earlier run"),
+            std::string::npos)
+      << t.err;
+  t.ExpectBothPlacedOnce();
 }
 
 // A run ended anywhere while it places a long name's file under its alias

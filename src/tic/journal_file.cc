@@ -95,6 +95,7 @@ void JournalFile::Start() {
   name_ = files.InCurrentDirectory(kJournalName);
   std::optional<JournalReading> reading = ReadJournalFile(files, name_);
   if (!reading) return;
+  leftAt_ = files.Resolve(name_, NameUse::kFile).target.modified;
   exists_ = true;
   records_ = std::move(reading->records);
   SharedAppend& journal = OpenChannel();

@@ -36,6 +36,10 @@ class JournalFile {
   void Start();
   // True when the journal read at the start holds records.
   bool HasRecords() const { return !records_.empty(); }
+  // When the journal read at the start was last written: by then the run
+  // that left it had written every record of it. Nothing when there was
+  // none.
+  const std::optional<FileTime>& LeftAt() const { return leftAt_; }
   // The records read at the start, handed over once.
   std::vector<JournalRecord> TakeRecords() { return std::move(records_); }
 
@@ -66,6 +70,7 @@ class JournalFile {
   std::string name_;
   bool exists_ = false;
   std::vector<JournalRecord> records_;
+  std::optional<FileTime> leftAt_;
   // The line of the record being appended, kept to be filled again.
   std::string line_;
 };
