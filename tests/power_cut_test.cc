@@ -126,8 +126,10 @@ void WriteInbound(const TempTree& tree) {
 }
 
 // Every received file waits with its ticket or is whole in its area, listed
-// and announced once.
-void ExpectNothingLost(const TempTree& tree) {
+// and announced once. After a run that ended, everything the mailer wrote is
+// on the disk (the run's last sync took it along), and every file is placed;
+// a cut during the run may find none of the mailer's bytes there yet.
+void ExpectNothingLost(const TempTree& tree, bool afterTheRun) {
   const std::string listing = tree.Exists("FILES/UTIL/UTILS.bbs")
                                   ? tree.Read("FILES/UTIL/UTILS.bbs")
                                   : "";
@@ -162,7 +164,9 @@ void ExpectNothingLost(const TempTree& tree) {
     EXPECT_EQ(lines, 1u);
     EXPECT_EQ(times, 1);
   }
-  EXPECT_GT(placed, 0);
+  if (afterTheRun) {
+    EXPECT_EQ(placed, kTickets);
+  }
 }
 
 // A file system to cut the power under: the program that makes it and the
@@ -247,7 +251,7 @@ void CutThePowerOn(const FileSystemKind& kind) {
       options.timeLimit = 60;
       const FerrowResult r = RunFerrow(*tree, options);
       EXPECT_EQ(r.status, 0) << r.err;
-      ExpectNothingLost(*tree);
+      ExpectNothingLost(*tree, cut != cuts.front());
       copy.Unmount();
     }
     tree.reset();
