@@ -183,6 +183,8 @@ int RunSteps(Run& run) {
   OpenScanList(channels, settings.SCANLIST);
   CheckInterrupt();
   run.files.ChangeDirectory(settings.INBOUND.Padded());
+  // The drive the batch returns to, whether or not a ticket waits.
+  state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
   state.ticPattern.Store("*.tic");
   // A stopped run's files are announced also when no ticket waits. The
   // listing counted is the first the ticket queue works through.
@@ -194,7 +196,6 @@ int RunSteps(Run& run) {
   state.ticCount = static_cast<long long>(tickets.size());
   if (state.ticCount == 0 && !run.journal.HasRecords()) {
     // Like every batch, it returns to the start drive and directory.
-    state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
     WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
                       state.startDirectory);
     CloseOutputsOrEmergencyStop(run);

@@ -236,7 +236,6 @@ void ProcessTics(Run& run, PackedNames tickets) {
   RunState& state = run.state;
   run.progress.ShowTicCount(state.ticCount);
   state.bulletinOpen = OpenBulletin(run.channels, run.settings.BULL);
-  state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
   run.progress.Restart();
   QueuedCommands queued{};
   TakeJournalRecords(run, queued);
