@@ -181,10 +181,13 @@ TEST(FatalStopRun, RefusedBeforeAnyOutput) {
     const char* missing;   // a file removed from the standard setup, or ""
     const char* settings;  // settings added to it
     const char* message;
+    bool looked = false;  // the cause names where the file was looked for
   };
   const Case cases[] = {
-      {"settings file", "FERROW/ferrow.cfg", "", "File not found: ferrow.cfg"},
-      {"area table", "FERROW/ferrow.bbs", "", "File not found: ferrow.bbs"},
+      {"settings file", "FERROW/ferrow.cfg", "", "File not found: ferrow.cfg",
+       true},
+      {"area table", "FERROW/ferrow.bbs", "", "File not found: ferrow.bbs",
+       true},
       {"blank BBSID", "", "BBSID=\r\n", "BBSID is not set in ferrow.cfg."},
       {"BBSID of blanks", "", "BBSID=    \r\n",
        "BBSID is not set in ferrow.cfg."},
@@ -201,8 +204,13 @@ TEST(FatalStopRun, RefusedBeforeAnyOutput) {
     if (*c.missing != '\0') std::remove(tree.Path(c.missing).c_str());
     const FerrowResult r = RunFerrow(tree);
     EXPECT_EQ(r.status, 1);
+    const std::string looked =
+        c.looked ? "ferrow: " + std::string(c.missing).substr(7) +
+                       " was looked for in C:\\FERROW (" + tree.Path("FERROW") +
+                       ")\n"
+                 : "";
     EXPECT_EQ(r.err, "ferrow: " + std::string(c.message) +
-                         "\nferrow: Cannot continue.\n");
+                         "\nferrow: Cannot continue.\n" + looked);
     EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
     EXPECT_FALSE(tree.Exists("FERROW/TICKS.LOG"));
     EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));

@@ -78,9 +78,10 @@ TEST(RunLockRun, ARunHeldElsewhereReadsWritesAndShowsNothing) {
       EXPECT_TRUE(tree.Exists("FILES/UTIL/FOO.ZIP"));
     } else {
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(
-          r.err,
-          "ferrow: File not found: ferrow.cfg\nferrow: Cannot continue.\n");
+      EXPECT_EQ(r.err,
+                "ferrow: File not found: ferrow.cfg\nferrow: Cannot continue.\n"
+                "ferrow: ferrow.cfg was looked for in C:\\FERROW (" +
+                    tree.Path("FERROW") + ")\n");
     }
   }
 }

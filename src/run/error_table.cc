@@ -86,6 +86,11 @@ std::string FatalMessage(const RunError& error, const FixedField& fileName) {
 }
 
 std::string StopCause(const RunError& error) {
+  // A configuration file that is missing names where it was looked for.
+  if (error.number() == kSettingsFileMissing ||
+      error.number() == kAreaFileMissing) {
+    return error.detail();
+  }
   if (error.number() >= kSettingsFileMissing) return "";
   if (!error.detail().empty()) return error.detail();
   if (EntryFor(error.number()).message != kUnexpected) return "";

@@ -44,8 +44,9 @@ std::string FatalMessage(const RunError& error, const FixedField& fileName);
 // host path and the system's reason); for a stop with the unexpected-error
 // message and no detail, the number's standard message, so that no such
 // stop is without its reason. Empty for the run's own stops (240 and up),
-// whose message says what is wrong, and for a message of its own without a
-// detail.
+// whose message says what is wrong, but for a missing ferrow.cfg or
+// ferrow.bbs, whose cause names the directory it was looked for in; and
+// empty for a message of its own without a detail.
 std::string StopCause(const RunError& error);
 
 }  // namespace ferrow

@@ -10,7 +10,13 @@ void ReadConfigLines(Files& files, Channels& channels, std::string_view name,
                      ErrorNumber missingNumber,
                      const std::function<void(const std::string&)>& storeLine) {
   const DosPath path = files.Resolve(name, NameUse::kFile);
-  if (!path.exists || !path.target.isRegular) throw RunError(missingNumber);
+  if (!path.exists || !path.target.isRegular) {
+    // The message names the file; the directory it was looked for in is
+    // the stop's cause.
+    throw RunError(missingNumber)
+        .With(std::string(name) + " was looked for in " +
+              files.CurrentDirectory() + " (" + path.hostDirectory + ")");
+  }
   TextInput& file = channels.OpenInput(path, kConfigChannel);
   while (!file.AtEnd()) storeLine(file.ReadLine());
   channels.Close(kConfigChannel);
