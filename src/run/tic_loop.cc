@@ -110,7 +110,7 @@ bool CheckArrivedFile(Run& run, TicketContext& ticket, bool logNow) {
         CrcTakingFor(run.files, slot, run.tic, ticket.received->path));
     if (logNow && ticket.received->check.problem == TicketOutcome::kNone &&
         AreaTakesDiz(slot)) {
-      TakeArchiveDescription(run.files, ticket);
+      TakeArchiveDescription(ticket);
     }
     return true;
   } catch (const RunError& error) {

@@ -91,19 +91,17 @@ void ConcludeTicket(Run& run, TicketContext& ticket, TicketOutcome outcome) {
   if (long long* count = CountOf(run.state, row.fate)) ++*count;
   if (row.outcome == TicketOutcome::kReplaced) ++run.state.replacedCount;
   if (row.shownMissing) run.progress.ShowMissingFile();
-  // A file placed from a mailer's renamed copy names that copy first.
-  if (row.fate == TicketFate::kPlaced && !ticket.wasName.empty()) {
-    WriteFileNote(run.channels.At(kActivityLogChannel), ticket.tic,
-                  ": Was " + ticket.wasName);
+  BufferedOutput& log = run.channels.At(kActivityLogChannel);
+  const bool placed = row.fate == TicketFate::kPlaced;
+  // A placed file whose name is not the one it came under says which: the
+  // mailer's renamed copy first, its long name after the row's note.
+  if (placed && !ticket.wasName.empty()) {
+    WriteFileNote(log, ticket.tic, ": Was " + ticket.wasName);
   }
-  if (row.logNote != nullptr) {
-    WriteFileNote(run.channels.At(kActivityLogChannel), ticket.tic,
-                  row.logNote(ticket));
-  }
-  // A placed file under a name other than the ticket's says which.
-  if (row.fate == TicketFate::kPlaced && !ticket.longName.empty()) {
-    WriteFileNote(run.channels.At(kActivityLogChannel), ticket.tic,
-                  ": Long name " + ticket.longName);
+  if (row.logNote != nullptr)
+    WriteFileNote(log, ticket.tic, row.logNote(ticket));
+  if (placed && !ticket.longName.empty()) {
+    WriteFileNote(log, ticket.tic, ": Long name " + ticket.longName);
   }
   if (row.shownMissing) run.progress.ShowReportHint(run.settings.REPORT);
   std::string notice;

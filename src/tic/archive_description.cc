@@ -11,20 +11,9 @@ bool AreaTakesDiz(const AreaSlot& slot) {
   return slot.diz.given() == 0 || MeansYes(slot.diz.TrimmedView());
 }
 
-void TakeArchiveDescription(Files& files, TicketContext& ticket) {
-  const ReceivedFileCheck& check = ticket.received->check;
-  std::string line;
-  if (check.file.file) {
-    line = ArchiveDescription(*check.file.file);
-  } else {
-    const EntryFile opened = files.OpenEntry(ticket.received->path);
-    if (!opened.file || !SameFile(opened.status, check.file.status) ||
-        !Unchanged(check.file.status, opened.status)) {
-      return;
-    }
-    line = ArchiveDescription(*opened.file);
-    opened.file->Close();
-  }
+void TakeArchiveDescription(TicketContext& ticket) {
+  const std::string line =
+      ArchiveDescription(*ticket.received->check.file.file);
   if (!line.empty()) ticket.tic.description.Store(line);
 }
 

@@ -14,11 +14,8 @@ bool AreaTakesDiz(const AreaSlot& slot);
 // Stores the description line of the received file's FILE_ID.DIZ
 // (ArchiveDescription) as the ticket's description when it has one; a file
 // that is no archive, is damaged or carries no such line leaves the
-// description as it is. The file is read from the descriptor its check
-// opened; a file only looked at is opened once by its entry for it, and read
-// only when it is still the file looked at, unchanged (its move tells what
-// became of another). Raises the errors of opening (53 when it has gone) and
-// of reading.
-void TakeArchiveDescription(Files& files, TicketContext& ticket);
+// description as it is. The file is read from the descriptor its passed
+// check holds open. Raises the errors of reading.
+void TakeArchiveDescription(TicketContext& ticket);
 
 }  // namespace ferrow

@@ -72,14 +72,7 @@ bool SameSizeAndCrc(Files& files, const ReceivedFile& received,
     return false;
   }
   if (received.check.crc) return FileCrc(files, old) == *received.check.crc;
-  if (received.check.file.file) {
-    return FileCrc(files, old) == FileCrc(*received.check.file.file);
-  }
-  // A file looked at only is read now by its entry; one that is no longer
-  // the file looked at is no duplicate, and its move will tell why.
-  const EntryFile opened = files.OpenEntry(received.path);
-  return opened.file && SameFile(opened.status, received.check.file.status) &&
-         FileCrc(files, old) == FileCrc(*opened.file);
+  return FileCrc(files, old) == FileCrc(*received.check.file.file);
 }
 
 }  // namespace ferrow

@@ -44,7 +44,9 @@ std::string_view OwnFileNamed(const Channels& channels, const AreaSlot& slot,
 TicketOutcome CheckAreaFile(Files& files, const AreaSlot& slot,
                             TicketContext& ticket);
 // True when the old file of the name has the received file's size and
-// CRC-32. Raises the errors of opening and reading.
+// CRC-32; the received file is read from the descriptor its passed check
+// holds open, when its CRC was not taken. Raises the errors of opening and
+// reading.
 bool SameSizeAndCrc(Files& files, const ReceivedFile& received,
                     const DosPath& old);
 
