@@ -115,64 +115,6 @@ TEST(FatalStopRun, AFailingOperationNamesItsFileAndTheReason) {
   }
 }
 
-// A ticket routed to an area whose directory cannot take its file stops the
-// run with the ticket and its file untouched; standard error and the error
-// log say why, and nothing is set aside.
-TEST(FatalStopRun, AnAreaThatCannotTakeItsFileNamesTheCause) {
-  const std::string noPath =
-      " has no Path in ferrow.bbs (its \"Path N=\" line is missing, blank, "
-      "or has a blank before or after \"=\"), so its files have no directory "
-      "to go to";
-  struct Case {
-    const char* name;
-    std::string areas;  // slot 3, whose tag the ticket names
-    std::string cause;  // ROOT stands for the tree's root
-  };
-  const Case cases[] = {
-      {"a missing area directory", "Area 3=LOST\r\nPath 3=C:\\NOWHERE\\\r\n",
-       "cannot move into C:\\NOWHERE\\ (ROOT/NOWHERE): No such file or "
-       "directory"},
-      {"a missing directory further up",
-       "Area 3=LOST\r\nPath 3=C:\\NO\\WHERE\\\r\n",
-       "cannot move into C:\\NO\\WHERE\\ (ROOT/NO/WHERE): No such file or "
-       "directory"},
-      {"an area path that is a file", "Area 3=LOST\r\nPath 3=C:\\FLAT\\\r\n",
-       "cannot move into C:\\FLAT\\ (ROOT/FLAT): Not a directory"},
-      {"a file further up the area path",
-       "Area 3=LOST\r\nPath 3=C:\\FLAT\\SUB\\\r\n",
-       "cannot move into C:\\FLAT\\SUB\\ (ROOT/FLAT/SUB): Not a directory"},
-      {"a Path line missing", "Area 3=LOST\r\n", "area LOST" + noPath},
-      {"blanks around =", "Area 3=LOST\r\nPath 3 = C:\\FILES\\UTIL\\\r\n",
-       "area LOST" + noPath},
-      {"a blank after =", "Area 3=LOST\r\nPath 3= C:\\FILES\\UTIL\\\r\n",
-       "area LOST" + noPath},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempTree tree;
-    WriteStandardSetup(tree, "", c.areas);
-    tree.Write("FLAT", "a file");
-    tree.MakeDirectory("OTHER");
-    WriteTicket(tree, "A.TIC", "LOST", "FOO.ZIP", "lost");
-    tree.Write("IN/FOO.ZIP", "f");
-    FerrowOptions options;
-    options.environment = "FERROW_DRIVE_D=" + tree.Path("OTHER");
-    const FerrowResult r = RunFerrow(tree, options);
-    const std::string cause = tree.Rooted(c.cause);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ferrow: " + std::string(kUnexpected) +
-                         "\nferrow: Cannot continue.\nferrow: " + cause + "\n");
-    EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
-              kErrorLogHeader + ErrorEntry(kUnexpected, cause));
-    EXPECT_EQ(tree.Read("IN/A.TIC"),
-              "Area LOST\r\nFile FOO.ZIP\r\nDesc lost\r\n");
-    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");
-    EXPECT_FALSE(tree.Exists("IN/A.bad"));
-    EXPECT_FALSE(tree.Exists("OTHER/FOO.ZIP"));
-    EXPECT_FALSE(tree.Exists("FERROW/ferrow.jnl"));
-  }
-}
-
 // Missing configuration files and settings that cannot work stop the run
 // before any output is opened.
 TEST(FatalStopRun, RefusedBeforeAnyOutput) {

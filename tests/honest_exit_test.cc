@@ -60,15 +60,17 @@ TEST(HonestExitRun, FailedWritesNeverEndInSuccess) {
   };
   const Case cases[] = {
       // Past the file-size limit a write fails as on a full disk instead of
-      // the signal killing the run.
+      // the signal killing the run; a listing that cannot grow stops only
+      // its area, whose ticket waits.
       {"a listing at the file-size limit", "",
        [](const TempTree& tree) {
          WriteOneTicket(tree);
          tree.Write("FILES/UTIL/UTILS.bbs", LinesOf(kFileSizeLimit));
        },
-       kFileSizeLimit, "FILES/UTIL/UTILS.bbs", 1, "",
-       kUnexpectedStop + "ferrow: cannot write C:\\FILES\\UTIL\\UTILS.bbs "
-                         "(ROOT/FILES/UTIL/UTILS.bbs): File too large\n"},
+       kFileSizeLimit, "FILES/UTIL/UTILS.bbs", 0, "",
+       "ferrow: area UTILS is not usable: cannot write "
+       "C:\\FILES\\UTIL\\UTILS.bbs (ROOT/FILES/UTIL/UTILS.bbs): File too "
+       "large; its tickets wait for a later run\n"},
       {"nothing to do, the activity log at the file-size limit", "",
        [](const TempTree& tree) {
          tree.Write("FERROW/TICKS.LOG", LinesOf(kFileSizeLimit));

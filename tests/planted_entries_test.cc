@@ -52,16 +52,27 @@ void Plant(const TempTree& tree, const std::string& output, Planted what) {
   }
 }
 
+// What the run makes of an entry planted at an output's name.
+enum class Met {
+  kReplaced,     // a file written whole takes its place
+  kStopsTheRun,  // a file the run appends to: nothing can go on
+  kStopsItsArea  // an area's listing: only the area's tickets wait
+};
+
 struct Output {
   const char* path;  // below the tree's root
-  bool appended;     // appended to, or written whole
+  Met met;
 };
 
 const Output kOutputs[] = {
-    {"IN/NEWS.TXT", false},       {"IN/SCAN.TXT", false},
-    {"FERROW/fermsg.bat", false}, {"IN/MYBBS.msg", false},
-    {"IN/MYBBS.rep", false},      {"IN/TICKS.LOG", true},
-    {"FERROW/ferrow.err", true},  {"FILES/UTIL/UTILS.bbs", true},
+    {"IN/NEWS.TXT", Met::kReplaced},
+    {"IN/SCAN.TXT", Met::kReplaced},
+    {"FERROW/fermsg.bat", Met::kReplaced},
+    {"IN/MYBBS.msg", Met::kReplaced},
+    {"IN/MYBBS.rep", Met::kReplaced},
+    {"IN/TICKS.LOG", Met::kStopsTheRun},
+    {"FERROW/ferrow.err", Met::kStopsTheRun},
+    {"FILES/UTIL/UTILS.bbs", Met::kStopsItsArea},
 };
 
 struct Kind {
@@ -98,7 +109,7 @@ TEST(PlantedEntryRun, IsReplacedOrStopsTheRunAndIsNeverWrittenThrough) {
         EXPECT_FALSE(tree.Exists("secret"));
       }
       const fs::file_status entry = fs::symlink_status(tree.Path(output.path));
-      if (!output.appended) {
+      if (output.met == Met::kReplaced) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(tree.Exists("FILES/UTIL/FOO.ZIP"));
         // The message is packed and goes; every other output stands at its
@@ -109,12 +120,13 @@ TEST(PlantedEntryRun, IsReplacedOrStopsTheRunAndIsNeverWrittenThrough) {
           EXPECT_TRUE(fs::is_regular_file(entry));
         }
       } else {
-        EXPECT_EQ(r.status, 1);
+        // Stopped before any ticket, or the ticket's area stopped: the
+        // ticket and its file wait.
+        EXPECT_EQ(r.status, output.met == Met::kStopsTheRun ? 1 : 0);
         const std::string host = fs::path(tree.Path(output.path)).string();
         EXPECT_NE(r.err.find("(" + host + "): it is " + kind.what),
                   std::string::npos)
             << r.err;
-        // Stopped before any ticket: the ticket and its file wait.
         EXPECT_TRUE(tree.Exists("IN/A.TIC"));
         EXPECT_TRUE(tree.Exists("IN/FOO.ZIP"));
         EXPECT_EQ(fs::is_symlink(entry), kind.planted != Planted::kPipe);
@@ -160,7 +172,10 @@ TEST(PlantedEntryRun, AListingLinkIsNeverReadForARewrite) {
   tree.Write("secret", "root only\r\nFOO.ZIP      old\r\n");
   fs::create_symlink(tree.Path("secret"), tree.Path("FILES/UTIL/UTILS.bbs"));
   const FerrowResult r = RunFerrow(tree);
-  EXPECT_EQ(r.status, 1);
+  // The area's listing is not a file of its own: the area's ticket waits.
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("ferrow: area UTILS is not usable: "), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("it is a symbolic link"), std::string::npos) << r.err;
   EXPECT_EQ(tree.Read("secret"), "root only\r\nFOO.ZIP      old\r\n");
   EXPECT_TRUE(fs::is_symlink(tree.Path("FILES/UTIL/UTILS.bbs")));

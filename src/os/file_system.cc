@@ -316,6 +316,10 @@ int PosixFileSystem::CanEnter(int directory) {
   return ErrnoOf(faccessat(directory, ".", X_OK, 0));
 }
 
+int PosixFileSystem::CanWriteIn(int directory) {
+  return ErrnoOf(faccessat(directory, ".", W_OK | X_OK, 0));
+}
+
 int PosixFileSystem::TakeReadLease(int descriptor) {
   return ErrnoOf(fcntl(descriptor, F_SETLEASE, F_RDLCK));
 }

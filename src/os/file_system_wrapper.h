@@ -97,6 +97,9 @@ class FileSystemWrapper : public FileSystem {
     return target_.ChangeWorkingDirectory(directory);
   }
   int CanEnter(int directory) override { return target_.CanEnter(directory); }
+  int CanWriteIn(int directory) override {
+    return target_.CanWriteIn(directory);
+  }
   int TakeReadLease(int descriptor) override {
     return target_.TakeReadLease(descriptor);
   }

@@ -278,6 +278,11 @@ void Files::DeleteFile(std::string_view name) {
   }
 }
 
+bool Files::CanWriteInDirectoryOf(const DosPath& file) {
+  return file.directoryExists && file.directory &&
+         system_.CanWriteIn(file.directory->descriptor()) == 0;
+}
+
 void Files::CheckDeletable(const DosPath& file) {
   if (!file.directoryExists) {
     Refuse(kPathNotFound, "delete", Named(file), HostFault::kNoEntry);

@@ -91,6 +91,10 @@ class Files {
   // host call (53, 75 for a directory or a read-only file, 76), and deletes
   // nothing, so that a step that ends in the delete can be refused first.
   void CheckDeletable(const DosPath& file);
+  // Whether the run may make files in the directory that holds the
+  // resolved name: false for a directory that is missing, that the user
+  // may not write, or on a read-only mount.
+  bool CanWriteInDirectoryOf(const DosPath& file);
   // Makes everything written so far to each file system that holds a
   // directory of the run durable, with one syncfs a file system: file bytes,
   // the other programs' included, and directory entries. Gives the time of

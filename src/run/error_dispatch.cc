@@ -80,9 +80,16 @@ void ShowLine(Console& console, std::string_view text) {
 
 }  // namespace
 
-void ResumeOrStop(Run& run, TicketContext& ticket, const RunError& error) {
+TicketOutcome ResumeOrStop(Run& run, TicketContext& ticket,
+                           const RunError& error,
+                           const std::optional<std::string>& areaProblem) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kYes);
-  const TicketOutcome outcome = OutcomeOf(reaction);
+  TicketOutcome outcome = OutcomeOf(reaction);
+  if (outcome == TicketOutcome::kNone && areaProblem) {
+    // A failure bound to the ticket's area stops only that area.
+    outcome = TicketOutcome::kAreaNotUsable;
+    ticket.areaProblem = *areaProblem;
+  }
   if (outcome == TicketOutcome::kNone) StopRun(run, error);
   ticket.detail = error.detail();
   if (reaction == Reaction::kSetAsideTicket ||
@@ -94,6 +101,7 @@ void ResumeOrStop(Run& run, TicketContext& ticket, const RunError& error) {
   } else {
     OrEmergencyStop(run, [&] { ConcludeTicket(run, ticket, outcome); });
   }
+  return outcome;
 }
 
 void StopRun(Run& run, const RunError& error) {

@@ -3,6 +3,8 @@
 // says so in its name.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "run/error_table.h"
@@ -24,8 +26,12 @@ struct RunOver {
 // kStillBeingWritten; its name taken in its area meanwhile:
 // kNameTaken; a file that changed while it was checked, 250:
 // kChangedWhileChecked, set aside), concluded with the error's detail (see
-// ConcludeTicket). Every other error stops the run as StopRun does.
-void ResumeOrStop(Run& run, TicketContext& ticket, const RunError& error);
+// ConcludeTicket). Any other error that is the ticket's area's
+// (areaProblem, its reason) makes the ticket wait as kAreaNotUsable. Every
+// other error stops the run as StopRun does. Gives the outcome concluded.
+TicketOutcome ResumeOrStop(
+    Run& run, TicketContext& ticket, const RunError& error,
+    const std::optional<std::string>& areaProblem = std::nullopt);
 // The dispatch where nothing can resume: CannotContinue with the number's
 // fatal message and the stop's cause (see StopCause), the cause as a notice,
 // then RunOver with exit status 1. An error raised during a reaction ends in

@@ -284,16 +284,16 @@ TEST(JournalReplay, ALongNamesFileIsPlacedOnceUnderItsAlias) {
 // its own tickets, in every output, and counts it.
 TEST(JournalReplay, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
   TwoTicketJournal t;
-  std::filesystem::remove(t.tree.Path("FILES/GAMES"));
+  // A device's fault under the second file's move.
+  t.faulty.FailOn(Call::kRenameAt, "BAR.ZIP", EIO);
   EXPECT_EQ(t.RunIt(), kExitFatal);
   EXPECT_EQ(t.tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
   EXPECT_TRUE(t.tree.Exists("IN/B.TIC"));
   EXPECT_TRUE(KeptPackets(t.tree).empty());
 
-  t.tree.MakeDirectory("FILES/GAMES");
   WriteTicket(t.tree, "C.TIC", "UTILS", "NEW.ZIP", "Third file");
   t.tree.Write("IN/NEW.ZIP", "new bytes");
-  EXPECT_EQ(t.RunIt(), kExitDone) << t.err;
+  EXPECT_EQ(t.RunIt(false), kExitDone) << t.err;
   EXPECT_EQ(t.err, "");
   EXPECT_EQ(t.placed, 3);
   EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"),

@@ -8,6 +8,7 @@
 #include "outputs/activity_log.h"
 #include "outputs/area_listing.h"
 #include "outputs/bulletin.h"
+#include "run/area_failure.h"
 #include "run/error_dispatch.h"
 #include "run/file_announcement.h"
 #include "run/journal_replay.h"
@@ -127,11 +128,43 @@ void RouteTicket(Run& run, const TicketContext& ticket) {
   run.progress.ShowTarget(run.target, run.tic);
 }
 
+// Hands a failure of the ticket's way to the dispatch, saying whether it is
+// its area's (by the step it came in); when the ticket waits for its area,
+// the area's later tickets of the run wait untried.
+void DispatchFailure(Run& run, TicketContext& ticket, const RunError& error,
+                     UnusableAreas& unusable) {
+  // Only a move's failure may lie on the inbound side: the area directory
+  // is looked at for it.
+  const bool areaWritable = ticket.step != WayStep::kMove ||
+                            run.files.CanWriteInDirectoryOf(ticket.areaFile);
+  const std::optional<std::string> problem =
+      AreaProblemOf(error, ticket.step, areaWritable);
+  if (ResumeOrStop(run, ticket, error, problem) ==
+      TicketOutcome::kAreaNotUsable) {
+    unusable.Mark(ticket.slot, *problem);
+  }
+}
+
+// Looks for the file's name in its area (CheckAreaFile); a failure to look
+// into the area directory is the area's, and ends the ticket (nullopt).
+std::optional<TicketOutcome> CheckAreaName(Run& run, TicketContext& ticket,
+                                           UnusableAreas& unusable) {
+  try {
+    return CheckAreaFile(run.files, run.areas.slots[ticket.slot - 1], ticket);
+  } catch (const RunError& error) {
+    if (ticket.step != WayStep::kAreaLookUp) throw;
+    DispatchFailure(run, ticket, error, unusable);
+    return std::nullopt;
+  }
+}
+
 // Places the file, or replaces the old file of its name, with its listing's
 // change: a failing move is undone, and the error dispatch reports it (the
 // file gone or still being written: the ticket waits; its name held another
-// entry: the ticket is set aside). Returns whether the file was placed.
-bool PlaceTicketFile(Run& run, TicketContext& ticket, TicketOutcome outcome) {
+// entry: the ticket is set aside; its area unusable: the area's tickets
+// wait). Returns whether the file was placed.
+bool PlaceTicketFile(Run& run, TicketContext& ticket, TicketOutcome outcome,
+                     UnusableAreas& unusable) {
   AreaListingEdit listing(run.files, run.listings, run.target, run.tic);
   try {
     if (outcome == TicketOutcome::kReplaced) {
@@ -146,7 +179,7 @@ bool PlaceTicketFile(Run& run, TicketContext& ticket, TicketOutcome outcome) {
                       run.target.listingName +
                       ": another program wrote after it");
     }
-    ResumeOrStop(run, ticket, error);
+    DispatchFailure(run, ticket, error, unusable);
     return false;
   }
 }
@@ -170,7 +203,8 @@ void AnnounceAndKeep(Run& run, const TicketContext& ticket,
 // output names it, and its batch is on the disk; any check it fails ends it
 // with that outcome.
 void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
-                 DosPath& listed, QueuedCommands& queued) {
+                 DosPath& listed, QueuedCommands& queued,
+                 UnusableAreas& unusable) {
   if (!OpenTicket(run, listed)) return;
   run.progress.ShowTicName(listed.finalPart);
   ReadTicket(run.channels, run.tic);
@@ -190,14 +224,23 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
         run.files, run.channels, run.areas, areas, run.placed, run.aliases,
         TrimRight(run.state.ticPattern.Padded()), ticket);
   }
+  // An area found unusable in this run is not tried again.
+  if (outcome == TicketOutcome::kNone) {
+    if (const std::string* problem = unusable.ReasonFor(ticket.slot)) {
+      ticket.areaProblem = *problem;
+      outcome = TicketOutcome::kAreaNotUsable;
+    }
+  }
   if (outcome == TicketOutcome::kNone) {
     if (!CheckArrivedFile(run, ticket, logLater)) return;
     outcome = ticket.received->check.problem;
   }
   if (logLater) LogTicket(run);
   if (outcome == TicketOutcome::kNone) {
-    outcome =
-        CheckAreaFile(run.files, run.areas.slots[ticket.slot - 1], ticket);
+    const std::optional<TicketOutcome> found =
+        CheckAreaName(run, ticket, unusable);
+    if (!found) return;
+    outcome = *found;
   }
   if (outcome != TicketOutcome::kNone && outcome != TicketOutcome::kReplaced) {
     ConcludeTicket(run, ticket, outcome);
@@ -214,7 +257,7 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
     run.batch.Close(run.files);
   }
   RouteTicket(run, ticket);
-  if (!PlaceTicketFile(run, ticket, outcome)) return;
+  if (!PlaceTicketFile(run, ticket, outcome, unusable)) return;
   if (outcome == TicketOutcome::kNone) outcome = TicketOutcome::kPlaced;
   ConcludeTicket(run, ticket, outcome);
   JournalLogLines(run, ticket, logStart);
@@ -222,8 +265,9 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
 }
 
 void HandleTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
-                  DosPath& ticket, QueuedCommands& queued) {
-  ActOnTicket(run, links, areas, ticket, queued);
+                  DosPath& ticket, QueuedCommands& queued,
+                  UnusableAreas& unusable) {
+  ActOnTicket(run, links, areas, ticket, queued, unusable);
   run.progress.AdvanceRow();
   // A kill loses at most the ticket in progress: the log's lines about
   // this one go to the disk now.
@@ -253,10 +297,12 @@ void ProcessTics(Run& run, PackedNames tickets) {
                           "left " + run.files.InCurrentDirectory(name) +
                               " untouched: the name rules refuse its name");
                  });
+  // The areas a failure of their own stopped in this run.
+  UnusableAreas unusable;
   for (std::optional<DosPath> ticket = queue.Next(); ticket;
        ticket = queue.Next()) {
     CheckInterrupt();
-    HandleTicket(run, links, areas, *ticket, queued);
+    HandleTicket(run, links, areas, *ticket, queued, unusable);
   }
 }
 

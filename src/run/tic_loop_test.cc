@@ -76,6 +76,21 @@ struct TwoTicketRun {
     EXPECT_FALSE(tree.Exists("FILES/GAMES/BAR.ZIP"));
   }
 
+  // The first ticket and its file wait where they arrived, its note in the
+  // activity log and its area named on standard
+  // error; the second ticket, of another area, is placed.
+  void ExpectOnlyTheFirstAreaWaiting(const std::string& err) {
+    EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
+    EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "foo bytes");
+    EXPECT_NE(
+        tree.Read("FERROW/TICKS.LOG").find("FOO.ZIP     : Area not usable: "),
+        std::string::npos);
+    EXPECT_NE(err.find("ferrow: area UTILS is not usable: "), std::string::npos)
+        << err;
+    EXPECT_FALSE(tree.Exists("IN/B.TIC"));
+    EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
+  }
+
   TempTree tree;
   std::string ticketA;
   std::string ticketB;
@@ -88,16 +103,19 @@ struct TwoTicketRun {
 
 class FaultyRun : public testing::Test, public TwoTicketRun {};
 
-TEST_F(FaultyRun, AFullDiskUnderTheListingStopsTheRunWithTheFileKept) {
+// A full disk under one area's listing stops only that area: its ticket and
+// file wait, the new listing holds nothing, the other area's file is placed
+// and the run finishes (the packer runs; the recording one makes no packet).
+TEST_F(FaultyRun, AFullDiskUnderTheListingStopsOnlyItsArea) {
   faulty.FailOn(Call::kAppend, "UTILS.bbs", ENOSPC);
-  EXPECT_EQ(RunIt(), kExitFatal);
-  EXPECT_NE(tree.Read("FERROW/ferrow.err").find(kUnexpected),
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunIt(), kExitNoPacket);
+  ExpectOnlyTheFirstAreaWaiting(testing::internal::GetCapturedStderr());
+  EXPECT_FALSE(tree.Exists("FILES/UTIL/FOO.ZIP"));
+  EXPECT_EQ(tree.Read("FERROW/ferrow.err").find(kUnexpected),
             std::string::npos);
-  // The received file stays where it arrived with its ticket; the next
-  // ticket is untouched; the new listing holds nothing.
-  ExpectBothTicketsWaiting();
   EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"), "");
-  EXPECT_TRUE(commands.commands.empty());
+  EXPECT_EQ(commands.commands.size(), 1u);
 }
 
 TEST(FaultyListing, AFailedAppendLeavesTheListingAtItsEarlierLength) {
@@ -122,11 +140,11 @@ TEST(FaultyListing, AFailedAppendLeavesTheListingAtItsEarlierLength) {
     TwoTicketRun t;
     if (!c.earlier.empty()) t.tree.Write("FILES/UTIL/UTILS.bbs", c.earlier);
     t.faulty.LimitRoom("UTILS.bbs", c.room, c.error);
-    EXPECT_EQ(t.RunIt(), kExitFatal);
-    EXPECT_NE(t.tree.Read("FERROW/ferrow.err").find(kUnexpected),
-              std::string::npos);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.RunIt(), kExitNoPacket);
+    t.ExpectOnlyTheFirstAreaWaiting(testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(t.tree.Exists("FILES/UTIL/FOO.ZIP"));
     EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"), c.earlier);
-    t.ExpectBothTicketsWaiting();
   }
 }
 
@@ -448,14 +466,24 @@ TEST_F(FaultyRun, AnAreaDirectoryRemovedBetweenTwoTicketsIsNoticed) {
   faulty.Before(Call::kOpenAt, "B.TIC", [this] {
     std::filesystem::remove_all(tree.Path("FILES/GAMES"));
   });
-  EXPECT_EQ(RunIt(), kExitFatal);
-  // The first ticket is placed; the second stops the run before anything of
-  // it is changed.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunIt(), kExitNoPacket);
+  const std::string err = testing::internal::GetCapturedStderr();
+  // The first ticket is placed; the second waits with nothing of it changed,
+  // and the log says why.
   EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
-  EXPECT_TRUE(tree.Exists("IN/B.TIC"));
+  EXPECT_EQ(tree.Read("IN/B.TIC"), ticketB);
   EXPECT_EQ(tree.Read("IN/BAR.ZIP"), "bar bytes");
   const std::string log = tree.Read("FERROW/TICKS.LOG");
   EXPECT_NE(log.find("GAMES     BAR.ZIP"), std::string::npos);
+  EXPECT_NE(log.find("BAR.ZIP     : Area not usable: No such file or "
+                     "directory"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(err.find("ferrow: area GAMES is not usable: cannot move into "
+                     "C:\\FILES\\GAMES\\"),
+            std::string::npos)
+      << err;
 }
 
 // Counts the host calls with the file system's clocks standing far ahead of
@@ -646,31 +674,40 @@ TEST(FaultyReplacement, AFailedStepLeavesTheOldFileTheListingAndTheTicket) {
     const char* name;
     std::string listing;
     std::function<void(FaultyFileSystem&)> fail;
+    // The area's own failure (no room there) makes only its ticket wait; a
+    // device's fault, or a refusal while the area directory takes files, is
+    // no area's and stops the run.
+    int status;
   };
   const Case cases[] = {
       {"the rewritten listing cannot be written", oldLine + otherLine,
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kWrite, ".ferrow-list-UTILS.bbs", ENOSPC);
-       }},
+       },
+       kExitNoPacket},
       {"its copy cannot be synced", oldLine + otherLine,
-       [](FaultyFileSystem& f) { f.FailNth(Call::kSync, 2, EIO); }},
+       [](FaultyFileSystem& f) { f.FailNth(Call::kSync, 2, EIO); }, kExitFatal},
       {"the rewritten listing cannot be renamed over it", oldLine + otherLine,
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kReplaceAt, ".ferrow-list-UTILS.bbs", EIO);
-       }},
+       },
+       kExitFatal},
       {"the file cannot take the old one's place", oldLine + otherLine,
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kExchangeAt, "FOO.ZIP", EACCES);
-       }},
+       },
+       kExitFatal},
       {"the appended line's file cannot take the old one's place", otherLine,
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kExchangeAt, "FOO.ZIP", EACCES);
-       }},
+       },
+       kExitFatal},
       {"the copy across mounts fails", oldLine + otherLine,
        [](FaultyFileSystem& f) {
          f.FailOn(Call::kExchangeAt, "FOO.ZIP", EXDEV);
          f.FailOn(Call::kWrite, ".ferrow-move-FOO.ZIP", ENOSPC);
-       }},
+       },
+       kExitNoPacket},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -680,7 +717,14 @@ TEST(FaultyReplacement, AFailedStepLeavesTheOldFileTheListingAndTheTicket) {
     t.tree.Write("FILES/UTIL/FOO.ZIP", "old bytes");
     t.tree.Write("FILES/UTIL/UTILS.bbs", c.listing);
     c.fail(t.faulty);
-    EXPECT_EQ(t.RunIt(), kExitFatal);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.RunIt(), c.status);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.status == kExitFatal) {
+      EXPECT_TRUE(t.tree.Exists("IN/B.TIC"));
+    } else {
+      t.ExpectOnlyTheFirstAreaWaiting(err);
+    }
     EXPECT_EQ(t.tree.Read("FILES/UTIL/FOO.ZIP"), "old bytes");
     EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"), c.listing);
     EXPECT_EQ(t.tree.Entries("FILES/UTIL"),

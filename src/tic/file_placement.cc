@@ -57,20 +57,28 @@ bool SameBytes(Files& files, const DosPath& one, const DosPath& other) {
 
 void PlaceReceivedFile(Files& files, JournalFile& journal,
                        TicketContext& ticket, ListingEdit& listing) {
+  const std::uint64_t lineOffset =
+      AtStep(ticket, WayStep::kListing, [&] { return listing.LineOffset(); });
   const SharedAppend::Point record =
-      journal.Append(PlacedRecord(ticket, listing.LineOffset()));
-  listing.AppendLine();
+      journal.Append(PlacedRecord(ticket, lineOffset));
+  AtStep(ticket, WayStep::kListing, [&] { listing.AppendLine(); });
   try {
-    MoveReceivedFile(files, ticket.received->path, ticket.areaFile,
-                     ticket.received->check.file,
-                     CrcForCopy(ticket.received->check));
+    AtStep(ticket, WayStep::kMove, [&] {
+      MoveReceivedFile(files, ticket.received->path, ticket.areaFile,
+                       ticket.received->check.file,
+                       CrcForCopy(ticket.received->check));
+    });
   } catch (const RunError&) {
-    ticket.lineStayed = !listing.Undo();
-    listing.Close();
+    AtStep(ticket, WayStep::kListing, [&] {
+      ticket.lineStayed = !listing.Undo();
+      listing.Close();
+    });
     journal.TakeBack(record);
+    // Undone, the failure stays the move's.
+    ticket.step = WayStep::kMove;
     throw;
   }
-  listing.Close();
+  AtStep(ticket, WayStep::kListing, [&] { listing.Close(); });
 }
 
 void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
@@ -83,22 +91,30 @@ void ReplaceOldFile(Files& files, JournalFile& journal, TicketContext& ticket,
   // What is about to happen is on the disk before its first step, so that
   // a run stopped at any step is finished by the next one.
   const SharedAppend::Point intent = journal.Append(record);
+  WayStep failed = WayStep::kListing;
   try {
-    listing.ReplaceLines();
+    AtStep(ticket, WayStep::kListing, [&] { listing.ReplaceLines(); });
     try {
-      files.ReplaceFile(
-          ticket.received->path, ticket.areaFile, ticket.tic.fileName.Trimmed(),
-          &ticket.received->check.file, CrcForCopy(ticket.received->check));
+      AtStep(ticket, WayStep::kMove, [&] {
+        files.ReplaceFile(ticket.received->path, ticket.areaFile,
+                          ticket.tic.fileName.Trimmed(),
+                          &ticket.received->check.file,
+                          CrcForCopy(ticket.received->check));
+      });
     } catch (const RunError&) {
-      ticket.lineStayed = !listing.Undo();
+      failed = WayStep::kMove;
+      AtStep(ticket, WayStep::kListing,
+             [&] { ticket.lineStayed = !listing.Undo(); });
       throw;
     }
   } catch (const RunError&) {
-    listing.Close();
+    AtStep(ticket, WayStep::kListing, [&] { listing.Close(); });
     journal.TakeBack(intent);
+    // Undone, the failure stays the step's that failed.
+    ticket.step = failed;
     throw;
   }
-  listing.Close();
+  AtStep(ticket, WayStep::kListing, [&] { listing.Close(); });
   // The replacement is done: its record says so, and the next run finishes
   // the ticket from it.
   record.kind = JournalKind::kPlaced;

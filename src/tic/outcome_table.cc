@@ -216,6 +216,17 @@ const OutcomeRow kRows[] = {
        return SetAside(t, "its file " + t.tic.fileValue + " not received in " +
                               std::to_string(t.waitDays) + " days");
      }},
+    {TicketOutcome::kAreaNotUsable, TicketFate::kWaits, false,
+     [](const TicketContext& t) {
+       return ": Area not usable: " + t.areaProblem;
+     },
+     // Told once an area: the later tickets of the area carry no detail.
+     [](const TicketContext& t) -> std::string {
+       if (t.detail.empty()) return {};
+       return "area " + t.tic.areaTag.Trimmed() +
+              " is not usable: " + t.detail +
+              "; its tickets wait for a later run";
+     }},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace ferrow {
 namespace {
 
-constexpr TicketOutcome kLastOutcome = TicketOutcome::kNotReceived;
+constexpr TicketOutcome kLastOutcome = TicketOutcome::kAreaNotUsable;
 
 TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
   for (int at = static_cast<int>(TicketOutcome::kPlaced);
@@ -126,6 +126,30 @@ TEST(OutcomeTable, AFileShorterThanItsSizeWaitsAsStillArriving) {
   EXPECT_EQ(row.notice(ticket),
             "cannot place A.ZIP (/in/A.ZIP): still arriving (3 of 10 bytes); "
             "its ticket waits for a later run");
+}
+
+// A ticket whose area cannot be used waits with the reason; the sysop is
+// told once for the area, by its first ticket, which carries the failure's
+// detail, and the area's later tickets say nothing more.
+TEST(OutcomeTable, AnUnusableAreaWaitsAndIsToldOnce) {
+  const OutcomeRow& row = OutcomeRowOf(TicketOutcome::kAreaNotUsable);
+  EXPECT_EQ(row.fate, TicketFate::kWaits);
+  EXPECT_FALSE(row.verboseOnly);
+  TicRecord tic;
+  tic.areaTag.Store("UTILS");
+  DosPath listed;
+  RouteTarget target;
+  TicketContext ticket(listed, tic, target);
+  ticket.areaProblem = "Read-only file system";
+  EXPECT_EQ(row.logNote(ticket), ": Area not usable: Read-only file system");
+  EXPECT_EQ(row.notice(ticket), "") << "a later ticket of the area";
+  ticket.detail =
+      "cannot open C:\\FILES\\UTILS.bbs (/f/UTILS.bbs): "
+      "Read-only file system";
+  EXPECT_EQ(row.notice(ticket),
+            "area UTILS is not usable: cannot open C:\\FILES\\UTILS.bbs "
+            "(/f/UTILS.bbs): Read-only file system; its tickets wait for a "
+            "later run");
 }
 
 // A ticket whose set-aside names are all taken stays where it is; its note

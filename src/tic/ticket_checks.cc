@@ -56,7 +56,9 @@ std::string_view OwnFileNamed(const Channels& channels, const AreaSlot& slot,
 
 TicketOutcome CheckAreaFile(Files& files, const AreaSlot& slot,
                             TicketContext& ticket) {
-  ticket.areaFile = FindTarget(files, slot, ticket.tic.fileName);
+  ticket.areaFile = AtStep(ticket, WayStep::kAreaLookUp, [&] {
+    return FindTarget(files, slot, ticket.tic.fileName);
+  });
   if (!ticket.areaFile.exists) return TicketOutcome::kNone;
   if (ticket.areaFile.entry.isRegular && ReplacesOldFile(ticket.tic, slot)) {
     return TicketOutcome::kReplaced;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/files.h"
 #include "tic/received_file_check.h"
@@ -19,6 +20,16 @@ namespace ferrow {
 struct ReceivedFile {
   DosPath path;
   ReceivedFileCheck check;
+};
+
+// The part of a ticket's way into its area that is under way, so that a
+// failure tells whose it is: the area's (the look into its directory, its
+// listing, the move into it) or the run's own (the journal, anything else).
+enum class WayStep {
+  kOther,
+  kAreaLookUp,
+  kListing,
+  kMove,
 };
 
 struct TicketContext {
@@ -54,6 +65,10 @@ struct TicketContext {
   std::string setAsideName;
   std::string detail;
   std::string placedName;
+  // Why the ticket's area cannot be used, in the system's words.
+  std::string areaProblem;
+  // The step of its way the ticket is at; a failure happened in it.
+  WayStep step = WayStep::kOther;
   // The outcome the ticket was to be set aside for when every name it could
   // take was taken; kNone otherwise.
   TicketOutcome setAsideFor = TicketOutcome::kNone;
@@ -66,5 +81,20 @@ struct TicketContext {
   // The old file of the name in the area, or null.
   const DosPath* old() const { return areaFile.exists ? &areaFile : nullptr; }
 };
+
+// Runs one step of the ticket's way: while it runs, and after it when it
+// fails, ticket.step names it; once it is done the step is kOther again.
+template <typename Step>
+decltype(auto) AtStep(TicketContext& ticket, WayStep step, Step&& run) {
+  ticket.step = step;
+  if constexpr (std::is_void_v<decltype(run())>) {
+    run();
+    ticket.step = WayStep::kOther;
+  } else {
+    decltype(auto) result = run();
+    ticket.step = WayStep::kOther;
+    return result;
+  }
+}
 
 }  // namespace ferrow

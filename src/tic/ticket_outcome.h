@@ -46,6 +46,10 @@ enum class TicketOutcome {
   kStillArriving,
   // Its file has not arrived in the days a ticket may wait for it.
   kNotReceived,
+  // Its area cannot be used (its directory missing, not writable, full or
+  // over quota; its listing not writable or not a file): it waits, and so
+  // do the area's later tickets of the run, untried.
+  kAreaNotUsable,
 };
 
 }  // namespace ferrow
