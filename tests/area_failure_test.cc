@@ -1,15 +1,13 @@
 // End-to-end runs in which one area cannot take its files: only that area's
 // tickets wait, with the reason, and every other area goes on.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "testing/ferrow_run.h"
+#include "testing/read_only_directory.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {
@@ -20,43 +18,6 @@ const std::string kEmptyErrorLog =
     "Ferrow v1.00 Error Log\r\n\r\n"
     "Date      Time         Description\r\n" +
     std::string(80, '*') + "\r\n";
-
-// A directory that takes no new file while this lives: a read-only bind
-// mount of itself for root (whom modes do not stop), no write permission for
-// anyone else.
-class ReadOnlyDirectory {
- public:
-  explicit ReadOnlyDirectory(std::string path) : path_(std::move(path)) {
-    if (geteuid() != 0) {
-      made_ = chmod(path_.c_str(), 0555) == 0;
-      return;
-    }
-    mounted_ =
-        mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) == 0;
-    made_ = mounted_ && mount(nullptr, path_.c_str(), nullptr,
-                              MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
-  ~ReadOnlyDirectory() { Mend(); }
-  ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
-  ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
-
-  bool made() const { return made_; }
-  // Makes the directory writable again.
-  void Mend() {
-    if (mounted_) {
-      umount2(path_.c_str(), MNT_DETACH);
-      mounted_ = false;
-    } else if (made_) {
-      chmod(path_.c_str(), 0755);
-    }
-    made_ = false;
-  }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-  bool made_ = false;
-};
 
 // Two tickets for UTILS, whose directory is read-only for one run, and one
 // for GAMES between them: the GAMES file is placed in that run, the UTILS

@@ -16,6 +16,7 @@
 #include "settings/settings_keys.h"
 #include "testing/ferrow_command.h"
 #include "testing/ferrow_run.h"
+#include "testing/read_only_directory.h"
 #include "testing/temp_tree.h"
 
 namespace ferrow {
@@ -483,6 +484,50 @@ TEST(ConfigurationCheckRun, ReportsEachProblemOnItsLine) {
                 "ferrow --check: " + std::to_string(count) +
                     (count == 1 ? " problem found." : " problems found."));
     }
+  }
+}
+
+// A directory the run writes that the user running the check cannot write
+// is a finding on the line that names it; the start directory's has no line.
+TEST(ConfigurationCheckRun, ReportsWhatTheUserCannotWrite) {
+  struct Case {
+    const char* directory;  // made read-only, below the tree's root
+    std::string place;      // the finding's file and line; empty for none
+    std::string text;       // ROOT stands for the tree's root
+  };
+  const std::string cannot =
+      ", which the user running this check cannot write, and a run ";
+  const Case cases[] = {
+      {"FILES/UTIL", "ferrow.bbs line 3",
+       "Path 1 names C:\\FILES\\UTIL\\ (ROOT/FILES/UTIL)" + cannot +
+           "leaves the area's tickets waiting."},
+      {"QWK", "ferrow.cfg line 4", "QWKDIR names C:\\QWK\\ (ROOT/QWK)" + cannot},
+      {"LOGS", "ferrow.cfg line 8",
+       "REPORT names C:\\LOGS\\TICKS.LOG (ROOT/LOGS/TICKS.LOG)" + cannot},
+      {"FERROW", "",
+       "The start directory C:\\FERROW (ROOT/FERROW), where a run makes "
+       "fermsg.bat, ferrow.err and its journal, cannot be written by the user "
+       "running this check"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory);
+    TempTree tree;
+    WriteStandardSetup(tree, "REPORT=C:\\LOGS\\TICKS.LOG\r\n");
+    tree.MakeDirectory("LOGS");
+    ReadOnlyDirectory readOnly(tree.Path(c.directory));
+    if (!readOnly.made()) {
+      GTEST_SKIP() << "cannot make a directory read-only here (no bind mount)";
+    }
+    const FerrowResult r = RunFerrowWith(tree, {"--check"}, {});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::vector<std::string> lines = FindingLines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    std::string text = c.text;
+    for (std::size_t at; (at = text.find("ROOT")) != std::string::npos;) {
+      text.replace(at, 4, tree.root());
+    }
+    const std::string prefix = c.place.empty() ? "" : c.place + ": ";
+    EXPECT_TRUE(lines[0].starts_with(prefix + text)) << lines[0];
   }
 }
 

@@ -316,8 +316,8 @@ int PosixFileSystem::CanEnter(int directory) {
   return ErrnoOf(faccessat(directory, ".", X_OK, 0));
 }
 
-int PosixFileSystem::CanWriteIn(int directory) {
-  return ErrnoOf(faccessat(directory, ".", W_OK | X_OK, 0));
+int PosixFileSystem::CanWrite(int directory, const std::string& name) {
+  return ErrnoOf(faccessat(directory, name.c_str(), W_OK, AT_EACCESS));
 }
 
 int PosixFileSystem::TakeReadLease(int descriptor) {

@@ -145,9 +145,10 @@ class FileSystem {
   virtual int ChangeWorkingDirectory(int directory) = 0;
   // Whether the directory may be entered (search permission).
   virtual int CanEnter(int directory) = 0;
-  // Whether files may be made and removed in the directory (write and
-  // search permission, on a mount that is not read-only).
-  virtual int CanWriteIn(int directory) = 0;
+  // Whether the user running the program may write the entry of the name in
+  // the directory, or for "." make and remove files in the directory itself
+  // (write permission, on a mount that is not read-only).
+  virtual int CanWrite(int directory, const std::string& name) = 0;
   // fcntl F_SETLEASE F_RDLCK: a read lease on an open file, which lasts
   // until the descriptor is closed; while it lasts another program's open
   // for writing waits for it. EAGAIN while any program holds the file open
@@ -201,7 +202,7 @@ class PosixFileSystem : public FileSystem {
   int List(int directory, const EntryVisitor& each) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;
-  int CanWriteIn(int directory) override;
+  int CanWrite(int directory, const std::string& name) override;
   int TakeReadLease(int descriptor) override;
   int StampNow(int directory, FileTime& now) override;
 };

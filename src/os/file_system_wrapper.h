@@ -97,8 +97,8 @@ class FileSystemWrapper : public FileSystem {
     return target_.ChangeWorkingDirectory(directory);
   }
   int CanEnter(int directory) override { return target_.CanEnter(directory); }
-  int CanWriteIn(int directory) override {
-    return target_.CanWriteIn(directory);
+  int CanWrite(int directory, const std::string& name) override {
+    return target_.CanWrite(directory, name);
   }
   int TakeReadLease(int descriptor) override {
     return target_.TakeReadLease(descriptor);

@@ -280,7 +280,19 @@ void Files::DeleteFile(std::string_view name) {
 
 bool Files::CanWriteInDirectoryOf(const DosPath& file) {
   return file.directoryExists && file.directory &&
-         system_.CanWriteIn(file.directory->descriptor()) == 0;
+         system_.CanWrite(file.directory->descriptor(), ".") == 0;
+}
+
+bool Files::CanWrite(const DosPath& path) {
+  if (path.exists && path.target.isDirectory) {
+    const std::shared_ptr<HeldDirectory> directory = names_.DirectoryOf(path);
+    return directory && system_.CanWrite(directory->descriptor(), ".") == 0;
+  }
+  if (!path.exists || path.finalPart.empty()) {
+    return CanWriteInDirectoryOf(path);
+  }
+  return path.directoryExists && path.directory &&
+         system_.CanWrite(path.directory->descriptor(), path.finalPart) == 0;
 }
 
 void Files::CheckDeletable(const DosPath& file) {

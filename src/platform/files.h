@@ -95,6 +95,10 @@ class Files {
   // resolved name: false for a directory that is missing, that the user
   // may not write, or on a read-only mount.
   bool CanWriteInDirectoryOf(const DosPath& file);
+  // Whether the run may write what the resolved name names: a directory
+  // (make files in it), a file that exists, or the directory a missing
+  // file would be made in. False where that is missing.
+  bool CanWrite(const DosPath& path);
   // Makes everything written so far to each file system that holds a
   // directory of the run durable, with one syncfs a file system: file bytes,
   // the other programs' included, and directory entries. Gives the time of

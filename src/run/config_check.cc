@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "channels/channels.h"
 #include "os/file_system.h"
@@ -255,6 +256,17 @@ bool LookFor(Files& files, std::string_view file, const std::string& name,
     found = text.empty();
     if (!found) Add(findings, file, line, std::move(text));
   });
+  if (found && key.writtenByRun) {
+    Probe(
+        findings, file, line, name + " " + NameLookedFor(key.form, value), [&] {
+          std::string text =
+              LookForWriteAccess(files, name, key.form, value,
+                                 std::is_same_v<Record, AreaSlot>
+                                     ? "a run leaves the area's tickets waiting"
+                                     : "a run stops on it");
+          if (!text.empty()) Add(findings, file, line, std::move(text));
+        });
+  }
   return found;
 }
 
@@ -440,6 +452,9 @@ std::vector<Finding> CheckConfiguration(Files& files) {
     return findings;
   }
   NoteDriveC(findings);
+  if (std::string text = LookForStartDirectoryAccess(files); !text.empty()) {
+    Add(findings, "", 0, std::move(text));
+  }
   Settings settings;
   KeyLines settingLines;
   const bool settingsRead =

@@ -20,6 +20,7 @@ constexpr AreaKey kAreaKeys[] = {
      .refusedWhenLonger = true,
      .form = ValueForm::kDirectoryPrefix,
      .namedFrom = NameBase::kInboundDirectory,
+     .writtenByRun = true,
      .meaning = "The directory the area's files go to"},
     {.name = "File Area",
      .field = &AreaSlot::fileArea,

@@ -64,6 +64,10 @@ struct ConfigKey {
   // Where a relative name the value gives is taken from, for the forms that
   // name something.
   NameBase namedFrom = NameBase::kStartDirectory;
+  // The run makes or writes files where the value names (a directory, or a
+  // file and its directory); the configuration check tells when the user
+  // running it may not.
+  bool writtenByRun = false;
   // The default for kDefault and kDefaultOnOpen; empty otherwise.
   std::string_view defaultText = {};
   // What the value is for, as the manual page and the example file say it.

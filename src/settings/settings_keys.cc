@@ -82,6 +82,7 @@ constexpr SettingKey kSettingKeys[] = {
      .field = &Settings::QWKDIR,
      .refusedWhenLonger = true,
      .form = ValueForm::kDirectoryPrefix,
+     .writtenByRun = true,
      .meaning = "The directory of the message and the reply packet"},
     {.name = "WCDIR",
      .field = &Settings::WCDIR,
@@ -98,6 +99,7 @@ constexpr SettingKey kSettingKeys[] = {
      .refusedWhenLonger = true,
      .requiredBy = kReportNotSet,
      .form = ValueForm::kFile,
+     .writtenByRun = true,
      .meaning =
          "The activity log, appended to by every run and made when missing"},
     {.name = "BULL",

@@ -51,7 +51,39 @@ std::string LookForCommand(const std::string& key, std::string_view formWords,
          ".";
 }
 
+constexpr char kGiveWriteAccess[] =
+    ". Give that user write permission (on a mount that is not read-only), "
+    "or run as the user the BBS's files belong to.";
+
 }  // namespace
+
+std::string LookForWriteAccess(Files& files, const std::string& key,
+                               ValueForm form, const std::string& value,
+                               std::string_view consequence) {
+  const std::string name = NameLookedFor(form, value);
+  const bool directory =
+      form == ValueForm::kDirectory || form == ValueForm::kDirectoryPrefix;
+  if (!directory && form != ValueForm::kFile) return "";
+  const DosPath path =
+      files.Resolve(name, directory ? NameUse::kDirectory : NameUse::kFile);
+  if (!path.directoryExists || (directory && !path.exists) ||
+      files.CanWrite(path)) {
+    return "";
+  }
+  return key + " names " + NamedPath(name, path.hostPath) +
+         ", which the user running this check cannot write, and " +
+         std::string(consequence) + kGiveWriteAccess;
+}
+
+std::string LookForStartDirectoryAccess(Files& files) {
+  const std::string start = files.CurrentDirectory();
+  const DosPath path = files.Resolve(start, NameUse::kDirectory);
+  if (!path.exists || files.CanWrite(path)) return "";
+  return "The start directory " + NamedPath(start, path.hostPath) +
+         ", where a run makes fermsg.bat, ferrow.err and its journal, " +
+         "cannot be written by the user running this check, and a run " +
+         "stops on it" + kGiveWriteAccess;
+}
 
 std::vector<std::string> CommandWords(std::string_view command) {
   std::vector<std::string> words;

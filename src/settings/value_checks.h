@@ -30,6 +30,18 @@ std::string LookForValue(Files& files, const std::string& key, ValueForm form,
                          std::string_view formWords, bool builtIn,
                          const std::string& value);
 
+// Whether the user running the check may write where value names by the
+// form: a directory (make files in it), a file (it, or the directory it
+// would be made in). Gives what the configuration check says, with
+// consequence (what a run does then), when the user may not; empty when
+// the user may, or when it is missing, which LookForValue tells.
+std::string LookForWriteAccess(Files& files, const std::string& key,
+                               ValueForm form, const std::string& value,
+                               std::string_view consequence);
+// What the configuration check says of a start directory the user running
+// it may not write; empty when the user may.
+std::string LookForStartDirectoryAccess(Files& files);
+
 // The same with the facts of the key's row.
 template <typename Record>
 std::string LookForValue(Files& files, const std::string& key,

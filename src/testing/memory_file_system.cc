@@ -233,6 +233,6 @@ int MemoryFileSystem::ChangeWorkingDirectory(int) { return 0; }
 
 int MemoryFileSystem::CanEnter(int) { return 0; }
 
-int MemoryFileSystem::CanWriteIn(int) { return 0; }
+int MemoryFileSystem::CanWrite(int, const std::string&) { return 0; }
 
 }  // namespace ferrow

@@ -67,7 +67,7 @@ class MemoryFileSystem : public FileSystem {
   int List(int directory, const EntryVisitor& each) override;
   int ChangeWorkingDirectory(int directory) override;
   int CanEnter(int directory) override;
-  int CanWriteIn(int directory) override;
+  int CanWrite(int directory, const std::string& name) override;
 
  private:
   // An open file: its name ("" for the directory) and its host position.
