@@ -139,6 +139,16 @@ std::string_view BufferedOutput::PendingSince(std::uint64_t offset) const {
       static_cast<std::size_t>(offset - handed));
 }
 
+bool BufferedOutput::DropLinesSince(std::uint64_t offset) {
+  const std::uint64_t handed = sink_->position();
+  if (offset < handed || offset > position()) return false;
+  pending_.resize(static_cast<std::size_t>(offset - handed));
+  // A line begins at offset: the column there is 0.
+  column_ = 0;
+  counted_ = pending_.size();
+  return true;
+}
+
 void BufferedOutput::OverwriteAt(std::uint64_t offset, std::string_view bytes) {
   RequireOpen();
   WriteOut();

@@ -36,6 +36,10 @@ class BufferedOutput {
   // the file yet; empty otherwise.
   std::string_view PendingSince(std::uint64_t offset) const;
 
+  // Drops the bytes written from offset on, where a line begins, while none
+  // of them has been handed to the file; gives whether it did.
+  bool DropLinesSince(std::uint64_t offset);
+
   // Writes the bytes as they are. Raises 52 (closed), 61 (disk full; the
   // output is then closed) or 57.
   void Write(std::string_view text);

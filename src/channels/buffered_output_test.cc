@@ -56,6 +56,28 @@ TEST(BufferedOutput, ColumnRuleWritesLineEndAndBlanks) {
   }
 }
 
+// The lines written since an offset go while they are pending, and the
+// column starts over there; once handed to the file they stay.
+TEST(BufferedOutput, DropsPendingLinesSinceAnOffset) {
+  std::string bytes;
+  BufferedOutput channel = MemoryOutput(bytes);
+  channel.Write("kept\r\n");
+  const std::uint64_t start = channel.position();
+  channel.Write("dropped line\r\nand a part");
+  EXPECT_TRUE(channel.DropLinesSince(start));
+  EXPECT_EQ(channel.position(), start);
+  EXPECT_EQ(channel.column(), 0);
+  channel.Write("ab");
+  channel.MoveToColumn(5);
+  channel.WriteOut();
+  const std::uint64_t handed = channel.position();
+  channel.Write("x\r\n");
+  EXPECT_FALSE(channel.DropLinesSince(start)) << "handed to the file";
+  EXPECT_FALSE(channel.DropLinesSince(handed + 10)) << "past the end";
+  channel.Close();
+  EXPECT_EQ(bytes, "kept\r\nab  x\r\n");
+}
+
 TEST(BufferedOutput, ColumnCountsPrintableBytes) {
   struct Case {
     const char* name;

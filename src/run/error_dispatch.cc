@@ -110,6 +110,10 @@ void StopRun(Run& run, const RunError& error) {
   // disk; where that fails, they stay, and the journal's next run finishes
   // them.
   if (run.batch.size() > 0) PassingOver([&] { run.batch.Close(run.files); });
+  if (const std::optional<std::uint64_t> start = run.state.ticketLogStart) {
+    PassingOver(
+        [&] { run.channels.At(kActivityLogChannel).DropLinesSince(*start); });
+  }
   std::string message;
   std::string cause;
   OrEmergencyStop(run, [&] {

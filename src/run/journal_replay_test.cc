@@ -290,6 +290,9 @@ TEST(JournalReplay, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
   EXPECT_EQ(t.tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
   EXPECT_TRUE(t.tree.Exists("IN/B.TIC"));
   EXPECT_TRUE(KeptPackets(t.tree).empty());
+  // The log tells of the file placed, never of the one the stop left.
+  EXPECT_NE(t.tree.Read("FERROW/TICKS.LOG").find("FOO.ZIP"), std::string::npos);
+  EXPECT_EQ(t.tree.Read("FERROW/TICKS.LOG").find("BAR.ZIP"), std::string::npos);
 
   WriteTicket(t.tree, "C.TIC", "UTILS", "NEW.ZIP", "Third file");
   t.tree.Write("IN/NEW.ZIP", "new bytes");
@@ -308,6 +311,11 @@ TEST(JournalReplay, AFatalStopsFilesAreAnnouncedByTheMendedRun) {
             "C:\\FILES\\GAMES\\BAR.ZIP     \r\n"
             "C:\\FILES\\UTIL\\NEW.ZIP     \r\n");
   EXPECT_EQ(KeptPackets(t.tree).back().batch, kBothCommands);
+  // Each file's ticket line once in the log, over both runs.
+  const std::string log = t.tree.Read("FERROW/TICKS.LOG");
+  for (const char* file : {"FOO.ZIP", "BAR.ZIP", "NEW.ZIP"}) {
+    EXPECT_EQ(log.find(file), log.rfind(file)) << file << "\n" << log;
+  }
 }
 
 // A record the disk does not take stops the run before anything else of

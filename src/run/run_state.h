@@ -1,6 +1,8 @@
 // RunState: the run values that several steps of a run share.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "text/fixed_field.h"
@@ -29,6 +31,11 @@ struct RunState {
   // those a stopped run's journal left for this run to finish.
   long long replacedCount = 0;
   long long journalCount = 0;
+  // Where the activity log's lines of the ticket in progress begin, while
+  // the ticket is neither concluded nor its lines in the journal. A fatal
+  // stop drops them, as a kill loses them: the log never tells of a file
+  // the run did not place, and the next run logs the ticket once.
+  std::optional<std::uint64_t> ticketLogStart;
 };
 
 }  // namespace ferrow

@@ -60,6 +60,7 @@ void JournalLogLines(Run& run, const TicketContext& ticket,
   run.journal.AppendLog(
       ticket.ticket.finalPart, logStart,
       run.channels.At(kActivityLogChannel).PendingSince(logStart));
+  run.state.ticketLogStart.reset();
 }
 
 // A ticket whose file a stopped run placed, as a record of its journal
@@ -212,6 +213,7 @@ void ActOnTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
   ticket.inbound = run.settings.INBOUND.TrimmedView();
   const std::uint64_t logStart =
       run.channels.At(kActivityLogChannel).position();
+  run.state.ticketLogStart = logStart;
   if (FinishFromJournal(run, areas, ticket, logStart)) return;
   // A ticket that does not describe its file is logged once its file's own
   // description has been looked for, and before any outcome of its checks.
@@ -268,6 +270,8 @@ void HandleTicket(Run& run, const LinkTable& links, const AreaIndex& areas,
                   DosPath& ticket, QueuedCommands& queued,
                   UnusableAreas& unusable) {
   ActOnTicket(run, links, areas, ticket, queued, unusable);
+  // Concluded: its lines stand whatever comes next.
+  run.state.ticketLogStart.reset();
   run.progress.AdvanceRow();
   // A kill loses at most the ticket in progress: the log's lines about
   // this one go to the disk now.
