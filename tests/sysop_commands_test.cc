@@ -136,6 +136,29 @@ TEST(Status, TellsWhatWaitsAndWhyAndChangesNothing) {
   }
 }
 
+// A ticket whose file is there but whose area's directory cannot take it
+// waits for its area, which needs the sysop.
+TEST(Status, NamesTicketsWhoseAreaCannotTakeTheirFiles) {
+  TempTree tree;
+  WriteStandardSetup(tree, "", "Area 3=LOST\r\nPath 3=C:\\NOWHERE\\\r\n");
+  WriteTicket(tree, "LOST.TIC", "LOST", "LOST.ZIP", "No directory");
+  tree.Write("IN/LOST.ZIP", "lost");
+  WriteTicket(tree, "FINE.TIC", "UTILS", "FINE.ZIP", "Fine");
+  tree.Write("IN/FINE.ZIP", "fine");
+  const FerrowResult result = RunFerrowWith(tree, {"--status"});
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  for (const std::string& line : {
+           std::string("Tickets waiting for their area: 1"),
+           std::string("LOST.TIC  LOST.ZIP  area LOST  since "),
+           ": its area's directory C:\\NOWHERE\\ (" + tree.Path("NOWHERE") +
+               ") does not exist",
+           std::string("Tickets whose files are there, for the next run: 1"),
+       }) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(Says(result.out, line)) << result.out;
+  }
+}
+
 TEST(Status, SaysNothingNeedsTheSysopOnAHealthyTree) {
   TempTree tree;
   WriteStandardSetup(tree);

@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "os/host_error.h"
 #include "os/overlay_file_system.h"
 #include "os/terminal.h"
 #include "outputs/error_log.h"
 #include "outputs/upload_message.h"
 #include "run/run_sequence.h"
+#include "settings/area_file.h"
 #include "settings/settings_file.h"
 #include "text/run_error.h"
 #include "text/text_ops.h"
+#include "tic/area_index.h"
+#include "tic/area_router.h"
 #include "tic/file_placement.h"
 #include "tic/journal_file.h"
 #include "tic/set_aside_file.h"
@@ -106,9 +110,32 @@ bool ReceivedFileThere(Files& files, const TicRecord& tic) {
   }
 }
 
+// Why the ticket's area cannot take its file, as a run would find it: its
+// directory missing or not writable; empty when it can, or when the ticket
+// names no area of the table (the run sets it aside).
+std::string AreaProblem(Files& files, const AreaTable& areas,
+                        const AreaIndex& index, const TicRecord& tic) {
+  const int slot = FindTicketSlot(index, tic);
+  if (slot == 0) return "";
+  const AreaSlot& area = areas.slots[slot - 1];
+  const std::string directory = area.path.Trimmed();
+  if (directory.empty()) return "the area has no Path in ferrow.bbs";
+  const DosPath path = files.Resolve(directory, NameUse::kDirectory);
+  const std::string named = NamedPath(directory, path.hostPath);
+  if (!path.exists || !path.target.isDirectory) {
+    return "its area's directory " + named + " does not exist";
+  }
+  if (!files.CanWrite(path)) {
+    return "its area's directory " + named + " cannot be written";
+  }
+  return "";
+}
+
 void ReportTickets(Run& run, Report& report) {
   Files& files = run.files;
+  const AreaIndex index(run.areas);
   std::vector<std::string> waiting;
+  std::vector<std::string> areaWaiting;
   std::size_t ready = 0;
   const PackedNames tickets = files.PlainFileMatches("*.tic");
   for (std::size_t at = 0; at < tickets.size(); ++at) {
@@ -119,16 +146,23 @@ void ReportTickets(Run& run, Report& report) {
                        kConfigChannel);
     TicRecord tic;
     ReadTicket(run.channels, tic);
-    if (ReceivedFileThere(files, tic)) {
+    const std::string named = ticket.finalPart + "  " + tic.fileValue +
+                              "  area " + tic.areaValue + "  since " +
+                              DateOf(entry.status.modified) + ": ";
+    if (!ReceivedFileThere(files, tic)) {
+      waiting.push_back(named + "its file has not come");
+    } else if (std::string problem = AreaProblem(files, run.areas, index, tic);
+               !problem.empty()) {
+      areaWaiting.push_back(named + problem);
+    } else {
       ++ready;
-      continue;
     }
-    waiting.push_back(
-        ticket.finalPart + "  " + tic.fileValue + "  area " + tic.areaValue +
-        "  since " + DateOf(entry.status.modified) + ": its file has not come");
   }
   report.Heading("Tickets waiting for their files", waiting.size());
   for (const std::string& line : waiting) report.Item(line);
+  report.Heading("Tickets waiting for their area", areaWaiting.size());
+  for (const std::string& line : areaWaiting) report.Item(line);
+  if (!areaWaiting.empty()) report.needsSysop = true;
   if (ready > 0) {
     report.text += "Tickets whose files are there, for the next run: " +
                    std::to_string(ready) + "\n";
@@ -272,6 +306,7 @@ StatusReport ReadStatus(Run& run) {
   Files& files = run.files;
   Settings& settings = run.settings;
   ReadSettings(files, run.channels, settings);
+  ReadAreas(files, run.channels, run.areas);
   CheckSettings(settings);
   CheckSettingForms(settings);
   Report report;
