@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ferrow_command.h"
 #include "testing/ferrow_run.h"
 #include "testing/read_only_directory.h"
 #include "testing/temp_tree.h"
@@ -36,6 +37,16 @@ TEST(AreaFailureRun, AReadOnlyAreaWaitsForOneRunAndTheOthersGoOn) {
   ReadOnlyDirectory readOnly(tree.Path("FILES/UTIL"));
   if (!readOnly.made()) {
     GTEST_SKIP() << "cannot make a directory read-only here (no bind mount)";
+  }
+
+  // A dry run meets the read-only directory as the run does (and, running
+  // no packer, makes no packet).
+  const FerrowResult dry = RunFerrowWith(tree, {"-n"});
+  EXPECT_EQ(dry.status, 3) << dry.err;
+  for (const char* line :
+       {"A.TIC: area UTILS is not usable: ", "B.TIC: placed ",
+        "C.TIC: waits: Area not usable: "}) {
+    EXPECT_NE(dry.out.find(line), std::string::npos) << line << "\n" << dry.out;
   }
 
   const FerrowResult first = RunFerrow(tree);

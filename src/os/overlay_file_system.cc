@@ -5,12 +5,25 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <utility>
 
 namespace ferrow {
 
 namespace {
+
+// The disk's refusal to make, rename or remove entries in one of the
+// directories (a read-only mount, no write permission), or 0: the layer
+// refuses what the disk would.
+int Refusal(FileSystem& disk, std::initializer_list<int> directories) {
+  for (const int directory : directories) {
+    if (const int error = disk.CanWrite(directory, "."); error != 0) {
+      return error;
+    }
+  }
+  return 0;
+}
 
 // Descriptors of the layer's open files lie far above the host's.
 constexpr int kFirstDescriptor = 1 << 28;
@@ -238,6 +251,14 @@ int OverlayFileSystem::OpenAt(int directory, const std::string& name,
   }
   const bool there =
       entry ? entry->content != nullptr : RealExists(directory, name);
+  // A write the disk would refuse is refused here too, so that a run on the
+  // layer meets what a real run would.
+  if (!entry) {
+    if (const int error = target().CanWrite(directory, there ? name : ".");
+        error != 0) {
+      return error;
+    }
+  }
   if (there && mode == OpenMode::kCreate) return EEXIST;
   if (!there && mode == OpenMode::kDevice) return ENOENT;
   std::shared_ptr<Content> content;
@@ -398,6 +419,9 @@ int OverlayFileSystem::UnlinkAt(int directory, const std::string& name) {
   if (const int error = Locate(directory, name, place); error != 0) {
     return error;
   }
+  if (const int error = Refusal(target(), {directory}); error != 0) {
+    return error;
+  }
   if (Entry* entry = EntryOf(place)) {
     if (!entry->content) return ENOENT;
     entry->content.reset();
@@ -422,6 +446,10 @@ int OverlayFileSystem::Rename(int fromDirectory, const std::string& from,
     return error;
   }
   if (const int error = Locate(toDirectory, to, targetPlace); error != 0) {
+    return error;
+  }
+  if (const int error = Refusal(target(), {fromDirectory, toDirectory});
+      error != 0) {
     return error;
   }
   std::shared_ptr<Content> content;
@@ -471,6 +499,10 @@ int OverlayFileSystem::ExchangeAt(int fromDirectory, const std::string& from,
     return error;
   }
   if (const int error = Locate(toDirectory, to, other); error != 0) {
+    return error;
+  }
+  if (const int error = Refusal(target(), {fromDirectory, toDirectory});
+      error != 0) {
     return error;
   }
   std::shared_ptr<Content> first;
