@@ -97,19 +97,24 @@ void ResumeOrStop(Run& run, TicketContext& ticket, const RunError& error) {
 }
 
 void StopRun(Run& run, const RunError& error) {
+  std::string cause;
+  OrEmergencyStop(run, [&] { cause = StopCause(error); });
+  StopRun(run, error, cause);
+}
+
+void StopRun(Run& run, const RunError& error, std::string_view cause) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kNo);
   // The placed tickets of the open batch go once their files are on the
   // disk; where that fails, they stay, and the journal's next run finishes
   // them.
   if (run.batch.size() > 0) PassingOver([&] { run.batch.Close(run.files); });
   std::string message;
-  std::string cause;
-  OrEmergencyStop(run, [&] {
-    message = FatalMessage(error, run.tic.fileName);
-    cause = StopCause(error);
-  });
+  OrEmergencyStop(run,
+                  [&] { message = FatalMessage(error, run.tic.fileName); });
   CannotContinue(run, message, cause, reaction == Reaction::kFatalStop);
-  if (!cause.empty()) OrEmergencyStop(run, [&] { Notify(run, cause); });
+  if (!cause.empty()) {
+    OrEmergencyStop(run, [&] { Notify(run, cause); });
+  }
   EndRun(run, kExitFatal);
 }
 
