@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "testing/ferrow_command.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 
@@ -160,6 +161,81 @@ TEST(FatalStopRun, RefusedBeforeAnyOutput) {
   }
 }
 
+// A value a run cannot use stops it with its fixed message, as the DOS tools
+// reading ferrow.err know it, and the cause under it names the key's file
+// and line with the value's control bytes escaped, in the line --check gives;
+// a drive nothing maps names the variable that maps it.
+TEST(FatalStopRun, AValueItCannotUseIsNamedByItsKeyFileAndLine) {
+  const char kBadName[] = "The drive name you specified was not correct.";
+  struct Case {
+    const char* name;
+    std::string settings;  // ferrow.cfg line 8 on
+    std::string areas;     // ferrow.bbs line 9 on
+    std::string message;
+    std::string cause;
+    bool logged;          // the stop comes after the error log is opened
+    bool checked = true;  // --check gives the cause as its finding
+  };
+  const Case cases[] = {
+      {"INBOUND of a blank and a tab", "INBOUND= \t\r\n", "", kBadName,
+       "ferrow.cfg line 8: INBOUND \" \\t\": Bad file name. A run stops on "
+       "it.",
+       true, false},
+      {"INBOUND with a control byte", "INBOUND=C:\\I\x01N\r\n", "", kBadName,
+       "ferrow.cfg line 8: INBOUND \"C:\\I\\x01N\": Bad file name. A run "
+       "stops on it.",
+       true},
+      {"REPORT with a control byte", "REPORT=T\x02.LOG\r\n", "", kBadName,
+       "ferrow.cfg line 8: REPORT \"T\\x02.LOG\": Bad file name. A run stops "
+       "on it.",
+       false},
+      {"SCANLIST with a tab", "SCANLIST=S\tL.TXT\r\n", "", kBadName,
+       "ferrow.cfg line 8: SCANLIST \"S\\tL.TXT\": Bad file name. A run stops "
+       "on it.",
+       true},
+      {"a number out of range", "WAITDAYS=0\r\n", "",
+       "WAITDAYS in ferrow.cfg is not a number from 1 to 9999.",
+       "ferrow.cfg line 8: WAITDAYS \"0\" is not a number from 1 to 9999, and "
+       "a run stops on it. Give it a number from 1 to 9999.",
+       false},
+      {"an area number with a tab", "", "File Area 2=1\t4\r\n",
+       "File Area 2 in ferrow.bbs is not a number.",
+       "ferrow.bbs line 9: File Area 2 \"1\\t4\" is not a number, and a run "
+       "stops on it. Give it 1 to 3 digits.",
+       false},
+      {"an area path too long", "",
+       "Path 2=C:\\" + std::string(23, 'P') + "\r\n",
+       "Path 2 in ferrow.bbs is longer than 25 characters.",
+       "ferrow.bbs line 9: Path 2 is 26 characters long, longer than the 25 it "
+       "may have, and a run stops on it. Shorten it to 25 characters.",
+       false},
+      {"an area on a drive nothing maps", "", "Path 2=D:\\GAMES\\\r\n",
+       "The drive you named is unavailable.",
+       "drive D: is not mapped; set FERROW_DRIVE_D", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    WriteStandardSetup(tree, c.settings, c.areas);
+    WriteTicket(tree, "A.TIC", "GAMES", "FOO.ZIP", "A file");
+    tree.Write("IN/FOO.ZIP", "foo");
+    const FerrowResult r = RunFerrow(tree);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ferrow: " + c.message +
+                         "\nferrow: Cannot continue.\nferrow: " + c.cause +
+                         "\n");
+    if (c.logged) {
+      EXPECT_EQ(tree.Read("FERROW/ferrow.err"),
+                kErrorLogHeader + ErrorEntry(c.message, c.cause));
+    } else {
+      EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));
+    }
+    const FerrowResult check = RunFerrowWith(tree, {"--check"}, {});
+    EXPECT_EQ(check.out.find(c.cause + "\n") != std::string::npos, c.checked)
+        << check.out;
+  }
+}
+
 // An area table with no tag set would set every ticket aside: the run stops
 // before anything is opened, after the checks of ferrow.cfg and before the
 // lengths of ferrow.bbs are measured.
@@ -170,6 +246,7 @@ TEST(FatalStopRun, AnAreaTableWithoutATagStopsBeforeAnyOutput) {
     std::string areas;     // the whole of ferrow.bbs
     std::string settings;  // added to the standard ferrow.cfg
     std::string message;   // empty: the run goes on
+    std::string cause{};   // the line under it on the standard error
   };
   const Case cases[] = {
       {"an empty table", "", "", kNoArea},
@@ -185,7 +262,9 @@ TEST(FatalStopRun, AnAreaTableWithoutATagStopsBeforeAnyOutput) {
        "REPORT is not set in ferrow.cfg."},
       {"after a ferrow.cfg value too long", "",
        "INBOUND=C:\\" + std::string(28, 'I') + "\r\n",
-       "INBOUND in ferrow.cfg is longer than 30 characters."},
+       "INBOUND in ferrow.cfg is longer than 30 characters.",
+       "ferrow.cfg line 8: INBOUND is 31 characters long, longer than the 30 "
+       "it may have, and a run stops on it. Shorten it to 30 characters."},
       {"before a ferrow.bbs value too long",
        "Path 1=C:\\" + std::string(23, 'P') + "\r\n", "", kNoArea},
       {"a tag in slot 5 only",
@@ -208,7 +287,8 @@ TEST(FatalStopRun, AnAreaTableWithoutATagStopsBeforeAnyOutput) {
     }
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ferrow: " + std::string(c.message) +
-                         "\nferrow: Cannot continue.\n");
+                         "\nferrow: Cannot continue.\n" +
+                         (c.cause.empty() ? "" : "ferrow: " + c.cause + "\n"));
     EXPECT_EQ(r.out, "");
     // Nothing is written and the ticket is not set aside.
     EXPECT_FALSE(tree.Exists("FERROW/ferrow.err"));

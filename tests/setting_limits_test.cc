@@ -3,6 +3,7 @@
 // where a file goes or what runs stops the run before anything is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,7 +97,17 @@ void ExpectOutcome(const Case& c) {
     EXPECT_TRUE(tree.Exists("FERROW/fermsg.bat"));
   } else {
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ferrow: " + c.refusal + "\nferrow: Cannot continue.\n");
+    const std::string stop =
+        "ferrow: " + c.refusal + "\nferrow: Cannot continue.\n";
+    EXPECT_TRUE(r.err.starts_with(stop)) << r.err;
+    // One line more: the cause, naming the key's file and line.
+    const std::size_t in = c.refusal.find(" in ");
+    const std::string key = c.refusal.substr(0, in);
+    const std::string file = c.refusal.substr(in + 4, 10);
+    const std::string cause = r.err.substr(std::min(stop.size(), r.err.size()));
+    EXPECT_TRUE(cause.starts_with("ferrow: " + file + " line ")) << cause;
+    EXPECT_NE(cause.find(": " + key + " "), std::string::npos) << cause;
+    EXPECT_EQ(std::count(cause.begin(), cause.end(), '\n'), 1) << cause;
     // Nothing written, nothing moved: no error log, no activity log, no
     // batch, the ticket and its file where they were.
     EXPECT_EQ(Snapshot(tree), before);

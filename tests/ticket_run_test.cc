@@ -168,7 +168,9 @@ TEST(TicketRun, PathWithoutFinalBackslashIsRefused) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "ferrow: Path 3 in ferrow.bbs does not end in \\.\nferrow: Cannot "
-            "continue.\n");
+            "continue.\nferrow: ferrow.bbs line 10: Path 3 \"C:\\FILES\\UTIL\" "
+            "does not end in \\, and a run stops on it: the file names are "
+            "joined to it. End it with \\.\n");
   EXPECT_FALSE(tree.Exists("FILES/UTILFOO.ZIP"));
   EXPECT_FALSE(tree.Exists("FILES/UTILNEW.bbs"));
   EXPECT_EQ(tree.Read("IN/FOO.ZIP"), "f");

@@ -59,12 +59,17 @@ bool Probe(Findings& findings, std::string_view file, long line,
     look();
     return true;
   } catch (const RunError& error) {
-    const std::string reason = error.detail().empty()
-                                   ? StandardMessage(error.number())
-                                   : error.detail();
-    Add(findings, file, line, what + ": " + reason + ". A run stops on it.");
+    Add(findings, file, line, UseFinding(what, error));
     return false;
   }
+}
+
+// A name as a finding shows it: as given, or quoted with its control bytes
+// escaped when it holds one, which would not show.
+std::string ShownName(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), IsControlByte)
+             ? QuotedText(name)
+             : std::string(name);
 }
 
 bool BlankThroughout(const FixedField& field) {
@@ -251,7 +256,8 @@ bool LookFor(Files& files, std::string_view file, const std::string& name,
              Findings& findings) {
   const std::string value = (record.*key.field).Trimmed();
   bool found = false;
-  Probe(findings, file, line, name + " " + NameLookedFor(key.form, value), [&] {
+  const std::string shown = ShownName(NameLookedFor(key.form, value));
+  Probe(findings, file, line, name + " " + shown, [&] {
     std::string text = LookForValue(files, name, key, value);
     found = text.empty();
     if (!found) Add(findings, file, line, std::move(text));
@@ -309,10 +315,10 @@ bool CheckFromStartDirectory(Files& files, const Settings& settings,
     }
   }
   if (!inboundFound) return false;
-  return Probe(findings, kSettingsFileName,
-               LineOf(lines, &Settings::INBOUND).number,
-               NameOf(&Settings::INBOUND) + " " + settings.INBOUND.Trimmed(),
-               [&] { files.ChangeDirectory(settings.INBOUND.Padded()); });
+  return Probe(
+      findings, kSettingsFileName, LineOf(lines, &Settings::INBOUND).number,
+      NameOf(&Settings::INBOUND) + " " + ShownName(settings.INBOUND.Trimmed()),
+      [&] { files.ChangeDirectory(settings.INBOUND.Padded()); });
 }
 
 // A slot's Echo is no other slot's.
@@ -492,6 +498,56 @@ std::vector<Finding> CheckConfiguration(Files& files) {
                      return a.line < b.line;
                    });
   return findings;
+}
+
+namespace {
+
+// What --check says of the value of a key that a run stopped on, where it
+// says it.
+template <typename Record>
+std::string StopCauseOf(std::string_view file, const std::string& key,
+                        const ConfigKey<Record>& row, const Record& record,
+                        const KeyLine& at, const RunError& raised) {
+  const KeyField& field = record.*row.field;
+  std::string text;
+  switch (raised.number()) {
+    case kValueTooLong:
+      text = TooLong(key, field.given(), row.Taken(record), true);
+      break;
+    case kValueRefused:
+      // The value of the link set-up stays unwritten.
+      text = FormFinding(key, row.form, row.range,
+                         KeptFromRun(row.form)
+                             ? std::nullopt
+                             : std::optional(field.TrimmedView()),
+                         row.formWords);
+      break;
+    default:
+      text = UseFinding(key + " " + ShownName(field.Trimmed()), raised);
+      break;
+  }
+  return FindingLine(Finding{std::string(file), at.number, std::move(text)});
+}
+
+}  // namespace
+
+std::string UseFinding(const std::string& what, const RunError& error) {
+  const std::string reason =
+      error.detail().empty() ? StandardMessage(error.number()) : error.detail();
+  return what + ": " + reason + ". A run stops on it.";
+}
+
+std::string SettingStopCause(const Settings& settings, const KeyLines& lines,
+                             const SettingKey& key, const RunError& raised) {
+  return StopCauseOf(kSettingsFileName, std::string(key.name), key, settings,
+                     SettingLine(lines, key), raised);
+}
+
+std::string AreaStopCause(const AreaTable& areas, const KeyLines& lines,
+                          const AreaKey& key, int slot,
+                          const RunError& raised) {
+  return StopCauseOf(kAreaFileName, AreaKeyName(key, slot), key,
+                     areas.slots[slot - 1], AreaLine(lines, key, slot), raised);
 }
 
 std::string FindingLine(const Finding& finding) {

@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "settings/area_keys.h"
+#include "settings/area_table.h"
+#include "settings/key_lines.h"
+#include "settings/settings.h"
+#include "settings/settings_keys.h"
+#include "text/run_error.h"
 
 namespace ferrow {
 
@@ -39,6 +45,21 @@ std::vector<Finding> CheckConfiguration(Files& files);
 // "ferrow.cfg line 4: <text>", "ferrow.bbs: <text>" without a line, or the
 // text alone without a file.
 std::string FindingLine(const Finding& finding);
+// What --check says of a value whose use raised error, such as
+// "QWKDIR C:\QWK\: Bad file name. A run stops on it.": what names the key
+// and the value, and the error's detail, or its standard message without
+// one, says why.
+std::string UseFinding(const std::string& what, const RunError& error);
+// The cause of a run's stop on the value of key, as FindingLine writes what
+// --check says of it: its file and line, then for a value too long
+// (kValueTooLong) or without its form (kValueRefused) those findings, and
+// for any other error raised by the value's use that use with the value
+// quoted, its control bytes escaped.
+std::string SettingStopCause(const Settings& settings, const KeyLines& lines,
+                             const SettingKey& key, const RunError& raised);
+// The same for the key of an area slot (1 to kAreaSlots).
+std::string AreaStopCause(const AreaTable& areas, const KeyLines& lines,
+                          const AreaKey& key, int slot, const RunError& raised);
 // "ferrow --check: 3 problems found." or "ferrow --check: no problems
 // found."
 std::string CheckSummaryLine(std::size_t findings);

@@ -105,6 +105,12 @@ TicketOutcome ResumeOrStop(Run& run, TicketContext& ticket,
 }
 
 void StopRun(Run& run, const RunError& error) {
+  std::string cause;
+  OrEmergencyStop(run, [&] { cause = StopCause(error); });
+  StopRun(run, error, cause);
+}
+
+void StopRun(Run& run, const RunError& error, std::string_view cause) {
   const Reaction reaction = DecideReaction(error.number(), Resume::kNo);
   // The placed tickets of the open batch go once their files are on the
   // disk; where that fails, they stay, and the journal's next run finishes
@@ -115,13 +121,12 @@ void StopRun(Run& run, const RunError& error) {
         [&] { run.channels.At(kActivityLogChannel).DropLinesSince(*start); });
   }
   std::string message;
-  std::string cause;
-  OrEmergencyStop(run, [&] {
-    message = FatalMessage(error, run.tic.fileName);
-    cause = StopCause(error);
-  });
+  OrEmergencyStop(run,
+                  [&] { message = FatalMessage(error, run.tic.fileName); });
   CannotContinue(run, message, cause, reaction == Reaction::kFatalStop);
-  if (!cause.empty()) OrEmergencyStop(run, [&] { Notify(run, cause); });
+  if (!cause.empty()) {
+    OrEmergencyStop(run, [&] { Notify(run, cause); });
+  }
   EndRun(run, kExitFatal);
 }
 

@@ -37,6 +37,10 @@ TicketOutcome ResumeOrStop(
 // then RunOver with exit status 1. An error raised during a reaction ends in
 // EmergencyStop.
 [[noreturn]] void StopRun(Run& run, const RunError& error);
+// The same with a cause of the caller's, such as the line of a value the
+// run refuses, in place of StopCause's.
+[[noreturn]] void StopRun(Run& run, const RunError& error,
+                          std::string_view cause);
 // The regular end of the ticket queue: runs FinishRun as a reaction (an error
 // in it ends in EmergencyStop), then RunOver with exit status 0, or 3 when no
 // reply packet was made. A stop signal that arrived meanwhile lets the stage

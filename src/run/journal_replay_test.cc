@@ -353,11 +353,21 @@ TEST(JournalReplay, ARunWithoutAReplyPacketKeepsTheJournal) {
   t.tree.Write("pack.sh", "exit 1\n");
   EXPECT_EQ(t.RunIt(), kExitNoPacket);
   EXPECT_TRUE(t.tree.Exists("FERROW/ferrow.jnl"));
+  EXPECT_TRUE(t.tree.Exists("QWK/MYBBS.msg")) << "the message is kept";
   WriteKeepingPacker(t.tree);
   EXPECT_EQ(t.RunIt(), kExitDone) << t.err;
   EXPECT_EQ(t.err, "");
   t.ExpectBothPlacedOnce();
+  // The next run's outputs hold the files of the run that made no packet:
+  // its message, its batch and its scan list, so nothing of an exit 3 needs
+  // handing over.
   EXPECT_EQ(t.Announced(), std::vector<Files>{kBoth});
+  for (const KeptPacket& packet : KeptPackets(t.tree)) {
+    EXPECT_EQ(packet.batch, kBothCommands);
+  }
+  EXPECT_EQ(t.tree.Read("FERROW/runlater.txt"),
+            "C:\\FILES\\UTIL\\FOO.ZIP     \r\n"
+            "C:\\FILES\\GAMES\\BAR.ZIP     \r\n");
 }
 
 // A record whose file has gone from both places since is not announced: the

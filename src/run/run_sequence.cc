@@ -1,5 +1,6 @@
 #include "run/run_sequence.h"
 
+#include <functional>
 #include <new>
 
 #include "os/overlay_file_system.h"
@@ -11,6 +12,7 @@
 #include "outputs/error_log.h"
 #include "outputs/scan_list.h"
 #include "outputs/upload_message.h"
+#include "run/config_check.h"
 #include "run/dry_run_report.h"
 #include "run/error_dispatch.h"
 #include "run/notices.h"
@@ -153,6 +155,53 @@ int RunUnderDispatch(Run& run) {
 
 namespace {
 
+// The run's checks of the values read. A value too long or without its
+// form stops the run with the check's message, and its cause names the
+// value's file and line in the words of the configuration check.
+void CheckValues(Run& run, const KeyLines& settingLines,
+                 const KeyLines& areaLines) {
+  const Settings& settings = run.settings;
+  const AreaTable& areas = run.areas;
+  try {
+    CheckSettings(settings);
+    CheckAreas(areas);
+    // Values of a form the run cannot use come after those too long.
+    CheckSettingForms(settings);
+    CheckAreaForms(areas);
+  } catch (const RunError& error) {
+    const bool tooLong = error.number() == kValueTooLong;
+    if (!tooLong && error.number() != kValueRefused) throw;
+    // Of either kind, the settings are checked before the areas.
+    const SettingKey* key =
+        tooLong ? TooLongSetting(settings) : SettingWithoutForm(settings);
+    if (key != nullptr) {
+      StopRun(run, error,
+              SettingStopCause(settings, settingLines, *key, error));
+    }
+    const AreaKeyLine value =
+        tooLong ? TooLongAreaValue(areas) : AreaValueWithoutForm(areas);
+    if (value.key == nullptr) throw;
+    StopRun(run, error,
+            AreaStopCause(areas, areaLines, *value.key, value.slot, error));
+  }
+}
+
+// Runs a step whose file or directory the value of one setting names. A
+// name the host cannot take fails without a reason of its own: the stop's
+// cause then names the key's line and value.
+void UsingSetting(Run& run, const KeyLines& settingLines,
+                  KeyField Settings::*field,
+                  const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const RunError& error) {
+    if (!error.detail().empty()) throw;
+    StopRun(run, error,
+            SettingStopCause(run.settings, settingLines,
+                             KeyFor(SettingKeys(), field), error));
+  }
+}
+
 // Steps 1 to 15 of a run.
 int RunSteps(Run& run) {
   RunState& state = run.state;
@@ -160,17 +209,16 @@ int RunSteps(Run& run) {
   Channels& channels = run.channels;
   state.startDirectory = run.files.CurrentDirectory();
   run.console.ClearScreen();
-  ReadSettings(run.files, channels, settings);
-  ReadAreas(run.files, channels, run.areas);
-  CheckSettings(settings);
-  CheckAreas(run.areas);
-  // Values of a form the run cannot use come after those too long.
-  CheckSettingForms(settings);
-  CheckAreaForms(run.areas);
+  KeyLines settingLines;
+  KeyLines areaLines;
+  ReadSettings(run.files, channels, settings, &settingLines);
+  ReadAreas(run.files, channels, run.areas, &areaLines);
+  CheckValues(run, settingLines, areaLines);
   if (!LockInbound(run)) return kExitAnotherRun;
   CheckInterrupt();
   DrawStartScreen(run.console, state.ticCount);
-  WriteLogStart(channels, settings.REPORT, run.clock);
+  UsingSetting(run, settingLines, &Settings::REPORT,
+               [&] { WriteLogStart(channels, settings.REPORT, run.clock); });
   CreateCommandBatch(channels);
   WriteBatchOpening(channels.At(kBatchChannel), settings);
   state.errorLogHasContent = PrepareErrorLog(channels);
@@ -180,9 +228,11 @@ int RunSteps(Run& run) {
   run.aliases.Start();
   run.setAside.Start();
   CreateUploadMessage(channels, settings);
-  OpenScanList(channels, settings.SCANLIST);
+  UsingSetting(run, settingLines, &Settings::SCANLIST,
+               [&] { OpenScanList(channels, settings.SCANLIST); });
   CheckInterrupt();
-  run.files.ChangeDirectory(settings.INBOUND.Padded());
+  UsingSetting(run, settingLines, &Settings::INBOUND,
+               [&] { run.files.ChangeDirectory(settings.INBOUND.Padded()); });
   // The drive the batch returns to, whether or not a ticket waits.
   state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
   state.ticPattern.Store("*.tic");

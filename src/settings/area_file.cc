@@ -54,18 +54,38 @@ const KeyLine& AreaLine(const KeyLines& lines, const AreaKey& key, int slot) {
   return lines.given[LineIndex(key, slot)];
 }
 
-void CheckAreaForms(const AreaTable& table) {
+AreaKeyLine AreaValueWithoutForm(const AreaTable& table) {
   for (int slot = 1; slot <= kAreaSlots; ++slot) {
     const AreaSlot& areaSlot = table.slots[slot - 1];
     for (const AreaKey& key : AreaKeys()) {
       if (Refused(key.form) &&
           !key.HasItsForm((areaSlot.*key.field).Padded())) {
-        throw RunError(kValueRefused)
-            .With(FormRefusal(AreaKeyName(key, slot), kAreaFileName, key.form,
-                              key.range));
+        return {&key, slot};
       }
     }
   }
+  return {};
+}
+
+void CheckAreaForms(const AreaTable& table) {
+  if (const AreaKeyLine value = AreaValueWithoutForm(table); value.key) {
+    throw RunError(kValueRefused)
+        .With(FormRefusal(AreaKeyName(*value.key, value.slot), kAreaFileName,
+                          value.key->form, value.key->range));
+  }
+}
+
+AreaKeyLine TooLongAreaValue(const AreaTable& table) {
+  for (int slot = 1; slot <= kAreaSlots; ++slot) {
+    const AreaSlot& areaSlot = table.slots[slot - 1];
+    for (const AreaKey& key : AreaKeys()) {
+      if (key.refusedWhenLonger &&
+          (areaSlot.*key.field).given() > key.Taken(areaSlot)) {
+        return {&key, slot};
+      }
+    }
+  }
+  return {};
 }
 
 void CheckAreas(const AreaTable& table) {
@@ -74,15 +94,10 @@ void CheckAreas(const AreaTable& table) {
       table.slots.begin(), table.slots.end(),
       [](const AreaSlot& slot) { return !slot.tag.Trimmed().empty(); });
   if (!anyTagSet) throw RunError(kNoAreaSet);
-  for (int slot = 1; slot <= kAreaSlots; ++slot) {
-    const AreaSlot& areaSlot = table.slots[slot - 1];
-    for (const AreaKey& key : AreaKeys()) {
-      const long taken = key.Taken(areaSlot);
-      if (key.refusedWhenLonger && (areaSlot.*key.field).given() > taken) {
-        throw RunError(kValueTooLong)
-            .With(TooLongMessage(AreaKeyName(key, slot), kAreaFileName, taken));
-      }
-    }
+  if (const AreaKeyLine value = TooLongAreaValue(table); value.key) {
+    throw RunError(kValueTooLong)
+        .With(TooLongMessage(AreaKeyName(*value.key, value.slot), kAreaFileName,
+                             value.key->Taken(table.slots[value.slot - 1])));
   }
 }
 

@@ -36,5 +36,10 @@ void CheckAreas(const AreaTable& table);
 // ferrow.bbs does not end in \." or "File Area 1 in ferrow.bbs is not a
 // number.".
 void CheckAreaForms(const AreaTable& table);
+// The key and slot those checks refuse: the first value given longer than
+// its key takes, and the first given without its form; no key when there is
+// none.
+AreaKeyLine TooLongAreaValue(const AreaTable& table);
+AreaKeyLine AreaValueWithoutForm(const AreaTable& table);
 
 }  // namespace ferrow

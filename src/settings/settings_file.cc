@@ -56,16 +56,31 @@ const KeyLine& SettingLine(const KeyLines& lines, const SettingKey& key) {
   return lines.given[static_cast<std::size_t>(&key - SettingKeys().data())];
 }
 
-void CheckSettingForms(const Settings& settings) {
+const SettingKey* SettingWithoutForm(const Settings& settings) {
   for (const SettingKey& key : SettingKeys()) {
     const KeyField& value = settings.*key.field;
     // A value a run takes as not given has no form to keep.
     if (key.HasDefault() && value.StartsBlank()) continue;
-    if (Refused(key.form) && !key.HasItsForm(value.Padded())) {
-      throw RunError(kValueRefused)
-          .With(FormRefusal(key.name, kSettingsFileName, key.form, key.range));
+    if (Refused(key.form) && !key.HasItsForm(value.Padded())) return &key;
+  }
+  return nullptr;
+}
+
+void CheckSettingForms(const Settings& settings) {
+  if (const SettingKey* key = SettingWithoutForm(settings)) {
+    throw RunError(kValueRefused)
+        .With(FormRefusal(key->name, kSettingsFileName, key->form, key->range));
+  }
+}
+
+const SettingKey* TooLongSetting(const Settings& settings) {
+  for (const SettingKey& key : SettingKeys()) {
+    if (key.refusedWhenLonger &&
+        (settings.*key.field).given() > key.Taken(settings)) {
+      return &key;
     }
   }
+  return nullptr;
 }
 
 void CheckSettings(const Settings& settings) {
@@ -74,12 +89,10 @@ void CheckSettings(const Settings& settings) {
       throw RunError(*key.requiredBy);
     }
   }
-  for (const SettingKey& key : SettingKeys()) {
-    const long taken = key.Taken(settings);
-    if (key.refusedWhenLonger && (settings.*key.field).given() > taken) {
-      throw RunError(kValueTooLong)
-          .With(TooLongMessage(key.name, kSettingsFileName, taken));
-    }
+  if (const SettingKey* key = TooLongSetting(settings)) {
+    throw RunError(kValueTooLong)
+        .With(
+            TooLongMessage(key->name, kSettingsFileName, key->Taken(settings)));
   }
 }
 

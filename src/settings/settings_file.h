@@ -36,5 +36,9 @@ void CheckSettings(const Settings& settings);
 // ferrow.cfg is not a number.". A value a run takes as not given is passed
 // over.
 void CheckSettingForms(const Settings& settings);
+// The keys those checks refuse: the first given longer than it takes, and
+// the first given without its form; null when there is none.
+const SettingKey* TooLongSetting(const Settings& settings);
+const SettingKey* SettingWithoutForm(const Settings& settings);
 
 }  // namespace ferrow

@@ -135,12 +135,13 @@ std::string FormRefusal(std::string_view key, std::string_view fileName,
 }
 
 std::string FormFinding(const std::string& key, ValueForm form,
-                        NumberRange range, std::string_view value,
+                        NumberRange range,
+                        std::optional<std::string_view> value,
                         std::string_view yes) {
-  const std::string shown = key + " " + QuotedText(value);
+  const std::string shown = value ? key + " " + QuotedText(*value) : key;
   switch (form) {
     case ValueForm::kYesNo:
-      return key + " is " + QuotedText(value) +
+      return key + " is " + QuotedText(value.value_or("")) +
              ", which a run takes as N: only Y or y " + std::string(yes) +
              ". Write " + key + "=Y or " + key + "=N.";
     case ValueForm::kDirectoryPrefix:

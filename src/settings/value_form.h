@@ -3,6 +3,7 @@
 // the configuration check tells the sysop.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ constexpr bool Refused(ValueForm form) {
          form == ValueForm::kNumber || form == ValueForm::kAddressList ||
          form == ValueForm::kLink;
 }
+// True for the forms of the link set-up (kLink, kAddressList), whose values
+// a run never writes, not even to say what is wrong with one: a mistyped
+// value may hold a link's password.
+constexpr bool KeptFromRun(ValueForm form) {
+  return form == ValueForm::kLink || form == ValueForm::kAddressList;
+}
 // True when the value is looked for on the disk (or the PATH) by the
 // configuration check.
 constexpr bool NamesSomething(ValueForm form) {
@@ -66,9 +73,11 @@ std::string FormRefusal(std::string_view key, std::string_view fileName,
                         ValueForm form, NumberRange range = {});
 // What the configuration check says of a value (trailing blanks dropped)
 // that lacks its form, and the mend; yes names what Y makes a run do, such
-// as "replaces". Empty for the forms that name something.
+// as "replaces". Empty for the forms that name something. Without a value
+// the words name the key alone.
 std::string FormFinding(const std::string& key, ValueForm form,
-                        NumberRange range, std::string_view value,
+                        NumberRange range,
+                        std::optional<std::string_view> value,
                         std::string_view yes);
 
 }  // namespace ferrow
