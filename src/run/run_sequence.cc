@@ -204,7 +204,7 @@ int RunSteps(Run& run) {
                      state.startDirectory);
   state.ticCount = static_cast<long long>(tickets.size());
   if (state.ticCount == 0 && !run.journal.HasRecords()) {
-    // The batch in place is this run's; the scan list is complete empty.
+    // The batch in place is this run's; the scan list is complete, empty.
     MarkOutputsWhole(channels);
     CloseOutputsOrEmergencyStop(run);
     // Nothing is announced: the message stays unwritten and goes, and the
