@@ -40,10 +40,10 @@ TEST(FatalStopRun, MissingInboundDirectoryIsRecordedAndExitsOne) {
   EXPECT_EQ(r.err, "ferrow: " + std::string(kUnexpected) +
                        "\nferrow: Cannot continue.\nferrow: " + cause + "\n");
   EXPECT_EQ(r.out, "") << "no screen output without a terminal";
-  // The outputs opened before the stop keep what was written, no closing.
+  // The log keeps what was written; the batch, stopped before it was whole,
+  // never takes its name.
   EXPECT_EQ(tree.Read("FERROW/TICKS.LOG"), "03-07-26  14:05:09\r\n");
-  EXPECT_EQ(tree.Read("FERROW/fermsg.bat"),
-            "@echo off\r\nC:\r\ncd\\wildcat\r\n");
+  EXPECT_FALSE(tree.Exists("FERROW/fermsg.bat"));
 }
 
 TEST(FatalStopRun, ReportInMissingDirectoryLeavesErrorLogUntouched) {

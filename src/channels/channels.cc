@@ -49,7 +49,10 @@ TextInput& Channels::OpenInput(const DosPath& file, int number) {
 BufferedOutput& Channels::OpenOutput(std::string_view name, int number) {
   RequireName(name);
   RequireNumber(number);
-  const DosPath file = files_.Resolve(name, NameUse::kFile);
+  return OpenOutput(files_.Resolve(name, NameUse::kFile), number);
+}
+
+BufferedOutput& Channels::OpenOutput(const DosPath& file, int number) {
   RequireNumber(number);
   // Tested before opening, because opening for output empties the file.
   RequireFree(file.hostPath, false, file.name);
@@ -157,6 +160,17 @@ void Channels::Close(int number) {
     throw;
   }
   closing = Slot{};
+}
+
+void Channels::MarkWhole(int number) {
+  if (IsOpen(number)) open_[number].whole = true;
+}
+
+void Channels::DiscardUnfinished(int number) {
+  if (!IsOpen(number) || !open_[number].output || open_[number].whole) return;
+  // Letting go of a file that was never closed removes what was written
+  // under its hidden name.
+  open_[number] = Slot{};
 }
 
 std::unique_ptr<SharedAppend> Channels::Release(int number) {

@@ -53,6 +53,7 @@ class Channels {
   SharedAppend& OpenAppend(std::string_view name, int number);
   // The same for a name already resolved.
   TextInput& OpenInput(const DosPath& file, int number);
+  BufferedOutput& OpenOutput(const DosPath& file, int number);
   SharedAppend& OpenAppend(const DosPath& file, int number);
   // Makes an open channel the number, as an open would. Raises 52, 55.
   TextInput& Adopt(std::unique_ptr<TextInput> input, int number);
@@ -77,6 +78,14 @@ class Channels {
   void WriteOut(int number);
   // Writes out and closes the channel; a number that is not open is ignored.
   void Close(int number);
+  // Marks the open output as written whole, so that DiscardUnfinished passes
+  // it over; a number that is not open is ignored.
+  void MarkWhole(int number);
+  // Lets the open output go, unless it is marked whole, without writing out
+  // what is pending: a file written under a hidden name is removed, and its
+  // name keeps the file it held. A number that is not open, or holds an
+  // input, is ignored. Raises nothing.
+  void DiscardUnfinished(int number);
   // Takes the open append out of the table without closing it, with its
   // pending bytes. Raises 52 when the number is not open, 54 when it is no
   // append.
@@ -93,6 +102,7 @@ class Channels {
     std::unique_ptr<TextInput> input;
     std::unique_ptr<BufferedOutput> output;
     SharedAppend* append = nullptr;
+    bool whole = false;
     bool IsOpen() const;
     const std::string& hostPath() const;
     void Close();

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 
 #include "os/file_system.h"
 #include "platform/files.h"
+#include "testing/faulty_file_system.h"
 #include "testing/memory_file.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
@@ -225,6 +227,52 @@ TEST_F(FullDiskTest, CloseAllGoesOnPastAFailingChannel) {
   EXPECT_FALSE(channels_.IsOpen(2));
   EXPECT_FALSE(channels_.IsOpen(3));
   EXPECT_EQ(tree_.Read("GOOD.TXT"), "kept");
+}
+
+// An output written whole under a hidden name takes its name only when it is
+// closed: one let go unfinished, or one the disk filled under, leaves the
+// name the file it held and no hidden file beside it.
+TEST(Channels, AnUnfinishedOutputLeavesItsNamesEarlierFile) {
+  struct Case {
+    const char* name;
+    std::function<void(Channels&, BufferedOutput&)> end;
+    std::string left;
+    std::uint64_t room = 100;  // bytes the disk takes
+  };
+  const Case cases[] = {
+      {"closed", [](Channels& c, BufferedOutput&) { c.Close(3); }, "new"},
+      {"let go unfinished",
+       [](Channels& c, BufferedOutput&) { c.DiscardUnfinished(3); }, "earlier"},
+      {"marked whole, then let go and closed",
+       [](Channels& c, BufferedOutput&) {
+         c.MarkWhole(3);
+         c.DiscardUnfinished(3);
+         c.CloseAll();
+       },
+       "new"},
+      {"the disk fills",
+       [](Channels&, BufferedOutput& out) {
+         EXPECT_EQ(RaisedNumber([&] { out.WriteOut(); }), kDiskFull);
+       },
+       "earlier", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    PosixFileSystem posix;
+    FaultyFileSystem faulty{posix};
+    Files files{faulty};
+    files.MapDrives();
+    Channels channels{files};
+    tree.Write("BULL.BBS", "earlier");
+    faulty.LimitRoom(".ferrow-new-BULL.BBS", c.room, ENOSPC);
+    BufferedOutput& out = channels.OpenOutput("BULL.BBS", 3);
+    out.Write("new");
+    c.end(channels, out);
+    EXPECT_FALSE(channels.IsOpen(3));
+    EXPECT_EQ(tree.Read("BULL.BBS"), c.left);
+    EXPECT_EQ(tree.Entries(""), std::vector<std::string>{"BULL.BBS"});
+  }
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "text/run_error.h"
-
 namespace ferrow {
 
 FileSink::FileSink(std::unique_ptr<HostFile> file)
@@ -24,13 +22,8 @@ void FileSink::Close() {
 }
 
 void FileSink::Drop() {
-  std::unique_ptr<HostFile> dropped = std::move(file_);
-  try {
-    dropped->Close();
-  } catch (const RunError&) {
-    // The full disk is what the run reports; a file that cannot take its
-    // name then keeps the one it had.
-  }
+  // Let go without Close: a file written under a hidden name is removed.
+  file_.reset();
 }
 
 }  // namespace ferrow

@@ -24,8 +24,8 @@ class FileSink : public OutputSink {
   void Hand(std::string_view bytes) override;
   void WriteAt(std::uint64_t offset, std::string_view bytes) override;
   void Close() override;
-  // What was written before the disk filled still takes the file's name, as
-  // the file of a run stopped any other way does.
+  // A file the disk filled under never takes its name, which keeps the file
+  // it held: what was written of it is removed.
   void Drop() override;
 
  private:

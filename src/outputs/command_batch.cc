@@ -17,8 +17,14 @@ void Line(BufferedOutput& batch, std::string_view text) {
 
 }  // namespace
 
-void CreateCommandBatch(Channels& channels) {
-  channels.OpenOutput("fermsg.bat", kBatchChannel);
+DosPath CreateCommandBatch(Channels& channels) {
+  DosPath batch = channels.files().Resolve("fermsg.bat", NameUse::kFile);
+  CreateCommandBatch(channels, batch);
+  return batch;
+}
+
+void CreateCommandBatch(Channels& channels, const DosPath& batch) {
+  channels.OpenOutput(batch, kBatchChannel);
 }
 
 void WriteBatchOpening(BufferedOutput& batch, const Settings& settings) {

@@ -15,8 +15,12 @@
 namespace ferrow {
 
 // Creates (or empties) fermsg.bat in the current directory as channel 5 for
-// output. Raises the open errors of Channels::Open (55, 70, 75, ...).
-void CreateCommandBatch(Channels& channels);
+// output, and gives its resolved name. Raises the open errors of
+// Channels::Open (55, 70, 75, ...).
+DosPath CreateCommandBatch(Channels& channels);
+// The same for the batch's resolved name, from whatever directory is
+// current.
+void CreateCommandBatch(Channels& channels, const DosPath& batch);
 // Writes "@echo off", the first two characters of WCDIR and "cd\wildcat",
 // each line ended by CR LF. Raises 61, 57.
 void WriteBatchOpening(BufferedOutput& batch, const Settings& settings);

@@ -69,6 +69,7 @@ TicketOutcome OutcomeOf(Reaction reaction) {
 }
 
 [[noreturn]] void EndRun(Run& run, int status) {
+  DiscardUnfinishedOutputs(run.channels);
   run.channels.CloseAll();
   throw RunOver{status};
 }
@@ -196,6 +197,7 @@ void EmergencyStop(Run& run, const RunError& error) {
                       " in line 0 of module FERROW   at address " +
                       error.PlaceText() + "\n");
   NotifyDetail(run, error);
+  DiscardUnfinishedOutputs(run.channels);
   run.channels.CloseAll();
   if (KeyWaitPossible()) {
     WriteStandardOutput("\nHit any key to return to system");

@@ -34,7 +34,8 @@ TicketOutcome ResumeOrStop(
     const std::optional<std::string>& areaProblem = std::nullopt);
 // The dispatch where nothing can resume: CannotContinue with the number's
 // fatal message and the stop's cause (see StopCause), the cause as a notice,
-// then RunOver with exit status 1. An error raised during a reaction ends in
+// the unfinished outputs let go (DiscardUnfinishedOutputs), then RunOver
+// with exit status 1. An error raised during a reaction ends in
 // EmergencyStop.
 [[noreturn]] void StopRun(Run& run, const RunError& error);
 // The same with a cause of the caller's, such as the line of a value the
@@ -61,7 +62,8 @@ void CloseOutputsOrEmergencyStop(Run& run);
 void CannotContinue(Run& run, std::string_view message, std::string_view cause,
                     bool waitForKey);
 // Writes the standard message and the place to the standard output, the
-// error's detail as a notice, closes every channel, waits for a key on an
+// error's detail as a notice, lets go of the unfinished outputs
+// (DiscardUnfinishedOutputs), closes every other channel, waits for a key on an
 // interactive console, then RunOver with exit status 255.
 [[noreturn]] void EmergencyStop(Run& run, const RunError& error);
 // The error a failed allocation is dispatched as: kOutOfMemory, with the

@@ -17,6 +17,11 @@ namespace ferrow {
 
 namespace {
 
+// The outputs a run completes only at its finish: until then their names
+// keep what they held.
+constexpr int kOutputsCompletedAtFinish[] = {kBulletinChannel, kBatchChannel,
+                                             kScanListChannel};
+
 // Says that no reply packet was made and why; the message stays for the
 // sysop.
 bool MessageKept(Files& files, const Settings& settings,
@@ -112,6 +117,8 @@ bool FinishRun(Run& run) {
   WriteLogRule(channels.At(kActivityLogChannel));
   WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
                     state.startDirectory);
+  // From here on a stop leaves these three complete under their names.
+  MarkOutputsWhole(channels);
   if (announce) WriteMessageClosing(channels.At(kMessageChannel), run.settings);
   // The outputs are written whole under their hidden names and made durable
   // before they take their names. One by one, so that a channel whose last
@@ -154,6 +161,18 @@ bool FinishRun(Run& run) {
   console.ClearScreen();
   console.SetColour(7);
   return packed;
+}
+
+void MarkOutputsWhole(Channels& channels) {
+  for (const int channel : kOutputsCompletedAtFinish) {
+    channels.MarkWhole(channel);
+  }
+}
+
+void DiscardUnfinishedOutputs(Channels& channels) {
+  for (const int channel : kOutputsCompletedAtFinish) {
+    channels.DiscardUnfinished(channel);
+  }
 }
 
 }  // namespace ferrow

@@ -15,6 +15,7 @@
 #include "run/config_check.h"
 #include "run/dry_run_report.h"
 #include "run/error_dispatch.h"
+#include "run/finish_run.h"
 #include "run/notices.h"
 #include "run/run_summary.h"
 #include "run/tic_loop.h"
@@ -219,7 +220,7 @@ int RunSteps(Run& run) {
   DrawStartScreen(run.console, state.ticCount);
   UsingSetting(run, settingLines, &Settings::REPORT,
                [&] { WriteLogStart(channels, settings.REPORT, run.clock); });
-  CreateCommandBatch(channels);
+  const DosPath batch = CreateCommandBatch(channels);
   WriteBatchOpening(channels.At(kBatchChannel), settings);
   state.errorLogHasContent = PrepareErrorLog(channels);
   // Before the first ticket is touched: a journal that cannot be used stops
@@ -235,6 +236,14 @@ int RunSteps(Run& run) {
                [&] { run.files.ChangeDirectory(settings.INBOUND.Padded()); });
   // The drive the batch returns to, whether or not a ticket waits.
   state.startDrive.Store(LeftPart(run.files.CurrentDirectory(), 2));
+  // Until the finish puts the full batch in, fermsg.bat is the batch of a
+  // run that placed nothing (like every batch, it returns to the start drive
+  // and directory): a run stopped or killed on the way has the BBS run no
+  // earlier run's lines again, and the next run announces what it placed.
+  // The first ticket batch's sync has it on the disk before any ticket goes.
+  WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
+                    state.startDirectory);
+  channels.Close(kBatchChannel);
   state.ticPattern.Store("*.tic");
   // A stopped run's files are announced also when no ticket waits. The
   // listing counted is the first the ticket queue works through.
@@ -245,15 +254,16 @@ int RunSteps(Run& run) {
                      state.startDirectory);
   state.ticCount = static_cast<long long>(tickets.size());
   if (state.ticCount == 0 && !run.journal.HasRecords()) {
-    // Like every batch, it returns to the start drive and directory.
-    WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
-                      state.startDirectory);
+    // The batch in place is this run's; the scan list is complete, empty.
+    MarkOutputsWhole(channels);
     CloseOutputsOrEmergencyStop(run);
     // Nothing is announced: the message stays unwritten and goes, and the
     // batch has no mail line to upload an old packet with.
     run.files.DeleteFile(MessageFileName(settings));
     return kExitDone;
   }
+  CreateCommandBatch(channels, batch);
+  WriteBatchOpening(channels.At(kBatchChannel), settings);
   WriteMessageHeader(channels.At(kMessageChannel), settings, run.clock);
   ProcessTics(run, std::move(tickets));
   FinishAndStop(run);

@@ -171,7 +171,8 @@ TEST(FaultyMove, AFailedMoveTakesTheListingLineBack) {
               std::string::npos);
     EXPECT_EQ(t.tree.Read("FILES/UTIL/UTILS.bbs"), c.earlier);
     t.ExpectBothTicketsWaiting();
-    EXPECT_EQ(t.tree.Read("FERROW/runlater.txt"), "");
+    // A stopped run leaves the scan list it found: here none.
+    EXPECT_FALSE(t.tree.Exists("FERROW/runlater.txt"));
   }
 }
 
@@ -294,8 +295,9 @@ TEST_F(FaultyRun, ATicketWhoseDeleteFailsStaysWithItsFilePlacedOnce) {
   EXPECT_FALSE(tree.Exists("IN/FOO.ZIP"));
   EXPECT_EQ(tree.Read("FILES/UTIL/UTILS.bbs"),
             ListingLine("FOO.ZIP", "First file"));
-  EXPECT_EQ(tree.Read("FERROW/runlater.txt"),
-            "C:\\FILES\\UTIL\\FOO.ZIP     \r\n");
+  // The stopped run leaves the scan list it found (none); the next run
+  // names the file.
+  EXPECT_FALSE(tree.Exists("FERROW/runlater.txt"));
   EXPECT_EQ(tree.Read("IN/A.TIC"), ticketA);
   EXPECT_EQ(tree.Read("IN/B.TIC"), ticketB);
   EXPECT_EQ(tree.Read("IN/BAR.ZIP"), "bar bytes");
@@ -321,7 +323,7 @@ TEST_F(FaultyRun, AReadOnlyTicketStopsTheRunBeforeItsFileIsPlaced) {
   EXPECT_EQ(RunIt(), kExitFatal);
   ExpectBothTicketsWaiting();
   EXPECT_FALSE(tree.Exists("FILES/UTIL/UTILS.bbs"));
-  EXPECT_EQ(tree.Read("FERROW/runlater.txt"), "");
+  EXPECT_FALSE(tree.Exists("FERROW/runlater.txt"));
 }
 
 TEST_F(FaultyRun, EachStepIsOnTheDiskBeforeTheNextBegins) {
