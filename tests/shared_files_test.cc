@@ -22,6 +22,7 @@
 #include "testing/background_run.h"
 #include "testing/entry_swapper.h"
 #include "testing/expected_lines.h"
+#include "testing/ferrow_command.h"
 #include "testing/ferrow_run.h"
 #include "testing/foreign_writer.h"
 #include "testing/named_pipe.h"
@@ -227,7 +228,8 @@ TEST(SharedFiles, AReceivedFileStillBeingWrittenWaitsUntilItIsWhole) {
           {tree.Path("IN/BIG.BIN")},
           [&chunk](std::size_t, long) { return chunk; }, 500);
       for (int run = 0; run < 3 && !tree.Exists(area + "/BIG.BIN"); ++run) {
-        const FerrowResult r = RunFerrow(tree, Limited());
+        // A file still coming is told only by a verbose run.
+        const FerrowResult r = RunFerrowWith(tree, {"-v"}, Limited());
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("still being written; its ticket waits"),
                   std::string::npos)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/expected_lines.h"
+#include "testing/ferrow_command.h"
 #include "testing/ferrow_run.h"
 #include "testing/temp_tree.h"
 #include "testing/test_text.h"
@@ -54,12 +55,13 @@ std::vector<std::string> OneTicketLines(const std::string& area,
 // over a received file of the given bytes; gives every file the run leaves.
 std::map<std::string, std::string> RunOneTicket(
     const std::string& area, const std::vector<std::string>& extraLines,
-    const std::string& received, FerrowResult& result) {
+    const std::string& received, FerrowResult& result,
+    const std::vector<std::string>& arguments = {}) {
   TempTree tree;
   WriteStandardSetup(tree, kCopyPacker);
   tree.Write("IN/A.TIC", TicketBytes(OneTicketLines(area, extraLines)));
   tree.Write("IN/FOO.ZIP", received);
-  result = RunFerrow(tree);
+  result = RunFerrowWith(tree, arguments);
   return Snapshot(tree);
 }
 
@@ -69,8 +71,9 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
     std::vector<std::string> claims;  // lines after Area, File and Desc
     std::string received;             // the received file's bytes
     std::string note;  // the activity log's note; empty: the file is placed
-    // What the standard error says after "A.bad: ", or for a file shorter
-    // than its size, which waits, before "; its ticket waits".
+    // What the standard error says after "A.bad: "; a file shorter than its
+    // size waits, told only by a verbose run, which says this before "; its
+    // ticket waits".
     std::string reason;
   };
   // CRC-32 of "foo" is 8C736521, of "fob" F2C2199C, of "file 328" 00015067.
@@ -181,11 +184,18 @@ TEST(TicketIntegrity, SizeAndCrcClaimsAreCheckedBeforeTheFileIsPlaced) {
     }
     const bool waits = c.note == ": Still arriving";
     if (waits) {
-      // The rest of the file may still come: the ticket stays as it is.
-      EXPECT_TRUE(r.err.starts_with("ferrow: cannot place FOO.ZIP (")) << r.err;
-      EXPECT_TRUE(r.err.ends_with("/IN/FOO.ZIP): " + c.reason +
-                                  "; its ticket waits for a later run\n"))
-          << r.err;
+      // The rest of the file may still come: the ticket stays as it is, and
+      // the run, which needs no sysop for it, says nothing unless verbose.
+      EXPECT_EQ(r.err, "");
+      FerrowResult verbose;
+      RunOneTicket("UTILS", c.claims, c.received, verbose, {"-v"});
+      EXPECT_TRUE(verbose.err.starts_with("ferrow: cannot place FOO.ZIP ("))
+          << verbose.err;
+      // Its line, then the verbose run's totals.
+      EXPECT_NE(verbose.err.find("/IN/FOO.ZIP): " + c.reason +
+                                 "; its ticket waits for a later run\n"),
+                std::string::npos)
+          << verbose.err;
       EXPECT_EQ(after["IN/A.TIC"],
                 TicketBytes(OneTicketLines("UTILS", c.claims)));
       EXPECT_EQ(after.count("IN/A.bad"), 0u);

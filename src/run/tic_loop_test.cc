@@ -217,6 +217,8 @@ TEST(FaultyMove, AFileThatChangedSinceItsChecksIsNotPlaced) {
     // done; the checks after the lease are what this test is about.
     t.faulty.GrantLeasesUnheld();
     t.faulty.Before(c.before, c.on, [&] { c.change(t.tree); });
+    // A file still being written is told only by a verbose run.
+    t.run.verbose = true;
     testing::internal::CaptureStderr();
     EXPECT_EQ(t.RunIt(), kExitNoPacket);
     std::string err = c.err;

@@ -80,12 +80,12 @@ const OutcomeRow kRows[] = {
      [](const TicketContext&) -> std::string {
        return ": Still being written";
      },
-     Waits},
+     Waits, true},
     {TicketOutcome::kNameTaken, TicketFate::kWaits, false,
      [](const TicketContext&) -> std::string {
        return ": Name taken meanwhile";
      },
-     Waits},
+     Waits, true},
     {TicketOutcome::kUnknownArea, TicketFate::kSetAside, false,
      [](const TicketContext& t) { return ": Unknown area " + t.tic.areaValue; },
      [](const TicketContext& t) {
@@ -207,7 +207,8 @@ const OutcomeRow kRows[] = {
               ": still arriving (" + std::to_string(CheckOf(t).size) + " of " +
               std::to_string(t.tic.sizeClaim.value_or(0)) +
               " bytes); its ticket waits for a later run";
-     }},
+     },
+     true},
     {TicketOutcome::kNotReceived, TicketFate::kSetAside, false,
      [](const TicketContext& t) {
        return ": Not received in " + std::to_string(t.waitDays) + " days";

@@ -29,12 +29,16 @@ TEST(OutcomeTable, EveryOutcomeHasItsOwnRow) {
       EXPECT_NE(row.logNote, nullptr);
       EXPECT_NE(row.notice, nullptr);
     }
-    // What a healthy run does is told only when asked for (-v); a ticket
-    // that did not get its file placed is always told.
-    const bool healthy =
+    // What a healthy run does, placing files and waiting for those that
+    // are still coming, is told only when asked for (-v); a ticket set aside,
+    // left where it is or waiting for its area is always told.
+    const bool placed =
         row.fate == TicketFate::kPlaced || row.fate == TicketFate::kFinished;
-    EXPECT_EQ(row.verboseOnly, healthy);
-    if (healthy) {
+    const bool stillComing = outcome == TicketOutcome::kStillBeingWritten ||
+                             outcome == TicketOutcome::kNameTaken ||
+                             outcome == TicketOutcome::kStillArriving;
+    EXPECT_EQ(row.verboseOnly, placed || stillComing);
+    if (placed || stillComing) {
       EXPECT_NE(row.notice, nullptr);
     }
   }
