@@ -123,6 +123,8 @@ TEST(StoppedRunOutputs,
     EXPECT_EQ(left.scanList, earlier.scanList);
     // Whole, and with no line of the first run's to be run again.
     EXPECT_EQ(left.batch, kBatchOpening + kBatchClosing);
+    // No message cut short: the next run announces the stopped run's files.
+    EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg"));
 
     const FerrowResult next = RunFerrow(tree);
     EXPECT_EQ(next.status, 0) << next.err;

@@ -20,7 +20,7 @@ namespace {
 // The outputs a run completes only at its finish: until then their names
 // keep what they held.
 constexpr int kOutputsCompletedAtFinish[] = {kBulletinChannel, kBatchChannel,
-                                             kScanListChannel};
+                                             kMessageChannel, kScanListChannel};
 
 // Says that no reply packet was made and why; the message stays for the
 // sysop.
@@ -117,9 +117,9 @@ bool FinishRun(Run& run) {
   WriteLogRule(channels.At(kActivityLogChannel));
   WriteBatchClosing(channels.At(kBatchChannel), state.startDrive,
                     state.startDirectory);
-  // From here on a stop leaves these three complete under their names.
-  MarkOutputsWhole(channels);
   if (announce) WriteMessageClosing(channels.At(kMessageChannel), run.settings);
+  // From here on a stop leaves them complete under their names.
+  MarkOutputsWhole(channels);
   // The outputs are written whole under their hidden names and made durable
   // before they take their names. One by one, so that a channel whose last
   // bytes cannot be written out stops the finish stage before the message

@@ -14,14 +14,15 @@ namespace ferrow {
 // the journal stay. Raises what fails; the dispatcher stops the process
 // then.
 bool FinishRun(Run& run);
-// Marks the bulletin, the command batch and the scan list as written whole
-// (Channels::MarkWhole): the finish has written their last lines, or a run
-// with nothing to do has them complete as they stand.
+// Marks the bulletin, the command batch, the message and the scan list as
+// written whole (Channels::MarkWhole): the finish has written their last
+// lines, or a run with nothing to do has them complete as they stand.
 void MarkOutputsWhole(Channels& channels);
-// Lets go of the bulletin, the command batch and the scan list unless they
-// are written whole (Channels::DiscardUnfinished), so that a stopped run
-// leaves in their names the complete files they held: the earlier run's, or
-// for the batch the one of a run that placed nothing. Raises nothing.
+// Lets go of the bulletin, the command batch, the message and the scan list
+// unless they are written whole (Channels::DiscardUnfinished), so that a
+// stopped run leaves in their names the complete files they held: the
+// earlier run's (a message kept when its packer failed among them), or for
+// the batch the one of a run that placed nothing. Raises nothing.
 void DiscardUnfinishedOutputs(Channels& channels);
 
 }  // namespace ferrow

@@ -409,10 +409,16 @@ TEST_F(FaultyRun, AFullDiskUnderTheMessageEndsInTheEmergencyStop) {
   EXPECT_EQ(RunIt(), kExitEmergency);
   EXPECT_EQ(tree.Read("FILES/UTIL/FOO.ZIP"), "foo bytes");
   EXPECT_EQ(tree.Read("FILES/GAMES/BAR.ZIP"), "bar bytes");
-  // The other outputs are complete: the batch ends with its closing lines.
+  // The stop came before the finish completed the outputs: the batch is the
+  // complete one of a run that placed nothing, since the journal stays and
+  // the next run announces both files, batch lines included.
   const std::string batch = tree.Read("FERROW/fermsg.bat");
-  EXPECT_NE(batch.find("WCFILE"), std::string::npos);
-  EXPECT_NE(batch.find("CLS\r\n"), std::string::npos);
+  EXPECT_EQ(batch.find("WCFILE"), std::string::npos);
+  EXPECT_EQ(batch,
+            "@echo off\r\nC:\r\ncd\\wildcat\r\nCLS\r\nC:\r\nCD C:\\FERROW      "
+            "         \r\n");
+  EXPECT_TRUE(tree.Exists("FERROW/ferrow.jnl"));
+  EXPECT_FALSE(tree.Exists("QWK/MYBBS.msg"));
   EXPECT_TRUE(commands.commands.empty());
 }
 
