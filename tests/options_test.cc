@@ -131,12 +131,13 @@ TEST(OptionsRun, ARefusedCommandLineLeavesAFullInboundUntouched) {
     const FerrowResult r = RunFerrowWith(tree, c.arguments);
     EXPECT_EQ(r.status, kExitUsage);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              c.reason + "\n" +
-                  (c.usage ? "ferrow: usage: ferrow [-C DIR] [-n | --check | "
-                             "--status | --retry]\n"
-                             "ferrow: Try 'ferrow --help'.\n"
-                           : ""));
+    EXPECT_EQ(
+        r.err,
+        c.reason + "\n" +
+            (c.usage ? "ferrow: usage: ferrow [-C DIR] [-v] [-n | --check | "
+                       "--status | --retry]\n"
+                       "ferrow: Try 'ferrow --help'.\n"
+                     : ""));
     EXPECT_EQ(TreeSnapshot(tree), before);
   }
 }

@@ -114,7 +114,7 @@ ProgramOptions ParseOptions(int argc, char* argv[]) {
 namespace {
 
 constexpr char kUsageLine[] =
-    "ferrow [-C DIR] [-n | --check | --status | --retry]";
+    "ferrow [-C DIR] [-v] [-n | --check | --status | --retry]";
 
 }  // namespace
 
