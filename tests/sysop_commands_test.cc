@@ -159,6 +159,30 @@ TEST(Status, NamesTicketsWhoseAreaCannotTakeTheirFiles) {
   }
 }
 
+// A ticket waiting past WAITDAYS (3 when not given) is one the next run sets
+// aside, which needs the sysop; a newer one only waits.
+TEST(Status, TellsWhichWaitingTicketsArePastTheirDays) {
+  TempTree tree;
+  WriteStandardSetup(tree);
+  WriteTicket(tree, "LATE.TIC", "UTILS", "LATE.ZIP", "Days late");
+  fs::last_write_time(tree.Path("IN/LATE.TIC"),
+                      std::chrono::file_clock::from_sys(
+                          std::chrono::sys_seconds{kLateTicketTime}));
+  WriteTicket(tree, "SOON.TIC", "UTILS", "SOON.ZIP", "Coming");
+  const FerrowResult result = RunFerrowWith(tree, {"--status"});
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_TRUE(Says(result.out, "LATE.TIC  LATE.ZIP  area UTILS  since " +
+                                   LocalDate(kLateTicketTime) +
+                                   ": its file has not come; past WAITDAYS=3, "
+                                   "the next run sets it aside"))
+      << result.out;
+  const std::size_t soon = result.out.find("SOON.TIC  SOON.ZIP  area UTILS");
+  ASSERT_NE(soon, std::string::npos) << result.out;
+  const std::string line =
+      result.out.substr(soon, result.out.find('\n', soon) - soon);
+  EXPECT_TRUE(line.ends_with(": its file has not come")) << line;
+}
+
 TEST(Status, SaysNothingNeedsTheSysopOnAHealthyTree) {
   TempTree tree;
   WriteStandardSetup(tree);

@@ -18,6 +18,7 @@
 #include "tic/journal_file.h"
 #include "tic/set_aside_file.h"
 #include "tic/tic_reader.h"
+#include "tic/wait_limit.h"
 
 namespace ferrow {
 
@@ -134,6 +135,7 @@ std::string AreaProblem(Files& files, const AreaTable& areas,
 void ReportTickets(Run& run, Report& report) {
   Files& files = run.files;
   const AreaIndex index(run.areas);
+  const std::optional<long> days = WaitDaysOf(run.settings.WAITDAYS);
   std::vector<std::string> waiting;
   std::vector<std::string> areaWaiting;
   std::size_t ready = 0;
@@ -150,7 +152,14 @@ void ReportTickets(Run& run, Report& report) {
                               "  area " + tic.areaValue + "  since " +
                               DateOf(entry.status.modified) + ": ";
     if (!ReceivedFileThere(files, tic)) {
-      waiting.push_back(named + "its file has not come");
+      // Past its days the next run sets it aside.
+      const bool overdue = days && WaitedTooLong(entry.status.modified, *days,
+                                                 EpochSeconds(run.clock.Now()));
+      waiting.push_back(named + "its file has not come" +
+                        (overdue ? "; past WAITDAYS=" + std::to_string(*days) +
+                                       ", the next run sets it aside"
+                                 : ""));
+      if (overdue) report.needsSysop = true;
     } else if (std::string problem = AreaProblem(files, run.areas, index, tic);
                !problem.empty()) {
       areaWaiting.push_back(named + problem);

@@ -76,7 +76,8 @@ TicketOutcome GiveUpWaiting(Run& run, TicketContext& ticket,
                             TicketOutcome outcome) {
   if (outcome != TicketOutcome::kNotFound) return outcome;
   const std::optional<long> days = WaitDaysOf(run.settings.WAITDAYS);
-  if (!days || !WaitedTooLong(ticket, *days, EpochSeconds(run.clock.Now()))) {
+  if (!days || !WaitedTooLong(ticket.ticket.entry.modified, *days,
+                              EpochSeconds(run.clock.Now()))) {
     return outcome;
   }
   ticket.waitDays = *days;

@@ -18,9 +18,8 @@ std::optional<long> WaitDaysOf(const FixedField& value) {
   return days;
 }
 
-bool WaitedTooLong(const TicketContext& ticket, long days,
-                   long long nowSeconds) {
-  const long long age = nowSeconds - ticket.ticket.entry.modified.seconds;
+bool WaitedTooLong(const FileTime& modified, long days, long long nowSeconds) {
+  const long long age = nowSeconds - modified.seconds;
   return age > days * kSecondsPerDay;
 }
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "os/file_system.h"
 #include "text/fixed_field.h"
-#include "tic/ticket_context.h"
 
 namespace ferrow {
 
@@ -13,9 +13,8 @@ namespace ferrow {
 // its first ticket); none for a blank value, which waits for ever.
 std::optional<long> WaitDaysOf(const FixedField& value);
 
-// True when the ticket, by its modification time, is more than days days
-// old at nowSeconds (seconds since the epoch).
-bool WaitedTooLong(const TicketContext& ticket, long days,
-                   long long nowSeconds);
+// True when a ticket of the modification time is more than days days old
+// at nowSeconds (seconds since the epoch).
+bool WaitedTooLong(const FileTime& modified, long days, long long nowSeconds);
 
 }  // namespace ferrow

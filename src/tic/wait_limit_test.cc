@@ -43,12 +43,9 @@ TEST(WaitLimit, ATicketHasWaitedTooLongOnlyPastItsDays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DosPath listed;
-    listed.entry.modified.seconds = kNow - c.age;
-    TicRecord tic;
-    RouteTarget target;
-    const TicketContext ticket(listed, tic, target);
-    EXPECT_EQ(WaitedTooLong(ticket, 3, kNow), c.tooLong);
+    FileTime modified;
+    modified.seconds = kNow - c.age;
+    EXPECT_EQ(WaitedTooLong(modified, 3, kNow), c.tooLong);
   }
 }
 
