@@ -39,6 +39,7 @@ ClockReading LocalReadingOf(long long epochSeconds) {
   reading.day = local.tm_mday;
   reading.hour = local.tm_hour;
   reading.minute = local.tm_min;
+  // A leap second reads as the last second of its minute.
   reading.second = local.tm_sec > 59 ? 59 : local.tm_sec;
   return reading;
 }
@@ -46,16 +47,7 @@ ClockReading LocalReadingOf(long long epochSeconds) {
 ClockReading RealClock::Now() const {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  ClockReading reading;
-  reading.year = local.tm_year + 1900;
-  reading.month = local.tm_mon + 1;
-  reading.day = local.tm_mday;
-  reading.hour = local.tm_hour;
-  reading.minute = local.tm_min;
-  // A leap second reads as the last second of its minute.
-  reading.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  ClockReading reading = LocalReadingOf(now.tv_sec);
   reading.hundredths = static_cast<int>(now.tv_nsec / 10000000);
   return reading;
 }

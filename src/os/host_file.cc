@@ -168,4 +168,14 @@ std::string HostFile::ReadAt(std::uint64_t offset, std::size_t n) {
   return bytes;
 }
 
+std::string HostFile::ReadRest(std::uint64_t offset) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string bytes;
+  for (;;) {
+    const std::string piece = ReadAt(offset + bytes.size(), kPiece);
+    bytes += piece;
+    if (piece.size() < kPiece) return bytes;
+  }
+}
+
 }  // namespace ferrow

@@ -33,6 +33,8 @@ class HostFile {
   virtual std::size_t ReadAt(std::uint64_t offset, std::span<char> into) = 0;
   // Reads up to n bytes from offset into a new text; fewer only at the end.
   std::string ReadAt(std::uint64_t offset, std::size_t n);
+  // Reads everything from offset to the file's end, a piece at a time.
+  std::string ReadRest(std::uint64_t offset = 0);
   // Writes at the write position and moves it on. Raises 61, 57, with the
   // detail "cannot write <name> (<host path>): <reason>".
   virtual void Write(std::string_view bytes) = 0;

@@ -92,6 +92,21 @@ TEST(HostFile, InputReadsAtOffsets) {
   EXPECT_EQ(tree.Read("In/Data.Bin"), "0123456789");
 }
 
+// The rest of a file from an offset, past any one piece of a read.
+TEST(HostFile, ReadsTheRestOfAFileInPieces) {
+  TempTree tree;
+  std::string bytes;
+  for (int line = 0; bytes.size() < 200 * 1024; ++line) {
+    bytes += "line " + std::to_string(line) + "\r\n";
+  }
+  tree.Write("BIG.TXT", bytes);
+  auto file = Open(tree.files(), "BIG.TXT", HostFileMode::kInput);
+  EXPECT_TRUE(file->ReadRest() == bytes);
+  EXPECT_TRUE(file->ReadRest(70000) == bytes.substr(70000));
+  EXPECT_EQ(file->ReadRest(bytes.size()), "");
+  file->Close();
+}
+
 // An output is written under its hidden name and takes its own at its close.
 TEST(HostFile, WritesStraightThrough) {
   TempTree tree;

@@ -51,6 +51,16 @@ void Add(Findings& findings, std::string_view file, long line,
   findings.push_back(Finding{std::string(file), line, std::move(text)});
 }
 
+// What --check says of a value whose use raised error, such as
+// "QWKDIR C:\QWK\: Bad file name. A run stops on it.": what names the key
+// and the value, and the error's detail, or its standard message without
+// one, says why.
+std::string UseFinding(const std::string& what, const RunError& error) {
+  const std::string reason =
+      error.detail().empty() ? StandardMessage(error.number()) : error.detail();
+  return what + ": " + reason + ". A run stops on it.";
+}
+
 // Runs one look at the files. What it raises a run would stop on: it becomes
 // a finding about the key's line, and the check goes on with the next look.
 bool Probe(Findings& findings, std::string_view file, long line,
@@ -530,12 +540,6 @@ std::string StopCauseOf(std::string_view file, const std::string& key,
 }
 
 }  // namespace
-
-std::string UseFinding(const std::string& what, const RunError& error) {
-  const std::string reason =
-      error.detail().empty() ? StandardMessage(error.number()) : error.detail();
-  return what + ": " + reason + ". A run stops on it.";
-}
 
 std::string SettingStopCause(const Settings& settings, const KeyLines& lines,
                              const SettingKey& key, const RunError& raised) {

@@ -45,11 +45,6 @@ std::vector<Finding> CheckConfiguration(Files& files);
 // "ferrow.cfg line 4: <text>", "ferrow.bbs: <text>" without a line, or the
 // text alone without a file.
 std::string FindingLine(const Finding& finding);
-// What --check says of a value whose use raised error, such as
-// "QWKDIR C:\QWK\: Bad file name. A run stops on it.": what names the key
-// and the value, and the error's detail, or its standard message without
-// one, says why.
-std::string UseFinding(const std::string& what, const RunError& error);
 // The cause of a run's stop on the value of key, as FindingLine writes what
 // --check says of it: its file and line, then for a value too long
 // (kValueTooLong) or without its form (kValueRefused) those findings, and

@@ -24,7 +24,6 @@ namespace ferrow {
 
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
 // How much of the activity log's end is looked at for the last start line:
 // far more than the lines of one run.
 constexpr std::uint64_t kLogTail = 1024 * 1024;
@@ -53,14 +52,7 @@ std::optional<std::string> ReadFrom(Files& files, const std::string& name,
   if (!path.exists || !path.target.isRegular) return std::nullopt;
   const std::unique_ptr<HostFile> file = files.Open(path, HostFileMode::kInput);
   const std::uint64_t size = file->Size();
-  std::uint64_t at = fromEnd != 0 && size > fromEnd ? size - fromEnd : 0;
-  std::string bytes;
-  for (;;) {
-    const std::string chunk = file->ReadAt(at, kChunk);
-    bytes += chunk;
-    at += chunk.size();
-    if (chunk.size() < kChunk) return bytes;
-  }
+  return file->ReadRest(fromEnd != 0 && size > fromEnd ? size - fromEnd : 0);
 }
 
 std::vector<std::string_view> Lines(std::string_view bytes) {

@@ -9,23 +9,11 @@ namespace ferrow {
 
 namespace {
 
-// The file is read a chunk at a time; it holds a line per alias.
-constexpr std::size_t kChunk = 64 * 1024;
-
 std::string Key(std::string_view area, std::string_view name) {
   std::string key = UpperCase(area);
   key += '\t';
   key += UpperCase(name);
   return key;
-}
-
-std::string ReadWhole(HostFile& file) {
-  std::string bytes;
-  for (;;) {
-    const std::string chunk = file.ReadAt(bytes.size(), kChunk);
-    bytes += chunk;
-    if (chunk.size() < kChunk) return bytes;
-  }
 }
 
 }  // namespace
@@ -35,7 +23,7 @@ void AliasFile::Start() {
   name_ = files.InCurrentDirectory(kAliasFileName);
   const DosPath path = files.Resolve(name_, NameUse::kFile);
   if (!path.exists) return;
-  const std::string whole = ReadWhole(*files.Open(path, HostFileMode::kInput));
+  const std::string whole = files.Open(path, HostFileMode::kInput)->ReadRest();
   // A DOS editor's end-of-text mark ends the text.
   const std::string_view bytes =
       std::string_view(whole).substr(0, whole.find(kEndOfText));

@@ -9,8 +9,6 @@ namespace ferrow {
 
 namespace {
 
-// A journal is read a chunk at a time; it holds a line per placed file.
-constexpr std::size_t kChunk = 64 * 1024;
 // Why a journal that cannot be used is never dropped.
 constexpr char kUnannounced[] =
     "It lists files a stopped run placed but did not announce: ";
@@ -21,15 +19,6 @@ std::string Journal(const std::string& name) {
 
 [[noreturn]] void RaiseUnusable(std::string message) {
   throw RunError(kJournalUnusable).With(std::move(message));
-}
-
-std::string ReadWhole(HostFile& file) {
-  std::string bytes;
-  for (;;) {
-    const std::string chunk = file.ReadAt(bytes.size(), kChunk);
-    bytes += chunk;
-    if (chunk.size() < kChunk) return bytes;
-  }
 }
 
 // What keeps a run from using the journal, and what the sysop does about it.
@@ -75,7 +64,7 @@ std::optional<JournalReading> ReadJournalFile(Files& files,
   try {
     const std::unique_ptr<HostFile> file =
         files.Open(path, HostFileMode::kInput);
-    bytes = ReadWhole(*file);
+    bytes = file->ReadRest();
   } catch (const RunError& error) {
     // The failure is told in the journal's own stop, which says what to do.
     RaiseUnusable(cannotRead +
